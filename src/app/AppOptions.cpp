@@ -1,0 +1,20 @@
+#include "app/AppOptions.h"
+
+#include <CLI/CLI.hpp>
+
+namespace vq::app {
+
+void AddOptions(CLI::App& cli, AppOptions& o) {
+  cli.add_flag("--headless", o.headless, "Run without a window or sound (null renderer and audio)");
+  cli.add_option("--scene", o.scene, "Scene to start in")->capture_default_str();
+  cli.add_option("--frames", o.frames, "Run this many frames, then quit");
+  cli.add_option("--fixed-dt", o.fixedDt, "Advance game and real time by exactly this many seconds a frame")
+      ->check(CLI::PositiveNumber);
+  cli.add_option("--seed", o.seed, "Seed of the game's random source (default: the clock)");
+  cli.add_option("--data-dir", o.dataDir, "Directory for the database, preferences and log");
+  cli.add_option("--log-level", o.logLevel, "trace, debug, info, warn, error or off")
+      ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}))
+      ->capture_default_str();
+}
+
+}  // namespace vq::app

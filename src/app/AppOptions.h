@@ -1,0 +1,25 @@
+// The game's command line.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace CLI {
+class App;
+}
+
+namespace vq::app {
+
+struct AppOptions {
+  bool headless = false;
+  std::string scene = "Boot";
+  int frames = -1;          // run this many frames then quit; -1 runs until quit
+  double fixedDt = 0;       // > 0: every frame advances game and real time by exactly this much
+  std::optional<uint64_t> seed;
+  std::string dataDir;
+  std::string logLevel = "info";
+};
+
+void AddOptions(CLI::App& cli, AppOptions& o);
+
+}  // namespace vq::app

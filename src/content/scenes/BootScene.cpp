@@ -1,0 +1,27 @@
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+#include "platform/services/Application.h"
+#include "platform/services/Log.h"
+#include "content/scenes/Scenes.h"
+
+namespace vq::content {
+namespace {
+
+/// Says once that the boot scene is up, so a headless run shows the loop is alive.
+class BootBanner : public Component {
+ public:
+  void Start() override {
+    Log::info("Boot: Velquora {} running, data in {}", Application::version(), Application::persistentDataPath());
+  }
+};
+
+void BuildBoot(Scene&) {
+  GameObject* root = GameObject::Create("Boot");
+  root->AddComponent<BootBanner>();
+}
+
+}  // namespace
+
+void RegisterScenes(Engine& engine) { engine.RegisterScene(BOOT_SCENE, BuildBoot); }
+
+}  // namespace vq::content

@@ -1,0 +1,12 @@
+// Registers every scene of the game with the engine, by name.
+#pragma once
+
+namespace vq {
+class Engine;
+namespace content {
+
+inline constexpr const char* BOOT_SCENE = "Boot";
+void RegisterScenes(Engine& engine);
+
+}  // namespace content
+}  // namespace vq

@@ -1,0 +1,177 @@
+// The one owner of the frame: objects, clocks, routines, scenes and the engine modules (physics, input,
+// rendering, audio) that plug into fixed phases of each frame.
+//
+// A frame, in order: modules' BeginFrame (input), pending Starts, as many fixed steps as the scaled time
+// owes (FixedUpdate, then modules' FixedStep: physics and its callbacks), pending Starts, Update,
+// routines, LateUpdate, modules' Render, end-of-frame routines, deferred destroys, a pending scene
+// load, modules' EndFrame (preference flush and such).
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Time.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Object.h"
+#include "platform/core/Random.h"
+#include "platform/core/RoutineScheduler.h"
+#include "platform/core/Scene.h"
+
+namespace vq {
+
+/// A service that takes part in the frame. Override only the phases it needs.
+class EngineModule {
+ public:
+  virtual ~EngineModule() = default;
+  virtual void BeginFrame() {}
+  virtual void FixedStep() {}
+  virtual void Render() {}
+  virtual void EndFrame() {}
+};
+
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  /// The engine of this process (tests make one per test).
+  static Engine* current();
+
+  ObjectRegistry& registry() { return registry_; }
+  Clock& clock() { return clock_; }
+  RoutineScheduler& routines() { return routines_; }
+  RandomSource& random() { return random_; }
+
+  void AddModule(EngineModule* m);
+  void RemoveModule(EngineModule* m);
+
+  /// Runs one frame that lasted realDt seconds of real time.
+  void Step(float realDt);
+  bool inFrame() const { return inFrame_; }
+  void RequestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+  void NotifyFocus(bool focused);
+  void NotifyPause(bool paused);
+
+  // Objects
+  GameObject* CreateObject(const std::string& name, Transform* parent);
+  void Destroy(GameObject* go, float delay = 0);
+  void Destroy(Component* c, float delay = 0);
+  void DestroyImmediate(GameObject* go);
+  void DestroyImmediate(Component* c);
+  const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    for (auto& o : objects_)
+      if (includeInactive || o->activeInHierarchy())
+        if (T* t = o->GetComponent<T>()) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (auto& o : objects_)
+      if (includeInactive || o->activeInHierarchy())
+        for (T* t : o->GetComponents<T>()) out.push_back(t);
+    return out;
+  }
+
+  // Scenes
+  void RegisterScene(const std::string& name, std::function<void(Scene&)> builder);
+  bool HasScene(const std::string& name) const { return sceneBuilders_.count(name) != 0; }
+  void LoadScene(const std::string& name);
+  std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+  Scene* activeScene() { return active_.get(); }
+  void DontDestroyOnLoad(GameObject* go);
+  int AddSceneLoadedListener(std::function<void(Scene&)> f);
+  void RemoveSceneLoadedListener(int id);
+
+  /// While a build scope is open, new objects and components do not wake; they all wake, parents first,
+  /// when the outermost scope closes, so builders can wire fields before Awake runs.
+  class BuildScope {
+   public:
+    BuildScope();
+    ~BuildScope();
+    BuildScope(const BuildScope&) = delete;
+    BuildScope& operator=(const BuildScope&) = delete;
+  };
+
+  // Called by GameObject and Component.
+  void SyncActivation(GameObject* go);
+  void OnComponentAdded(GameObject* go, Component* c);
+  void OnEnabledChanged(Component* c);
+  void StopRoutinesOf(Component* c) { routines_.StopAll(c); }
+
+  size_t updateListSize() const { return lists_[1].size(); }
+
+ private:
+  enum List { Fixed = 0, Regular = 1, Late = 2 };
+  void Propagate(GameObject* go, bool parentActive);
+  void DeliverEnable(GameObject* go);
+  void DeliverDisable(GameObject* go);
+  void Enable(Component* c);
+  void Disable(Component* c);
+  void AddToLists(Component* c);
+  void RemoveFromLists(Component* c);
+  void RunList(List l);
+  void Compact(List l);
+  void ProcessStarts();
+  void FixedSteps();
+  void FlushDestroys();
+  void ProcessSceneLoad();
+  void SwapScene(const std::string& name);
+  void ReleaseObject(GameObject* go);
+
+  static Engine* current_;
+  ObjectRegistry registry_;
+  Clock clock_;
+  RoutineScheduler routines_;
+  RandomSource random_;
+  std::vector<EngineModule*> modules_;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Component*> lists_[3];
+  bool listDirty_[3] = {false, false, false};
+  std::vector<Ref<Component>> pendingStarts_;
+  struct PendingDestroy {
+    Ref<Object> target;
+    bool isObject;
+    double at;
+  };
+  std::vector<PendingDestroy> pendingDestroys_;
+  int buildDepth_ = 0;
+  std::vector<Ref<GameObject>> pendingActivation_;
+  bool inFrame_ = false;
+  bool quitRequested_ = false;
+
+  std::map<std::string, std::function<void(Scene&)>> sceneBuilders_;
+  std::unique_ptr<Scene> active_;
+  Scene dontDestroy_;
+  int nextSceneHandle_ = 1;
+  std::string pendingScene_;
+  std::shared_ptr<AsyncOperation> pendingOp_;
+  int pendingOpFrames_ = 0;
+  std::map<int, std::function<void(Scene&)>> sceneLoaded_;
+  int nextListener_ = 1;
+};
+
+/// Destroys at the end of this frame (or after delay seconds of game time).
+void Destroy(GameObject* go, float delay = 0);
+void Destroy(Component* c, float delay = 0);
+void DestroyImmediate(GameObject* go);
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+  Engine* e = Engine::current();
+  return e ? e->FindObjectOfType<T>(includeInactive) : nullptr;
+}
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+  Engine* e = Engine::current();
+  return e ? e->FindObjectsOfType<T>(includeInactive) : std::vector<T*>{};
+}
+void DontDestroyOnLoad(GameObject* go);
+
+}  // namespace vq

@@ -1,0 +1,29 @@
+// Facts about the running application and the device, and the few things it can ask of the OS.
+#pragma once
+#include <string>
+
+namespace vq {
+
+class Application {
+ public:
+  /// The persistent data directory: --data-dir, else $XDG_DATA_HOME/velquora, else ~/.local/share/velquora.
+  static void SetPersistentDataPath(const std::string& dir);
+  static std::string persistentDataPath();
+  static std::string DefaultDataPath();
+  static std::string version();     // "1.0.0"
+  static std::string identifier();  // the package id
+  /// Generated once on first start and kept in the data directory.
+  static std::string deviceUniqueIdentifier();
+  static std::string deviceModel();
+  static int screenWidth();
+  static int screenHeight();
+  static void SetScreenSize(int width, int height);
+  /// Opens an http(s) link in the desktop's browser, without a shell; false for anything else.
+  static bool OpenURL(const std::string& url);
+  /// Asks the frame loop to end after this frame.
+  static void Quit();
+  static bool isHeadless();
+  static void SetHeadless(bool headless);
+};
+
+}  // namespace vq

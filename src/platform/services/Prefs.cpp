@@ -1,0 +1,124 @@
+#include "platform/services/Prefs.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <variant>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/services/AtomicFile.h"
+#include "platform/services/Log.h"
+
+namespace vq {
+namespace {
+
+using Value = std::variant<int, float, std::string>;
+
+struct Store {
+  std::string path;
+  std::map<std::string, Value> values;
+  bool dirty = false;
+};
+
+Store& store() {
+  static Store s;
+  return s;
+}
+
+void loadFrom(Store& s) {
+  std::ifstream in(s.path, std::ios::binary);
+  if (!in) return;  // first run
+  std::stringstream buf;
+  buf << in.rdbuf();
+  try {
+    auto j = nlohmann::json::parse(buf.str());
+    for (auto& [k, v] : j.at("ints").items()) s.values[k] = v.get<int>();
+    for (auto& [k, v] : j.at("floats").items()) s.values[k] = v.get<float>();
+    for (auto& [k, v] : j.at("strings").items()) s.values[k] = v.get<std::string>();
+  } catch (const std::exception& e) {
+    s.values.clear();
+    auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
+                     std::chrono::system_clock::now().time_since_epoch()).count();
+    std::string aside = s.path + ".unreadable-" + std::to_string(stamp);
+    std::error_code ec;
+    std::filesystem::rename(s.path, aside, ec);
+    Log::error("Prefs: {} is unreadable ({}); kept as {} and starting with defaults", s.path, e.what(), aside);
+  }
+}
+
+}  // namespace
+
+void Prefs::Open(const std::string& dataDir) {
+  Store& s = store();
+  s = Store{};
+  s.path = (std::filesystem::path(dataDir) / "prefs.json").string();
+  loadFrom(s);
+}
+
+std::string Prefs::filePath() { return store().path; }
+
+int Prefs::GetInt(const std::string& key, int d) {
+  auto it = store().values.find(key);
+  if (it == store().values.end()) return d;
+  const int* v = std::get_if<int>(&it->second);
+  return v ? *v : d;
+}
+
+float Prefs::GetFloat(const std::string& key, float d) {
+  auto it = store().values.find(key);
+  if (it == store().values.end()) return d;
+  const float* v = std::get_if<float>(&it->second);
+  return v ? *v : d;
+}
+
+std::string Prefs::GetString(const std::string& key, const std::string& d) {
+  auto it = store().values.find(key);
+  if (it == store().values.end()) return d;
+  const std::string* v = std::get_if<std::string>(&it->second);
+  return v ? *v : d;
+}
+
+void Prefs::SetInt(const std::string& key, int value) { store().values[key] = value; store().dirty = true; }
+void Prefs::SetFloat(const std::string& key, float value) { store().values[key] = value; store().dirty = true; }
+void Prefs::SetString(const std::string& key, const std::string& value) {
+  store().values[key] = value;
+  store().dirty = true;
+}
+bool Prefs::HasKey(const std::string& key) { return store().values.count(key) != 0; }
+void Prefs::DeleteKey(const std::string& key) {
+  if (store().values.erase(key)) store().dirty = true;
+}
+void Prefs::DeleteAll() {
+  store().values.clear();
+  store().dirty = true;
+}
+
+bool Prefs::Save() {
+  Store& s = store();
+  if (!s.dirty || s.path.empty()) return true;
+  nlohmann::json j;
+  j["version"] = 1;
+  j["ints"] = nlohmann::json::object();
+  j["floats"] = nlohmann::json::object();
+  j["strings"] = nlohmann::json::object();
+  for (auto& [k, v] : s.values) {
+    if (auto* i = std::get_if<int>(&v)) j["ints"][k] = *i;
+    else if (auto* f = std::get_if<float>(&v)) j["floats"][k] = *f;
+    else j["strings"][k] = std::get<std::string>(v);
+  }
+  std::string text = j.dump(1);
+  if (!WriteFileAtomically(s.path, text)) {
+    Log::error("Prefs: could not write {}", s.path);
+    return false;
+  }
+  s.dirty = false;
+  return true;
+}
+
+}  // namespace vq
