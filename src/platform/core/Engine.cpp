@@ -27,6 +27,12 @@ Engine::~Engine() {
     DestroyImmediate(root);
   }
   pendingStarts_.clear();
+  modules_.clear();
+  // Services go last made first, after every object that might still use them.
+  for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it)
+    for (auto& [type, owned] : services_)
+      if (owned.get() == *it) owned.reset();
+  services_.clear();
   if (current_ == this) current_ = nullptr;
 }
 

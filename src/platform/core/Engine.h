@@ -10,6 +10,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Time.h"
@@ -31,6 +33,12 @@ class EngineModule {
   virtual void EndFrame() {}
 };
 
+/// Base of engine-owned services (the physics world, the audio device, the renderer...).
+class EngineService {
+ public:
+  virtual ~EngineService() = default;
+};
+
 class Engine {
  public:
   Engine();
@@ -45,6 +53,25 @@ class Engine {
   Clock& clock() { return clock_; }
   RoutineScheduler& routines() { return routines_; }
   RandomSource& random() { return random_; }
+
+  /// The engine's one T, made on first use and destroyed after every object. A service that is
+  /// also an EngineModule joins the frame when made.
+  template <class T>
+  T& service() {
+    auto it = services_.find(typeid(T));
+    if (it != services_.end()) return static_cast<T&>(*it->second);
+    auto owned = std::make_unique<T>();
+    T& ref = *owned;
+    services_.emplace(typeid(T), std::move(owned));
+    serviceOrder_.push_back(&ref);
+    if constexpr (std::is_base_of_v<EngineModule, T>) AddModule(&ref);
+    return ref;
+  }
+  template <class T>
+  T* findService() {
+    auto it = services_.find(typeid(T));
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+  }
 
   void AddModule(EngineModule* m);
   void RemoveModule(EngineModule* m);
@@ -128,6 +155,8 @@ class Engine {
 
   static Engine* current_;
   ObjectRegistry registry_;
+  std::unordered_map<std::type_index, std::unique_ptr<EngineService>> services_;
+  std::vector<EngineService*> serviceOrder_;
   Clock clock_;
   RoutineScheduler routines_;
   RandomSource random_;
