@@ -325,7 +325,8 @@ void GLRenderBackend::DrawShadowMap(const ViewData& view, const std::vector<cons
 
 void GLRenderBackend::DrawSky(const ViewData& view) {
   const SkyMaterial& s = *view.sky;
-  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
@@ -490,8 +491,9 @@ void GLRenderBackend::DrawView(const ViewData& view, const std::vector<const Dra
   } else if (view.clear == 0 || view.clear == 2) {
     glClear(GL_DEPTH_BUFFER_BIT);
   }
-  if (view.clear == 0 && view.sky) DrawSky(view);
   DrawBatches(view, opaque, false);
+  // The sky goes in after the opaque scene, only where nothing was drawn (it sits at the far plane).
+  if (view.clear == 0 && view.sky) DrawSky(view);
   DrawBatches(view, transparent, true);
   for (const ParticleBatch& pb : particles) DrawParticles(view, pb);
   glBindVertexArray(0);
