@@ -15,6 +15,7 @@ void AddOptions(CLI::App& cli, AppOptions& o) {
   cli.add_option("--log-level", o.logLevel, "trace, debug, info, warn, error or off")
       ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}))
       ->capture_default_str();
+  cli.add_option("--backend", o.backend, "Base address of the backend service (also $VELQUORA_BACKEND)");
 }
 
 }  // namespace vq::app

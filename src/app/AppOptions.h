@@ -18,6 +18,7 @@ struct AppOptions {
   std::optional<uint64_t> seed;
   std::string dataDir;
   std::string logLevel = "info";
+  std::string backend;      // base address of the backend service; empty keeps the built-in one
 };
 
 void AddOptions(CLI::App& cli, AppOptions& o);
