@@ -18,6 +18,7 @@ void AddOptions(CLI::App& cli, AppOptions& o) {
   cli.add_option("--width", o.width, "Window width in pixels")->check(CLI::Range(64, 16384))->capture_default_str();
   cli.add_option("--height", o.height, "Window height in pixels")->check(CLI::Range(64, 16384))->capture_default_str();
   cli.add_option("--screenshot", o.screenshot, "Write the last rendered frame to this PNG file");
+  cli.add_option("--backend", o.backend, "Base address of the backend service (also $VELQUORA_BACKEND)");
 }
 
 }  // namespace vq::app

@@ -21,6 +21,7 @@ struct AppOptions {
   int width = 1280;
   int height = 720;
   std::string screenshot;   // PNG of the last rendered frame
+  std::string backend;      // base address of the backend service; empty keeps the built-in one
 };
 
 void AddOptions(CLI::App& cli, AppOptions& o);
