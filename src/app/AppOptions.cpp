@@ -15,6 +15,9 @@ void AddOptions(CLI::App& cli, AppOptions& o) {
   cli.add_option("--log-level", o.logLevel, "trace, debug, info, warn, error or off")
       ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}))
       ->capture_default_str();
+  cli.add_option("--width", o.width, "Window width in pixels")->check(CLI::Range(64, 16384))->capture_default_str();
+  cli.add_option("--height", o.height, "Window height in pixels")->check(CLI::Range(64, 16384))->capture_default_str();
+  cli.add_option("--screenshot", o.screenshot, "Write the last rendered frame to this PNG file");
 }
 
 }  // namespace vq::app

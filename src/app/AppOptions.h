@@ -18,6 +18,9 @@ struct AppOptions {
   std::optional<uint64_t> seed;
   std::string dataDir;
   std::string logLevel = "info";
+  int width = 1280;
+  int height = 720;
+  std::string screenshot;   // PNG of the last rendered frame
 };
 
 void AddOptions(CLI::App& cli, AppOptions& o);

@@ -1,5 +1,4 @@
 #include <chrono>
-#include <thread>
 
 #include <CLI/CLI.hpp>
 
@@ -9,6 +8,7 @@
 #include "platform/services/Application.h"
 #include "platform/services/Log.h"
 #include "platform/services/Prefs.h"
+#include "platform/window/GameLoop.h"
 
 namespace {
 
@@ -46,23 +46,17 @@ int main(int argc, char** argv) {
     Log::error("No scene named {}", opt.scene);
     return 2;
   }
+  GameLoop loop(engine);
+  LoopOptions lo;
+  lo.headless = opt.headless;
+  lo.width = opt.width;
+  lo.height = opt.height;
+  lo.frames = opt.frames;
+  lo.fixedDt = opt.fixedDt;
+  lo.screenshot = opt.screenshot;
+  if (!loop.Open(lo)) return 3;
   engine.LoadScene(opt.scene);
-
-  using clock = std::chrono::steady_clock;
-  const auto frameBudget = std::chrono::microseconds(16667);
-  auto last = clock::now();
-  for (int frame = 0; !engine.quitRequested() && (opt.frames < 0 || frame < opt.frames); ++frame) {
-    float dt;
-    if (opt.fixedDt > 0) {
-      dt = static_cast<float>(opt.fixedDt);
-    } else {
-      auto now = clock::now();
-      dt = std::chrono::duration<float>(now - last).count();
-      last = now;
-    }
-    engine.Step(dt);
-    if (opt.fixedDt <= 0) std::this_thread::sleep_until(last + frameBudget);
-  }
+  loop.Run();
   Prefs::Save();
   Log::info("Velquora stopped after {} frames", Time::frameCount());
   return 0;
