@@ -7,6 +7,15 @@ AutoplaySettings& AutoplaySettings::instance() {
   return settings;
 }
 
+void AutoplaySettings::FromOptions(bool enabled, const std::string& style, const std::string& revive,
+                                   double raceSeconds) {
+  AutoplaySettings& s = instance();
+  s.enabled = enabled;
+  ParseStyle(style, s.style);
+  ParseRevive(revive, s.revive);
+  s.raceSeconds = static_cast<float>(raceSeconds);
+}
+
 bool AutoplaySettings::ParseStyle(const std::string& s, AutoplayStyle& out) {
   if (s == "risky") out = AutoplayStyle::Risky;
   else if (s == "careful") out = AutoplayStyle::Careful;

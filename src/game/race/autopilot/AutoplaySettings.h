@@ -15,6 +15,8 @@ struct AutoplaySettings {
 
   /// The process's settings (defaults until the command line sets them).
   static AutoplaySettings& instance();
+  /// Sets the process's settings from the command line's words (checked there).
+  static void FromOptions(bool enabled, const std::string& style, const std::string& revive, double raceSeconds);
   /// "risky" / "careful"; false for anything else.
   static bool ParseStyle(const std::string& s, AutoplayStyle& out);
   /// "gems" / "ad" / "never"; false for anything else.
