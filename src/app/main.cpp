@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/AppOptions.h"
+#include "game/race/autopilot/AutoplaySettings.h"
 #include "content/scenes/Scenes.h"
 #include "game/config/RacingGameConfig.h"
 #include "platform/core/Engine.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
   app::AddOptions(cli, opt);
   CLI11_PARSE(cli, argc, argv);
 
+  AutoplaySettings::FromOptions(opt.autoplay, opt.autoplayStyle, opt.revive, opt.raceSeconds);
   const std::string dataDir = opt.dataDir.empty() ? Application::DefaultDataPath() : opt.dataDir;
   Log::Init(dataDir, opt.logLevel);
   Engine engine;
