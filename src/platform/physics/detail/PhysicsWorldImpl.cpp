@@ -394,6 +394,14 @@ void PhysicsWorldImpl::TeleportBody(PhysicsBody& b, Vector3 pos, Quaternion rot,
   if (b.inWorld) world->updateSingleAabb(b.body.get());
 }
 
+void PhysicsWorldImpl::CatchUp(PhysicsBody& b) {
+  Transform* t = b.rb->transform();
+  if (t->version() == b.writtenVersion) return;
+  // Moved through its transform: the body goes there at once.
+  TeleportBody(b, t->position(), t->rotation(), false);
+  b.writtenVersion = t->version();
+}
+
 void PhysicsWorldImpl::WriteBack(PhysicsBody& b) {
   Transform* t = b.rb->transform();
   t->SetPositionAndRotation(BodyPosition(b), BodyRotation(b));
@@ -510,12 +518,7 @@ void PhysicsWorldImpl::Sync() {
   for (Rigidbody* rb : bodyOrder) {
     PhysicsBody& b = *rb->body_;
     if (b.shapeDirty) RebuildShape(b);
-    Transform* t = rb->transform();
-    if (t->version() != b.writtenVersion) {
-      // Moved through its transform: the body goes there at once.
-      TeleportBody(b, t->position(), t->rotation(), false);
-      b.writtenVersion = t->version();
-    }
+    CatchUp(b);
   }
   for (Collider* c : colliderOrder) {
     PhysicsShapeSlot& s = *c->slot_;

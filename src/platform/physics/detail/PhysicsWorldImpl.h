@@ -109,6 +109,8 @@ struct PhysicsWorldImpl {
   void ApplyMassProps(PhysicsBody& b);
   void ApplyBodyFlags(PhysicsBody& b);
   void SetCenterOfMass(PhysicsBody& b, Vector3 com);
+  /// Takes up a move made through the body's transform since the last step.
+  void CatchUp(PhysicsBody& b);
   void TeleportBody(PhysicsBody& b, Vector3 pos, Quaternion rot, bool keepKinematicVelocity);
   Vector3 BodyPosition(const PhysicsBody& b) const;
   Quaternion BodyRotation(const PhysicsBody& b) const;
