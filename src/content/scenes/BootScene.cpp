@@ -22,6 +22,9 @@ void BuildBoot(Scene&) {
 
 }  // namespace
 
-void RegisterScenes(Engine& engine) { engine.RegisterScene(BOOT_SCENE, BuildBoot); }
+void RegisterScenes(Engine& engine) {
+  engine.RegisterScene(BOOT_SCENE, BuildBoot);
+  RegisterUiGallery(engine);
+}
 
 }  // namespace vq::content

@@ -8,5 +8,8 @@ namespace content {
 inline constexpr const char* BOOT_SCENE = "Boot";
 void RegisterScenes(Engine& engine);
 
+inline constexpr const char* UI_GALLERY_SCENE = "UiGallery";
+void RegisterUiGallery(Engine& engine);
+
 }  // namespace content
 }  // namespace vq
