@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "content/audio/GameSounds.h"
+#include "platform/services/Log.h"
 #include "platform/services/Resources.h"
 
 namespace vq::content {
@@ -23,8 +25,20 @@ bool IsLoopClip(const std::string& name) {
 }
 
 std::shared_ptr<AudioClip> SynthesizeClip(const std::string& name) {
-  if (std::find(GameClipNames().begin(), GameClipNames().end(), name) == GameClipNames().end()) return nullptr;
-  return AudioClip::Create(name, 22050, 1, std::vector<float>(22050, 0.0f));
+  using Recipe = synth::Buffer (*)();
+  static const std::pair<const char*, Recipe> recipes[] = {
+      {clips::IdleEngine, sounds::IdleEngine}, {clips::LowEngine, sounds::LowEngine},
+      {clips::HighEngine, sounds::HighEngine}, {clips::Nitro, sounds::Nitro},
+      {clips::Scrape, sounds::Scrape},         {clips::Horn, sounds::Horn},
+      {clips::Wind, sounds::Wind},             {clips::BasicMetal, sounds::BasicMetal},
+      {clips::HomeMusic, sounds::HomeMusic},   {clips::SwitchGear, sounds::SwitchGear},
+      {clips::RoadImpact, sounds::RoadImpact}, {clips::Crash, sounds::Crash},
+      {clips::LowCrash, sounds::LowCrash},     {clips::Button, sounds::Button},
+      {clips::GameOver, sounds::GameOver},     {clips::ClaimReward, sounds::ClaimReward},
+  };
+  for (auto [n, make] : recipes)
+    if (name == n) return AudioClip::Create(name, synth::kRate, 1, make());
+  return nullptr;
 }
 
 void RegisterGameClips() {
@@ -32,6 +46,7 @@ void RegisterGameClips() {
   if (done) return;
   done = true;
   for (const std::string& n : GameClipNames()) Resources::Register<AudioClip>("Sounds/" + n, SynthesizeClip(n));
+  Log::debug("Audio: {} game sounds made", GameClipNames().size());
 }
 
 std::shared_ptr<AudioClip> GameClip(const std::string& name) {

@@ -62,7 +62,7 @@ std::string InputRecording::ToJson() const {
     for (const InputEvent& e : f.events) evs.push_back(EventToJson(e));
     frs.push_back({{"f", f.frame}, {"e", evs}});
   }
-  return json{{"version", 1}, {"frames", frs}}.dump();
+  return json{{"version", 1}, {"length", length}, {"frames", frs}}.dump();
 }
 
 std::optional<InputRecording> InputRecording::FromJson(const std::string& text) {
@@ -78,6 +78,8 @@ std::optional<InputRecording> InputRecording::FromJson(const std::string& text) 
       for (const json& e : f.at("e")) fr.events.push_back(EventFromJson(e));
       r.frames.push_back(std::move(fr));
     }
+    r.length = j.value("length", last + 1);
+    if (r.length <= last) throw std::runtime_error("length shorter than its frames");
     return r;
   } catch (const std::exception& ex) {
     Log::warn("InputRecording.FromJson: not a recording ({})", ex.what());

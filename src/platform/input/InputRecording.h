@@ -16,6 +16,7 @@ struct InputRecording {
     bool operator==(const Frame&) const = default;
   };
   std::vector<Frame> frames;  // only frames that had events, in order
+  int64_t length = 0;         // frames recorded; a replay owns the input for this many frames
 
   bool operator==(const InputRecording&) const = default;
   /// Compact JSON text.

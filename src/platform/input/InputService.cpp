@@ -76,7 +76,7 @@ void InputService::BeginFrame() {
     if (playbackNext_ < frames.size() && frames[playbackNext_].frame == playbackFrame_)
       events = frames[playbackNext_++].events;
     ++playbackFrame_;
-    if (playbackNext_ >= frames.size()) playback_.reset();
+    if (playbackFrame_ >= playback_->length && playbackNext_ >= frames.size()) playback_.reset();
     queue_.clear();
   } else {
     events.swap(queue_);
@@ -84,7 +84,7 @@ void InputService::BeginFrame() {
   for (const InputEvent& e : events) Apply(e);
   if (recording_) {
     if (!events.empty()) recording_->frames.push_back({recordFrame_, events});
-    ++recordFrame_;
+    recording_->length = ++recordFrame_;
   }
 
   mouseDelta_ = mouse_ - mouseFrameStart_;

@@ -10,8 +10,21 @@ namespace {
 constexpr int WAY_TWO = 2;
 }
 
+GameSingleMode::~GameSingleMode() = default;
+
+void GameSingleMode::InitController() {
+  if (session_ || removed_) return;
+  if (makeSession) ownedSession_ = makeSession(this);
+  if (!ownedSession_) {
+    Log::warn("{}.InitController: no race session", name());
+    return;
+  }
+  InitController(*ownedSession_);
+}
+
 bool GameSingleMode::InitController(ModeSession& session) {
   if (session.Mode() != HandledMode()) {
+    removed_ = true;
     setEnabled(false);
     Destroy(this);
     return false;
