@@ -21,6 +21,7 @@ struct AppOptions {
   int width = 1280;
   int height = 720;
   std::string screenshot;   // PNG of the last rendered frame
+  std::string backend;      // base address of the backend service; empty keeps the built-in one
   bool autoplay = false;    // the autopilot rides the race
   std::string autoplayStyle = "risky";
   std::string revive = "never";  // the autopilot's answer to the revive panel: gems, ad or never

@@ -5,6 +5,7 @@
 #include "app/AppOptions.h"
 #include "game/race/autopilot/AutoplaySettings.h"
 #include "content/scenes/Scenes.h"
+#include "game/config/RacingGameConfig.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Application.h"
 #include "platform/services/Log.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
   Application::SetPersistentDataPath(dataDir);
   Application::SetHeadless(opt.headless);
   Prefs::Open(dataDir);
+  if (!opt.backend.empty() && !RacingGameConfig::SetHomeUrl(opt.backend)) return 2;
   uint64_t seed = opt.seed ? *opt.seed
                            : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   engine.random().Seed(seed);

@@ -31,7 +31,7 @@ const json& Array(const json& obj, const char* key) {
   return v;
 }
 
-int Int(const json& v, const std::string& what) {
+int AsInt(const json& v, const std::string& what) {
   if (v.is_number_integer()) {
     if (v.is_number_unsigned()) {
       auto u = v.get<uint64_t>();
@@ -45,13 +45,13 @@ int Int(const json& v, const std::string& what) {
   throw ConfigError(what + " is not a whole number");
 }
 
-int Int(const json& obj, const char* key) { return Int(Member(obj, key), std::string("\"") + key + "\""); }
+int Int(const json& obj, const char* key) { return AsInt(Member(obj, key), std::string("\"") + key + "\""); }
 
 int IntOr(const json& obj, const char* key, int fallback) {
   if (!obj.is_object()) throw ConfigError(std::string("a record holding \"") + key + "\" is not an object");
   auto it = obj.find(key);
   if (it == obj.end() || it->is_null()) return fallback;
-  return Int(*it, std::string("\"") + key + "\"");
+  return AsInt(*it, std::string("\"") + key + "\"");
 }
 
 float Number(const json& v, const std::string& what) {

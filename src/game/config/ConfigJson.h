@@ -17,7 +17,8 @@ struct ConfigError : std::runtime_error {
 nlohmann::json LoadObject(const std::string& resourcePath);
 const nlohmann::json& Member(const nlohmann::json& obj, const char* key);
 const nlohmann::json& Array(const nlohmann::json& obj, const char* key);
-int Int(const nlohmann::json& v, const std::string& what);
+/// The value itself as an int; what names it in the error.
+int AsInt(const nlohmann::json& v, const std::string& what);
 int Int(const nlohmann::json& obj, const char* key);
 int IntOr(const nlohmann::json& obj, const char* key, int fallback);
 float Number(const nlohmann::json& v, const std::string& what);

@@ -16,7 +16,7 @@ int LevelOr0(const json& obj, const std::string& key, const std::string& where) 
   if (!obj.is_object()) throw cj::ConfigError(where + " is not an object");
   auto it = obj.find(key);
   if (it == obj.end() || it->is_null()) return 0;
-  return cj::Int(*it, where + "." + key);
+  return cj::AsInt(*it, where + "." + key);
 }
 
 const json* MemberIfPresent(const json& obj, const std::string& key, const std::string& where) {

@@ -119,8 +119,8 @@ void RacingGameConfig::ReadLevels() {
       c.numLoop = cj::IntOr(r, "loop", 0);
       c.numEnemy = cj::Int(r, "enemy");
       for (const json& t : cj::Array(r, "collect"))
-        c.targets[cj::Int(cj::Element(t, 0, "collect entry"), "target code")] =
-            cj::Int(cj::Element(t, 1, "collect entry"), "target count");
+        c.targets[cj::AsInt(cj::Element(t, 0, "collect entry"), "target code")] =
+            cj::AsInt(cj::Element(t, 1, "collect entry"), "target count");
       levelConfigs.push_back(std::move(c));
     }
   });
@@ -177,7 +177,7 @@ void RacingGameConfig::ReadEnvs() {
       c.openMusic = cj::Text(r, "music0");
       c.music = cj::Text(r, "music");
       const json& reward = cj::Array(r, "reward");
-      for (size_t i = 0; i < 3; ++i) c.moneyReward[i] = cj::Int(cj::Element(reward, i, "\"reward\""), "\"reward\"");
+      for (size_t i = 0; i < 3; ++i) c.moneyReward[i] = cj::AsInt(cj::Element(reward, i, "\"reward\""), "\"reward\"");
       if (!envsConfig.emplace(c.id, c).second)
         throw cj::ConfigError("scenery id " + std::to_string(c.id) + " occurs twice");
     }

@@ -15,6 +15,10 @@
 #include "platform/core/Component.h"
 #include "platform/core/Prefab.h"
 
+#ifndef VELQUORA_HOME_URL
+#define VELQUORA_HOME_URL "https://api.velquora.example/velquora"
+#endif
+
 namespace vq {
 
 class RacingGameConfig : public Component {
@@ -42,7 +46,8 @@ class RacingGameConfig : public Component {
   static constexpr const char* PREF_ACCEL_MODE = "accel_mode";
   static constexpr const char* PREF_USE_KEYBOARD = "use_keyboard";
 
-  static constexpr const char* DEFAULT_HOME_URL = "https://api.velquora.example/velquora";
+  /// The build's backend address (override with -DVELQUORA_HOME_URL=...).
+  static constexpr const char* DEFAULT_HOME_URL = VELQUORA_HOME_URL;
 
   /// The shared catalogue (the one created last), or null before any.
   static RacingGameConfig* instance;

@@ -108,7 +108,7 @@ bool DBController::isColumnExists(const std::string& table, const std::string& c
   SQLite::Statement q(*dbcon, "PRAGMA table_info(" + quoted + ")");
   while (q.executeStep()) {
     const std::string name = q.getColumn("name").getString();
-    Log::info("{} column {}", table, name);
+    Log::debug("{} column {}", table, name);
     if (name == column) return true;
   }
   return false;

@@ -3,7 +3,6 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 
 #include <algorithm>
-#include <sstream>
 
 #include "game/common/NotificationCenter.h"
 #include "game/config/RacingGameConfig.h"
@@ -26,21 +25,28 @@ std::unique_ptr<SQLite::Statement>& modifyValStatement() {
 
 SQLite::Database& con() { return DBController::getInstance()->getCon(); }
 
-// A version part that is not a whole number counts as 0, so "1.2.beta" compares like "1.2.0".
-std::vector<long long> VersionParts(const std::string& v) {
-  std::vector<long long> parts;
-  std::stringstream ss(v);
+// A version part that is not a whole number counts as 0, so "1.2.beta" compares like "1.2.0". Parts are
+// kept as digit strings without leading zeros, so numbers of any length compare correctly.
+std::vector<std::string> VersionParts(const std::string& v) {
+  std::vector<std::string> parts;
   std::string piece;
-  while (std::getline(ss, piece, '.')) {
-    long long n = 0;
-    bool ok = !piece.empty() && piece.size() <= 12 && std::all_of(piece.begin(), piece.end(), [](char c) {
-      return c >= '0' && c <= '9';
-    });
-    if (ok) n = std::stoll(piece);
+  auto push = [&] {
+    const bool number = !piece.empty() && std::all_of(piece.begin(), piece.end(), [](char c) { return c >= '0' && c <= '9'; });
+    std::string n = number ? piece.substr(std::min(piece.find_first_not_of('0'), piece.size())) : std::string();
     parts.push_back(n);
+    piece.clear();
+  };
+  for (char c : v) {
+    if (c == '.') push();
+    else piece += c;
   }
-  if (!v.empty() && v.back() == '.') parts.push_back(0);
+  push();
   return parts;
+}
+
+int ComparePart(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+  return a.compare(b) < 0 ? -1 : a.compare(b) > 0 ? 1 : 0;
 }
 }  // namespace
 
@@ -257,14 +263,15 @@ bool DataPlayer::isLatestVersion() const { return IsLatestVersion(Application::v
 
 bool DataPlayer::IsLatestVersion(const std::string& appVersion, const std::string& published) {
   if (published.empty() || published == appVersion) return true;
-  std::vector<long long> app = VersionParts(appVersion);
-  std::vector<long long> pub = VersionParts(published);
+  std::vector<std::string> app = VersionParts(appVersion);
+  std::vector<std::string> pub = VersionParts(published);
   const size_t n = std::max(app.size(), pub.size());
-  app.resize(n, 0);
-  pub.resize(n, 0);
+  app.resize(n);
+  pub.resize(n);
   for (size_t i = 0; i < n; ++i) {
-    if (app[i] < pub[i]) return false;
-    if (app[i] > pub[i]) return true;
+    const int c = ComparePart(app[i], pub[i]);
+    if (c < 0) return false;
+    if (c > 0) return true;
   }
   return true;
 }

@@ -22,7 +22,7 @@ class Material {
   std::shared_ptr<Texture2D> mainTexture;
   /// Drawn after opaque geometry, far to near, blended by alpha, without writing depth.
   bool transparent = false;
-  /// Ignores lights and fog's darkening: shows color (times texture) as is, e.g. for lamps.
+  /// Ignores lights: shows color (times texture) as is, e.g. for lamps and screens; fog still applies.
   bool unlit = false;
   /// Both faces drawn (thin signs, leaves).
   bool doubleSided = false;

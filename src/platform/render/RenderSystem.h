@@ -7,11 +7,17 @@
 #include <string>
 #include <vector>
 
+#include <unordered_map>
+
 #include "platform/core/Engine.h"
+#include "platform/math/Vector.h"
 
 namespace vq {
 
 class RenderBackend;
+class Camera;
+struct DrawBatch;
+struct RenderVertex;
 
 /// What the last frame cost.
 struct FrameStats {
@@ -54,6 +60,14 @@ class RenderSystem : public EngineService, public EngineModule {
   bool SaveScreenshot(const std::string& path);
 
  private:
+  struct Cached;
+  struct Group;
+  Cached& GeometryOf(class MeshRenderer* r);
+  void DrawCamera(Camera* cam, float aspect, bool isMain);
+  void Prune();
+
+  std::unordered_map<uint64_t, std::unique_ptr<Cached>> cache_;  // world-space vertices per renderer
+  std::unordered_map<uint64_t, std::unique_ptr<Group>> groups_;  // merged batches by group key
   std::unique_ptr<RenderBackend> backend_;
   int width_ = 1280, height_ = 720;
   FrameStats stats_;
