@@ -3,7 +3,9 @@
 #include <CLI/CLI.hpp>
 
 #include "app/AppOptions.h"
+#include "game/race/autopilot/AutoplaySettings.h"
 #include "content/scenes/Scenes.h"
+#include "game/config/RacingGameConfig.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Application.h"
 #include "platform/services/Log.h"
@@ -27,12 +29,14 @@ int main(int argc, char** argv) {
   app::AddOptions(cli, opt);
   CLI11_PARSE(cli, argc, argv);
 
+  AutoplaySettings::FromOptions(opt.autoplay, opt.autoplayStyle, opt.revive, opt.raceSeconds);
   const std::string dataDir = opt.dataDir.empty() ? Application::DefaultDataPath() : opt.dataDir;
   Log::Init(dataDir, opt.logLevel);
   Engine engine;
   Application::SetPersistentDataPath(dataDir);
   Application::SetHeadless(opt.headless);
   Prefs::Open(dataDir);
+  if (!opt.backend.empty() && !RacingGameConfig::SetHomeUrl(opt.backend)) return 2;
   uint64_t seed = opt.seed ? *opt.seed
                            : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   engine.random().Seed(seed);

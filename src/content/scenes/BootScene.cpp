@@ -3,6 +3,8 @@
 #include "platform/services/Application.h"
 #include "platform/services/Log.h"
 #include "content/scenes/Scenes.h"
+#include "game/config/RacingGameConfig.h"
+#include "game/online/ProfileController.h"
 
 namespace vq::content {
 namespace {
@@ -18,6 +20,9 @@ class BootBanner : public Component {
 void BuildBoot(Scene&) {
   GameObject* root = GameObject::Create("Boot");
   root->AddComponent<BootBanner>();
+  // The catalogue loads as it wakes; the profile client then opens the database and loads the stores.
+  GameObject::Create("RacingGameConfig")->AddComponent<RacingGameConfig>();
+  GameObject::Create("ProfileController")->AddComponent<ProfileController>();
 }
 
 }  // namespace
@@ -25,6 +30,7 @@ void BuildBoot(Scene&) {
 void RegisterScenes(Engine& engine) {
   engine.RegisterScene(BOOT_SCENE, BuildBoot);
   engine.RegisterScene(RENDER_DEMO_SCENE, BuildRenderDemo);
+  RegisterUiGallery(engine);
 }
 
 }  // namespace vq::content
