@@ -72,12 +72,15 @@ TEST_F(RenderSystemTest, RenderersSharingAMaterialBecomeOneDrawCall) {
 /// Remembers the signature of every batch handed over, by batch id.
 class RecordingBackend : public NullRenderBackend {
  public:
+  bool needsGeometry() const override { return true; }
   void DrawView(const ViewData&, const std::vector<const DrawBatch*>&, const std::vector<const DrawBatch*>& opaque,
                 const std::vector<const DrawBatch*>&, const std::vector<ParticleBatch>&) override {
     signatures.clear();
     for (const DrawBatch* b : opaque) {
       signatures[b->id] = b->signature;
       EXPECT_LE(b->vertices.size(), 32768u);
+      EXPECT_EQ(b->indices.size() % 3, 0u);
+      for (uint32_t i : b->indices) ASSERT_LT(i, b->vertices.size());
     }
   }
   std::map<uint64_t, uint64_t> signatures;
