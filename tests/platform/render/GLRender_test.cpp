@@ -265,6 +265,38 @@ TEST_F(GLRenderTest, PointLightsReachTheirRangeTransparencyBlendsAndUnlitGlows) 
   EXPECT_LT(onTile.g, 0.05f);
 }
 
+TEST_F(GLRenderTest, ACameraRendersIntoATextureWithAClearBackground) {
+  OPEN_OR_SKIP();
+  LoadDemo();
+  Render();
+  const FrameStats before = renderer->lastFrame();
+  GameObject* shot = GameObject::Create("PictureCamera");
+  shot->transform()->setPosition({0, 100, -5});
+  Camera* cam = shot->AddComponent<Camera>();
+  cam->clearFlags = Camera::ClearFlags::Depth;  // keep the picture's see-through background
+  cam->fieldOfView = 30;
+  cam->setEnabled(false);  // only for pictures, not for the screen
+  auto red = std::make_shared<Material>("red", Color(1, 0, 0));
+  red->unlit = true;
+  GameObject* model = GameObject::Create("Model");
+  model->transform()->setPosition({0, 100, 0});
+  AddMeshRenderer(model, Mesh::CreateBox({1, 1, 1}), red);
+
+  auto tex = renderer->RenderToTexture(cam, 64, 48);
+  ASSERT_TRUE(tex);
+  EXPECT_EQ(tex->width(), 64);
+  EXPECT_EQ(tex->height(), 48);
+  const Color mid = tex->GetPixel(32, 24), corner = tex->GetPixel(1, 46);  // rows count from the bottom
+  EXPECT_GT(mid.r, 0.9f);
+  EXPECT_LT(mid.g, 0.1f);
+  EXPECT_NEAR(mid.a, 1.0f, 0.01f);
+  EXPECT_LT(corner.a, 0.01f) << "nothing drawn there";
+  EXPECT_EQ(renderer->lastFrame().drawCalls, before.drawCalls) << "the picture is not counted in the frame";
+  Render();  // the screen goes on as before
+  EXPECT_EQ(w, kW);
+  EXPECT_GT(Mean(0.3f, 0.02f, 0.7f, 0.15f).b, 0.5f);
+}
+
 class CornerOverlay : public OverlayPass {
  public:
   void DrawOverlay(int width, int height) override {
