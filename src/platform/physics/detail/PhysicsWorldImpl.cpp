@@ -98,6 +98,8 @@ PhysicsWorldImpl::PhysicsWorldImpl() {
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
   world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
   world->setGravity(ToBt(gravity));
+  // Static colliders are refreshed when they move; each step only refreshes what moves.
+  world->setForceUpdateAllAabbs(false);
   filter = std::make_unique<LayerFilter>(this);
   world->getPairCache()->setOverlapFilterCallback(filter.get());
   gCompoundChildShapePairCallback = ChildShapesMayTouch;
@@ -392,6 +394,15 @@ void PhysicsWorldImpl::TeleportBody(PhysicsBody& b, Vector3 pos, Quaternion rot,
   if (!sweep) b.body->setInterpolationWorldTransform(w);
   if (!b.rb->isKinematic_) b.body->activate(true);
   if (b.inWorld) world->updateSingleAabb(b.body.get());
+  RefreshRiders(b);
+}
+
+void PhysicsWorldImpl::RefreshRiders(PhysicsBody& b) {
+  for (PhysicsShapeSlot* s : b.triggers) {
+    if (!s->inWorld) continue;
+    s->object->setWorldTransform(RidingPose(*s));
+    world->updateSingleAabb(s->object.get());
+  }
 }
 
 void PhysicsWorldImpl::CatchUp(PhysicsBody& b) {
@@ -406,6 +417,7 @@ void PhysicsWorldImpl::WriteBack(PhysicsBody& b) {
   Transform* t = b.rb->transform();
   t->SetPositionAndRotation(BodyPosition(b), BodyRotation(b));
   b.writtenVersion = t->version();
+  RefreshRiders(b);
 }
 
 void PhysicsWorldImpl::ProjectFrozenAngular(PhysicsBody& b) {
@@ -497,7 +509,7 @@ void PhysicsWorldImpl::Sync() {
       int flags = btCollisionObject::CF_STATIC_OBJECT;
       if (c->isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
       s.object->setCollisionFlags(flags);
-      if (c->isTrigger()) s.object->setActivationState(DISABLE_DEACTIVATION);
+      s.object->forceActivationState(c->isTrigger() ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
       s.seenVersion = ~0ull;
       if (!s.inWorld) {
         Vector3 p;
@@ -522,12 +534,7 @@ void PhysicsWorldImpl::Sync() {
   }
   for (Collider* c : colliderOrder) {
     PhysicsShapeSlot& s = *c->slot_;
-    if (!s.inWorld) continue;
-    if (s.owner) {
-      s.object->setWorldTransform(RidingPose(s));
-      world->updateSingleAabb(s.object.get());
-      continue;
-    }
+    if (!s.inWorld || s.owner) continue;
     uint64_t v = c->transform()->version();
     if (v == s.seenVersion) continue;
     Vector3 p;
@@ -608,6 +615,8 @@ void PhysicsWorldImpl::Step(float dt) {
     b.stepStartAngular = b.body->getAngularVelocity();
   }
   world->stepSimulation(dt, 0, dt);
+  // Boxes for the poses after this step, so that queries before the next one see bodies where they are.
+  world->updateAabbs();
   for (Rigidbody* rb : bodyOrder) {
     PhysicsBody& b = *rb->body_;
     if (rb->isKinematic_) {
@@ -621,13 +630,6 @@ void PhysicsWorldImpl::Step(float dt) {
     ProjectFrozenAngular(b);
     ClampAngular(b);
     WriteBack(b);
-  }
-  for (Collider* c : colliderOrder) {
-    PhysicsShapeSlot& s = *c->slot_;
-    if (s.inWorld && s.owner) {
-      s.object->setWorldTransform(RidingPose(s));
-      world->updateSingleAabb(s.object.get());
-    }
   }
   CollectContacts();
 }
