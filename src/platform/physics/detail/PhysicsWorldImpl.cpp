@@ -120,8 +120,6 @@ PhysicsWorldImpl::~PhysicsWorldImpl() {
   slots.clear();
 }
 
-// ---- registration --------------------------------------------------------------------------------
-
 void PhysicsWorldImpl::AddCollider(Collider* c) {
   if (c->slot_) return;
   auto s = std::make_unique<PhysicsShapeSlot>();
@@ -216,35 +214,33 @@ void PhysicsWorldImpl::RemoveWheel(WheelCollider* w) {
   std::erase(wheels, w);
 }
 
-// ---- shapes and bodies ---------------------------------------------------------------------------
-
 std::unique_ptr<btCollisionShape> PhysicsWorldImpl::MakeShape(const Collider& c, Vector3 scale) {
-    scale = AbsV(scale);
-    switch (c.shape_) {
-      case Collider::Shape::Box: {
-        const auto& box = static_cast<const BoxCollider&>(c);
-        Vector3 half = Vector3::Scale(AbsV(box.size_), scale) * 0.5f;
-        half = {std::max(half.x, 1e-4f), std::max(half.y, 1e-4f), std::max(half.z, 1e-4f)};
-        return std::make_unique<btBoxShape>(ToBt(half));
-      }
-      case Collider::Shape::Sphere: {
-        const auto& sph = static_cast<const SphereCollider&>(c);
-        float s = std::max({scale.x, scale.y, scale.z});
-        return std::make_unique<btSphereShape>(std::max(std::fabs(sph.radius_) * s, 1e-4f));
-      }
-      case Collider::Shape::Capsule: {
-        const auto& cap = static_cast<const CapsuleCollider&>(c);
-        int axis = std::clamp(cap.direction_, 0, 2);
-        float along = scale[axis];
-        float across = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
-        float r = std::max(std::fabs(cap.radius_) * across, 1e-4f);
-        float cyl = std::max(std::fabs(cap.height_) * along - 2 * r, 0.0f);
-        if (axis == 0) return std::make_unique<btCapsuleShapeX>(r, cyl);
-        if (axis == 2) return std::make_unique<btCapsuleShapeZ>(r, cyl);
-        return std::make_unique<btCapsuleShape>(r, cyl);
-      }
+  scale = AbsV(scale);
+  switch (c.shape_) {
+    case Collider::Shape::Box: {
+      const auto& box = static_cast<const BoxCollider&>(c);
+      Vector3 half = Vector3::Scale(AbsV(box.size_), scale) * 0.5f;
+      half = {std::max(half.x, 1e-4f), std::max(half.y, 1e-4f), std::max(half.z, 1e-4f)};
+      return std::make_unique<btBoxShape>(ToBt(half));
     }
-    return std::make_unique<btSphereShape>(0.5f);
+    case Collider::Shape::Sphere: {
+      const auto& sph = static_cast<const SphereCollider&>(c);
+      float s = std::max({scale.x, scale.y, scale.z});
+      return std::make_unique<btSphereShape>(std::max(std::fabs(sph.radius_) * s, 1e-4f));
+    }
+    case Collider::Shape::Capsule: {
+      const auto& cap = static_cast<const CapsuleCollider&>(c);
+      int axis = std::clamp(cap.direction_, 0, 2);
+      float along = scale[axis];
+      float across = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
+      float r = std::max(std::fabs(cap.radius_) * across, 1e-4f);
+      float cyl = std::max(std::fabs(cap.height_) * along - 2 * r, 0.0f);
+      if (axis == 0) return std::make_unique<btCapsuleShapeX>(r, cyl);
+      if (axis == 2) return std::make_unique<btCapsuleShapeZ>(r, cyl);
+      return std::make_unique<btCapsuleShape>(r, cyl);
+    }
+  }
+  return std::make_unique<btSphereShape>(0.5f);
 }
 
 // World pose of a collider's shape: its object's pose with the centre offset (scaled) applied.
@@ -452,8 +448,6 @@ Collider* PhysicsWorldImpl::ColliderOf(const btCollisionObject* o, int childInde
   return nullptr;
 }
 
-// ---- keeping up with the scene -------------------------------------------------------------------
-
 Rigidbody* PhysicsWorldImpl::OwningBody(Collider* c) {
   for (Transform* t = c->transform(); t; t = t->parent())
     for (Rigidbody* rb : t->gameObject()->GetComponents<Rigidbody>())
@@ -580,8 +574,6 @@ void PhysicsWorldImpl::RefreshChildPoses(PhysicsBody& b) {
     if (b.inWorld) world->updateSingleAabb(b.body.get());
   }
 }
-
-// ---- the step ------------------------------------------------------------------------------------
 
 void PhysicsWorldImpl::Step(float dt) {
   lastDt = dt;
