@@ -3,6 +3,8 @@
 #include "platform/services/Application.h"
 #include "platform/services/Log.h"
 #include "content/scenes/Scenes.h"
+#include "game/config/RacingGameConfig.h"
+#include "game/online/ProfileController.h"
 
 namespace vq::content {
 namespace {
@@ -18,10 +20,17 @@ class BootBanner : public Component {
 void BuildBoot(Scene&) {
   GameObject* root = GameObject::Create("Boot");
   root->AddComponent<BootBanner>();
+  // The catalogue loads as it wakes; the profile client then opens the database and loads the stores.
+  GameObject::Create("RacingGameConfig")->AddComponent<RacingGameConfig>();
+  GameObject::Create("ProfileController")->AddComponent<ProfileController>();
 }
 
 }  // namespace
 
-void RegisterScenes(Engine& engine) { engine.RegisterScene(BOOT_SCENE, BuildBoot); }
+void RegisterScenes(Engine& engine) {
+  engine.RegisterScene(BOOT_SCENE, BuildBoot);
+  engine.RegisterScene(RENDER_DEMO_SCENE, BuildRenderDemo);
+  RegisterUiGallery(engine);
+}
 
 }  // namespace vq::content
