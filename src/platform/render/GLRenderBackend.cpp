@@ -289,6 +289,13 @@ GLuint GLRenderBackend::TextureOf(const Texture2D& t) {
 
 void GLRenderBackend::BeginFrame(int width, int height) {
   ++frame_;
+  // Overlay passes draw with their own state; put back what this backend assumes.
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_STENCIL_TEST);
+  glDisable(GL_BLEND);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(0);
   width_ = std::max(1, width);
   height_ = std::max(1, height);
   EnsureTarget(scene_, width_, height_, true);
