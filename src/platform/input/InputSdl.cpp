@@ -216,9 +216,6 @@ void InputFeedSdlEvent(const SDL_Event& e) {
         InputScript::GamepadButtonUp(slot, b);
       return;
     }
-    case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) InputScript::FocusLost();
-      return;
     case SDL_APP_WILLENTERBACKGROUND:
       InputScript::FocusLost();
       return;
