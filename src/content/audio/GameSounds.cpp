@@ -347,8 +347,8 @@ namespace {
 Buffer Smash(float seconds, float weight, uint32_t seed) {
   Buffer out = Silence(seconds);
   Noise rng(seed);
-  AddClipped(out, Ping(95, 34, seconds * 0.6f, 0.18f * weight), 0, 1.0f);
-  AddClipped(out, Burst(seconds * 0.8f, 0.22f * weight, Biquad::BandPass(1400, 0.6f), seed + 1), 0, 0.9f);
+  AddClipped(out, Ping(95, 34, seconds * 0.6f, 0.12f * weight), 0, 0.6f);
+  AddClipped(out, Burst(seconds * 0.8f, 0.22f * weight, Biquad::BandPass(1400, 0.6f), seed + 1), 0, 1.4f);
   const float metal[] = {523, 1187, 1873, 2711, 3467};
   for (float hz : metal) AddClipped(out, Ping(hz * (1 + 0.05f * rng.next()), hz, seconds * 0.6f, 0.12f * weight), 0, 0.18f);
   // A second, smaller hit as the bike tumbles.

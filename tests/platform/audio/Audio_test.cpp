@@ -302,6 +302,23 @@ TEST_F(AudioTest, PlayOnAwakeStartsWithTheObjectAndStopsWithIt) {
   EXPECT_EQ(audio->voiceCount(), 0);
 }
 
+TEST_F(AudioTest, ASourceLeavingWithItsEngineLeavesAnotherEnginesVoicesAlone) {
+  Use(AudioService::Choice::Silent);
+  AudioSource* first = MakeSource(Tone("first", 200, 1), true);
+  first->Play();
+  auto other = std::make_unique<Engine>();  // now the current engine
+  auto* second = GameObject::Create("Other")->AddComponent<AudioSource>();
+  second->clip = Tone("second", 300, 1);
+  second->loop = true;
+  second->Play();
+  AudioService& otherAudio = other->service<AudioService>();
+  ASSERT_EQ(second->voice(), first->voice()) << "both services hand out the same first voice id";
+  engine.reset();
+  EXPECT_TRUE(second->isPlaying());
+  EXPECT_EQ(otherAudio.voiceCount(), 1);
+  other.reset();
+}
+
 TEST_F(AudioTest, MasterVolumeIsClamped) {
   Use(AudioService::Choice::Silent);
   AudioListener::setVolume(0.25f);
