@@ -18,7 +18,14 @@ struct AppOptions {
   std::optional<uint64_t> seed;
   std::string dataDir;
   std::string logLevel = "info";
+  int width = 1280;
+  int height = 720;
+  std::string screenshot;   // PNG of the last rendered frame
   std::string backend;      // base address of the backend service; empty keeps the built-in one
+  bool autoplay = false;    // the autopilot rides the race
+  std::string autoplayStyle = "risky";
+  std::string revive = "never";  // the autopilot's answer to the revive panel: gems, ad or never
+  double raceSeconds = -1;  // > 0: the autopilot leaves through the pause menu after this much race time
 };
 
 void AddOptions(CLI::App& cli, AppOptions& o);

@@ -1,15 +1,16 @@
 #include <chrono>
-#include <thread>
 
 #include <CLI/CLI.hpp>
 
 #include "app/AppOptions.h"
+#include "game/race/autopilot/AutoplaySettings.h"
 #include "content/scenes/Scenes.h"
 #include "game/config/RacingGameConfig.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Application.h"
 #include "platform/services/Log.h"
 #include "platform/services/Prefs.h"
+#include "platform/window/GameLoop.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
   app::AddOptions(cli, opt);
   CLI11_PARSE(cli, argc, argv);
 
+  AutoplaySettings::FromOptions(opt.autoplay, opt.autoplayStyle, opt.revive, opt.raceSeconds);
   const std::string dataDir = opt.dataDir.empty() ? Application::DefaultDataPath() : opt.dataDir;
   Log::Init(dataDir, opt.logLevel);
   Engine engine;
@@ -48,23 +50,17 @@ int main(int argc, char** argv) {
     Log::error("No scene named {}", opt.scene);
     return 2;
   }
+  GameLoop loop(engine);
+  LoopOptions lo;
+  lo.headless = opt.headless;
+  lo.width = opt.width;
+  lo.height = opt.height;
+  lo.frames = opt.frames;
+  lo.fixedDt = opt.fixedDt;
+  lo.screenshot = opt.screenshot;
+  if (!loop.Open(lo)) return 3;
   engine.LoadScene(opt.scene);
-
-  using clock = std::chrono::steady_clock;
-  const auto frameBudget = std::chrono::microseconds(16667);
-  auto last = clock::now();
-  for (int frame = 0; !engine.quitRequested() && (opt.frames < 0 || frame < opt.frames); ++frame) {
-    float dt;
-    if (opt.fixedDt > 0) {
-      dt = static_cast<float>(opt.fixedDt);
-    } else {
-      auto now = clock::now();
-      dt = std::chrono::duration<float>(now - last).count();
-      last = now;
-    }
-    engine.Step(dt);
-    if (opt.fixedDt <= 0) std::this_thread::sleep_until(last + frameBudget);
-  }
+  loop.Run();
   Prefs::Save();
   Log::info("Velquora stopped after {} frames", Time::frameCount());
   return 0;

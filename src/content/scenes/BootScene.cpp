@@ -27,6 +27,10 @@ void BuildBoot(Scene&) {
 
 }  // namespace
 
-void RegisterScenes(Engine& engine) { engine.RegisterScene(BOOT_SCENE, BuildBoot); }
+void RegisterScenes(Engine& engine) {
+  engine.RegisterScene(BOOT_SCENE, BuildBoot);
+  engine.RegisterScene(RENDER_DEMO_SCENE, BuildRenderDemo);
+  RegisterUiGallery(engine);
+}
 
 }  // namespace vq::content

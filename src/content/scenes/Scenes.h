@@ -3,10 +3,18 @@
 
 namespace vq {
 class Engine;
+class Scene;
 namespace content {
 
+/// Road, cars, lamps, trees, particles under a fogged sky: the renderer's showcase.
+void BuildRenderDemo(Scene& scene);
+
 inline constexpr const char* BOOT_SCENE = "Boot";
+inline constexpr const char* RENDER_DEMO_SCENE = "RenderDemo";
 void RegisterScenes(Engine& engine);
+
+inline constexpr const char* UI_GALLERY_SCENE = "UiGallery";
+void RegisterUiGallery(Engine& engine);
 
 }  // namespace content
 }  // namespace vq

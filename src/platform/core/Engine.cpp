@@ -307,6 +307,8 @@ void Engine::FlushDestroys() {
 }
 
 void Engine::NotifyFocus(bool focused) {
+  auto modules = modules_;
+  for (EngineModule* m : modules) m->OnApplicationFocus(focused);
   for (auto& o : objects_)
     if (o->activeInHierarchy())
       for (auto& c : o->components_) c->OnApplicationFocus(focused);

@@ -31,6 +31,8 @@ class EngineModule {
   virtual void FixedStep() {}
   virtual void Render() {}
   virtual void EndFrame() {}
+  /// The window gained or lost focus (the app went to or came back from the background).
+  virtual void OnApplicationFocus(bool focused) { (void)focused; }
 };
 
 /// Base of engine-owned services (the physics world, the audio device, the renderer...).

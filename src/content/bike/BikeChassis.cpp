@@ -1,0 +1,91 @@
+#include "content/bike/BikeChassis.h"
+
+#include <cmath>
+
+#include "game/race/bike/BikeControl.h"
+#include "game/race/bike/BikeSounds.h"
+#include "game/race/bike/PlayerController.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace vq {
+namespace {
+Transform* Node(const char* name, Transform* parent, Vector3 local, Quaternion rot = Quaternion::identity()) {
+  GameObject* go = GameObject::Create(name, parent);
+  go->transform()->setLocalPosition(local);
+  go->transform()->setLocalRotation(rot);
+  return go->transform();
+}
+}  // namespace
+
+BikeParts BuildBikeChassis(GameObject& root, const BikeSpec& spec) {
+  BikeParts p;
+  root.setTag("Player");
+  // The root sits one unit above the axle line; the centre of mass (shiftCentre) 0.6 below it.
+  const float axleY = -1.0f;
+  p.axleHeight = axleY;
+  const float frontZ = spec.wheelBase * 0.5f, backZ = -spec.wheelBase * 0.5f;
+  const float bodyBottom = axleY + 0.55f;
+
+  auto* rb = root.AddComponent<Rigidbody>();
+  rb->setMass(spec.mass);
+  rb->setDrag(spec.drag);
+  rb->setAngularDrag(spec.angularDrag);
+  rb->setMaxAngularVelocity(7);
+  auto* box = root.AddComponent<BoxCollider>();
+  box->setSize({spec.bodyWidth, spec.bodyHeight, spec.bodyLength});
+  box->setCenter({0, bodyBottom + spec.bodyHeight * 0.5f, 0});
+
+  p.body = Node("Body", root.transform(), Vector3::zero());
+  auto* mainBody = p.body->gameObject()->AddComponent<BikeMainBody>();
+  p.bodyMesh = Node("Bike", p.body, Vector3::zero());
+
+  // Fork: raked back, pivoting above the front wheel; the front axle slides along it.
+  const float rake = spec.forkRake * Mathf::Deg2Rad;
+  const float pivotY = 0.9f;
+  const float forkLen = (pivotY - axleY) / std::cos(rake);
+  const Vector3 pivot{0, pivotY, frontZ - (pivotY - axleY) * std::tan(rake)};
+  p.steer = Node("Steer", p.body, pivot, Quaternion::Euler(-spec.forkRake, 0, 0));
+  p.axleFront = Node("AxleFront", p.steer, {0, -forkLen, 0});
+  p.wheelFront = Node("WheelFront", p.axleFront, Vector3::zero(), Quaternion::Inverse(p.steer->localRotation()));
+  p.axleBack = Node("AxleBack", p.body, {0, axleY, backZ});
+  p.wheelBack = Node("WheelBack", p.axleBack, Vector3::zero());
+  for (Transform* w : {p.wheelFront, p.wheelBack}) {
+    // The wheel's own collider is kept off while driving; the wheel collider carries the bike.
+    auto* s = w->gameObject()->AddComponent<SphereCollider>();
+    s->setRadius(w == p.wheelFront ? spec.wheelRadius : spec.rearWheelRadius);
+    s->setEnabled(false);
+  }
+
+  const float seatY = spec.seatHeight - spec.wheelRadius + axleY;
+  p.seat = Node("RacerPos", p.body, {0, seatY, -spec.seatBack});
+  p.eye = Node("EyeView", p.body, {0, seatY + 1.25f, -spec.seatBack + 0.85f});
+  p.tank = Node("TankView", p.body, {0, seatY + 0.35f, 0.55f}, Quaternion::Euler(4, 0, 0));
+  p.exhaust = Node("Exhaust", p.body, {0.3f, axleY + 0.45f, backZ - 0.2f});
+  p.rear = Node("Rear", p.body, {0, seatY + 0.05f, backZ - 0.35f});
+  p.front = Node("Front", p.body, {0, pivotY - 0.1f, pivot.z + 0.35f});
+
+  mainBody->IKPoints.rightHand = Node("HandR", p.steer, {0.42f, 0.2f, -0.15f});
+  mainBody->IKPoints.leftHand = Node("HandL", p.steer, {-0.42f, 0.2f, -0.15f});
+  mainBody->IKPoints.rightFoot = Node("FootR", p.body, {0.32f, axleY + 0.45f, -spec.seatBack - 0.35f});
+  mainBody->IKPoints.leftFoot = Node("FootL", p.body, {-0.32f, axleY + 0.45f, -spec.seatBack - 0.35f});
+  mainBody->eventPoint = Node("EventPoint", p.body, {0, seatY, 0});
+
+  auto* bike = root.AddComponent<BikeControl>();
+  p.control = bike;
+  bike->bikeSetting = spec.setting;
+  bike->bikeSetting.MainBody = p.body;
+  bike->bikeSetting.bikeSteer = p.steer;
+  bike->bikeSetting.cameraSwitchView = {p.eye, p.tank};
+  bike->body = mainBody;
+  bike->racerPos = p.seat;
+  bike->bikeWheels.wheels = {p.wheelFront, p.wheelBack, p.axleFront, p.axleBack};
+  bike->bikeWheels.setting.Radius = spec.wheelRadius;
+  bike->bikeWheels.setting.Distance = spec.suspensionTravel;
+  bike->bikeSounds = root.AddComponent<BikeSounds>();
+  root.AddComponent<PlayerController>();
+  return p;
+}
+
+}  // namespace vq

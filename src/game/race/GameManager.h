@@ -1,0 +1,177 @@
+// Runs one race in the race scene: reads the stored race settings, dresses sky, light and fog, lays
+// and extends the road, counts the race clock and score, handles crash and revive (rewarded ad or
+// gems), and at the end pays the reward, records the attempt and decides on an interstitial.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/race/RaceTypes.h"
+#include "game/race/world/SceneEnvConfig.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Object.h"
+
+namespace vq {
+
+class BikeControl;
+class RoadSpawner;
+class RoadManager;
+class VehicleSpawner;
+class RewardedAdObject;
+class RaceModeHandler;
+class Light;
+class AudioClip;
+class AudioSource;
+
+/// A multicast notification without arguments; each receiver adds and removes its own reaction.
+class SingleReviveAction {
+ public:
+  void Add(const void* receiver, std::function<void()> reaction);
+  void Remove(const void* receiver);
+  void Invoke();
+  size_t Count() const { return reactions_.size(); }
+
+ private:
+  std::vector<std::pair<const void*, std::function<void()>>> reactions_;
+};
+
+class GameManager : public Component {
+ public:
+  enum class RacingGameState { PREPARE = 1, PLAY = 2, FINISH = 3, OVER = 4, END = 5 };
+
+  static constexpr int END_QUIT_EARLY = 0;
+  static constexpr int END_CRASH = 1;
+  static constexpr int END_FINISH = 2;
+
+  static constexpr const char* STAT_BOOSTERS = "boosters";
+  static constexpr const char* STAT_REVIVE_NUM = "revive_num";
+  static constexpr const char* STAT_REVIVE_AD = "revive_ad";
+  static constexpr const char* STAT_REVIVE_GEM = "revive_gem";
+  static constexpr const char* STAT_REVIVE_CANT = "revive_cant";
+  static constexpr const char* STAT_METERS = "meters";
+  static constexpr const char* STAT_INTER_AD = "inter_ad";
+
+  /// Interstitial codes of the session itself; the ad controller's pass through.
+  static constexpr int INTER_NO_CONTROLLER = 8;
+  static constexpr int INTER_SESSION_TOO_SHORT = 4;
+
+  /// Ledger kinds used by the race.
+  static constexpr int BOOKING_LEVEL_TRY = 51;
+  static constexpr int BOOKING_REVIVE_SINGLE = 61;
+
+  static constexpr int FIRST_REVIVE_PRICE = 20;
+  static constexpr int MAX_REVIVE_PRICE = 50;
+
+  /// The running manager while a race scene lives.
+  static GameManager* instance;
+
+  // Race settings, read at set-up.
+  RacingGameState state = RacingGameState::PLAY;
+  SinglePlayMode mode = SinglePlayMode::ENDLESS;
+  WayDireMode wayDireMode = WayDireMode::ONE;
+  PlaySceneType sceneType = PlaySceneType::Forest;
+  WeatherMode weatherMode = WeatherMode::NOON;
+  int levelCode = 0;
+
+  float totalScore = 0;
+  float deltaTime = 0;  // the race clock, seconds; advances only in PLAY
+
+  // The reward and its parts, filled by the mode handler at the end.
+  int coinReward = 0;
+  int coinRewardDistance = 0;
+  int coinRewardHighSpeed = 0;
+  int coinRewardNearMiss = 0;
+  int coinRewardWrongWay = 0;
+  int expAdd = 0;
+
+  int64_t _tryId = 0;
+  /// Engine real time (seconds) at set-up, and the span to the last measurement.
+  double beginTime = 0;
+  double sessionLength = 0;
+  std::map<int, int> boosters;
+
+  int reviveNum = 0;
+  int reviveAd = 0;  // rewarded ads closed, paid or not
+  /// Rewarded ads closed after the reward was earned; only these keep the gem price from rising.
+  int reviveAdRewarded = 0;
+  int reviveGem = 0;
+  int reviveCant = 0;
+
+  SingleReviveAction DoRevive;
+
+  RewardedAdObject* lastRewardedAd = nullptr;
+  bool isRewardedAdFinished = false;
+
+  // Set in the scene.
+  std::vector<Ref<Light>> envLights;
+  std::vector<SceneEnvConfig> sceneEnvConfigs;
+  std::vector<WeatherEnvConfig> weatherEnvConfigs;
+  Ref<GameObject> finishMenu;
+  Ref<GameObject> revivePanel;
+  Ref<GameObject> rankPanel;
+  Ref<GameObject> gemPanel;
+  Ref<GameObject> timeNode;
+  Ref<GameObject> timeText;
+  Ref<GameObject> healthImage;
+  Ref<GameObject> spawnPoint;
+  const AudioClip* windSound = nullptr;
+  /// Whether the scene's sky, ambient and fog are set from the dressing records.
+  bool applySkyToScene = true;
+
+  // Found or made at set-up.
+  Ref<RoadSpawner> roadSpawner;
+  Ref<RoadManager> roadManager;
+  Ref<VehicleSpawner> vehicleSpawner;  // also read by the rider controller and the modes
+  Ref<BikeControl> bikeCtlr;
+  Ref<GameObject> newRoad;
+  AudioSource* audioSourceWind = nullptr;  // on this object
+  const SceneEnvConfig* sceneEnvConfig = nullptr;
+  const WeatherEnvConfig* weatherEnvConfig = nullptr;
+
+  bool IsPlaying() const { return state == RacingGameState::PLAY; }
+  SinglePlayMode Mode() const { return mode; }
+  float DeltaTime() const { return deltaTime; }
+
+  void AddScore(float Score);
+  void GameOver();
+  void ShowRevivePanel();
+  void HideRevivePanel();
+  int getRevivePrice() const;
+  void PressReviveButton();
+  void PressReviveButtonGem();
+  void PressGiveupButton();
+  void _doRevive();
+  void Finish();
+  void GameEnd(int star);
+  void __GameEnd(int star, int finishTime);
+  void RestartEarly();
+  std::map<std::string, std::string> GenStatistic();
+  int _TryShowInterstitial(bool onlyCheck, float minSessionLen);
+  int CheckInterstitial(float minSessionLen) { return _TryShowInterstitial(true, minSessionLen); }
+  int TryShowInterstitial(float minSessionLen) { return _TryShowInterstitial(false, minSessionLen); }
+  Routine TryShowInterstitialAfter(float delay, float minSessionLen);
+  void ShowRank();
+  void ShowGemPanel();
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  void PickSceneDressing();
+  void ApplyLightMultiplier();
+  void ExtendRoad();
+  void HandleRewardedAdWatchComplete();
+  void HandleRewardedAdClosed();
+  Routine ReviveAfterAdClosed();
+  void WriteAttemptResult(int star, int finishTime);
+  void MeasureSession();
+  std::vector<RaceModeHandler*> ModeHandlers() const;
+  std::string ModeName() const { return SinglePlayModeName(mode); }
+};
+
+}  // namespace vq

@@ -1,0 +1,30 @@
+// The rider's animation on the bike: feeds the driving state into the rider's animation controller
+// ("speed", "right", "grounded") and places hands and feet on the bike's grips and pegs.
+#pragma once
+#include "game/race/bike/BikeControl.h"
+#include "platform/core/Component.h"
+#include "platform/math/Quaternion.h"
+
+namespace vq {
+
+class RiderAnimator;
+
+class BikeAnimation : public Component {
+ public:
+  RiderAnimator* animator = nullptr;
+  bool ikActive = false;
+  BikeMainBody::IKPointsRecord IKPoints;
+  Transform* bikeNode = nullptr;
+  BikeControl* bikeControl = nullptr;
+  Rigidbody* bikeBody = nullptr;
+  Quaternion myRotation;
+  float steer = 0, speed = 0, groundedTime = 0;
+  bool grounded = true;
+
+  void InitWithBike(BikeControl* bike);
+  void Awake() override;
+  void Update() override;
+  void OnAnimatorIK();
+};
+
+}  // namespace vq

@@ -1,0 +1,41 @@
+#include "game/race/bike/BikeSounds.h"
+
+#include "game/common/NotificationCenter.h"
+#include "game/race/GameManagerScene.h"
+#include "platform/core/GameObject.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/services/Prefs.h"
+
+namespace vq {
+
+void BikeSounds::Pause() {
+  for (AudioSource* s : {IdleEngine, LowEngine, HighEngine, nitro, contact})
+    if (s) s->Pause();
+}
+
+void BikeSounds::UnPause() {
+  for (AudioSource* s : {IdleEngine, LowEngine, HighEngine, nitro, contact})
+    if (s) s->UnPause();
+}
+
+void BikeSounds::RefreshVol() {
+  soundVolume = Prefs::GetFloat("sound_vol", 1);
+  for (AudioSource* s : {IdleEngine, LowEngine, HighEngine, lowCrash, crash, nitro, switchGear, contact})
+    if (s) s->volume = soundVolume;
+}
+
+void BikeSounds::OnEnable() {
+  RefreshVol();
+  race_scene::engineSoundPause = [](GameObject* bike, bool pause) {
+    if (BikeSounds* s = bike ? bike->GetComponent<BikeSounds>() : nullptr) pause ? s->Pause() : s->UnPause();
+  };
+  NotificationCenter::getInstance()->Register(NotificationCenter::SOUND_VOL, DelegateNoti::bind<&BikeSounds::OnSoundVol>(this));
+}
+
+void BikeSounds::OnDisable() {
+  NotificationCenter::getInstance()->UnRegister(NotificationCenter::SOUND_VOL, DelegateNoti::bind<&BikeSounds::OnSoundVol>(this));
+}
+
+void BikeSounds::OnSoundVol(GenericDictionary*) { RefreshVol(); }
+
+}  // namespace vq

@@ -1,0 +1,183 @@
+#include "game/race/modes/GameManagerModeSession.h"
+
+#include "game/config/AchieveConfig.h"
+#include "game/data/DataAchieve.h"
+#include "game/race/GameManagerScene.h"
+#include "game/race/bike/BikeControl.h"
+#include "game/race/modes/GameSingleMode.h"
+#include "game/race/world/VehicleSpawner.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Transform.h"
+
+namespace vq {
+
+void ModeRiderLink::Clear() {
+  distance = {};
+  nearMisses = {};
+  highSpeedTotal = {};
+  isWrongWay = {};
+  addWrongWay = {};
+  subscribeGameOver = {};
+  unsubscribeGameOver = {};
+}
+
+std::unique_ptr<ModeSession> GameManagerModeSession::Make(GameSingleMode* owner) {
+  if (!GameManager::instance) return nullptr;
+  return std::make_unique<GameManagerModeSession>(owner);
+}
+
+GameManagerModeSession::GameManagerModeSession(GameSingleMode* owner)
+    : owner_(owner), manager_(GameManager::instance) {}
+
+BikeControl* GameManagerModeSession::bike() const {
+  GameManager* m = gm();
+  return m ? m->bikeCtlr.get() : nullptr;
+}
+
+int GameManagerModeSession::Mode() const { return gm() ? static_cast<int>(gm()->mode) : 0; }
+int GameManagerModeSession::WayDireMode() const { return gm() ? static_cast<int>(gm()->wayDireMode) : 1; }
+bool GameManagerModeSession::IsPlaying() const { return gm() && gm()->IsPlaying(); }
+
+void GameManagerModeSession::EnterFinish() {
+  if (gm()) gm()->state = GameManager::RacingGameState::FINISH;
+}
+
+float GameManagerModeSession::TotalScore() const { return gm() ? gm()->totalScore : 0; }
+void GameManagerModeSession::SetTotalScore(float s) {
+  if (gm()) gm()->totalScore = s;
+}
+
+void GameManagerModeSession::SetReward(const RaceReward& r) {
+  GameManager* m = gm();
+  if (!m) return;
+  m->coinRewardDistance = r.coinRewardDistance;
+  m->coinRewardNearMiss = r.coinRewardNearMiss;
+  m->coinRewardHighSpeed = r.coinRewardHighSpeed;
+  m->coinRewardWrongWay = r.coinRewardWrongWay;
+  m->coinReward = r.coinReward;
+  m->expAdd = r.expAdd;
+}
+
+void GameManagerModeSession::GameOver() {
+  if (gm()) gm()->GameOver();
+}
+void GameManagerModeSession::GameEnd(int star) {
+  if (gm()) gm()->GameEnd(star);
+}
+void GameManagerModeSession::FinishGameEnd(int star, int finishTimeMs) {
+  if (gm()) gm()->__GameEnd(star, finishTimeMs);
+}
+void GameManagerModeSession::DoReviveBike() {
+  if (gm()) gm()->_doRevive();
+}
+
+void GameManagerModeSession::AddReviveReaction(GameSingleMode* h, std::function<void()> f) {
+  if (gm()) gm()->DoRevive.Add(h, std::move(f));
+}
+void GameManagerModeSession::RemoveReviveReaction(GameSingleMode* h) {
+  if (gm()) gm()->DoRevive.Remove(h);
+}
+
+void GameManagerModeSession::SubscribeGameOver(GameSingleMode* h, std::function<void()> f) {
+  if (ModeRiderLink::subscribeGameOver) ModeRiderLink::subscribeGameOver(h, std::move(f));
+}
+void GameManagerModeSession::UnsubscribeGameOver(GameSingleMode* h) {
+  if (ModeRiderLink::unsubscribeGameOver) ModeRiderLink::unsubscribeGameOver(h);
+}
+
+void GameManagerModeSession::SetTrafficSpawnerActive(bool active) {
+  if (GameManager* m = gm())
+    if (VehicleSpawner* vs = m->vehicleSpawner.get()) vs->isActive = active;
+}
+
+void GameManagerModeSession::DisableBikeControl() {
+  if (BikeControl* b = bike()) b->setEnabled(false);
+}
+
+void GameManagerModeSession::FreezeRiderAndTraffic() {
+  if (BikeControl* b = bike()) race_scene::SetKinematic(b->gameObject(), true);
+  for (GameObject* car : GameObject::FindGameObjectsWithTag("Traffic Car")) race_scene::SetKinematic(car, true);
+}
+
+float GameManagerModeSession::SpawnPointZ() const {
+  GameManager* m = gm();
+  GameObject* sp = m ? m->spawnPoint.get() : nullptr;
+  return sp ? sp->transform()->position().z : 0;
+}
+
+void GameManagerModeSession::CreateFinishLine(float z) {
+  if (owner_->sceneRefs.finishLine) Instantiate(owner_->sceneRefs.finishLine, {0, 0, z}, Quaternion::identity());
+}
+
+void GameManagerModeSession::SetTimerVisible(bool visible) {
+  if (GameManager* m = gm())
+    if (GameObject* node = m->timeNode.get()) node->SetActive(visible);
+}
+
+void GameManagerModeSession::SetTimerText(const std::string& text) {
+  timerText_ = text;
+  GameManager* m = gm();
+  if (m && ModeHudLink::setText)
+    if (GameObject* label = m->timeText.get()) ModeHudLink::setText(label, text);
+}
+
+void GameManagerModeSession::SetTimerColor(Color c) {
+  GameManager* m = gm();
+  if (m && ModeHudLink::setColor)
+    if (GameObject* label = m->timeText.get()) ModeHudLink::setColor(label, c);
+}
+
+void GameManagerModeSession::SetLowSpeedWarning(bool shown) {
+  if (GameObject* node = owner_->sceneRefs.lowSpeedNode.get(); node && node->activeSelf() != shown) node->SetActive(shown);
+}
+
+void GameManagerModeSession::UseFreeModeHud() {
+  GameObject* score = owner_->sceneRefs.scoreNode.get();
+  GameObject* distance = owner_->sceneRefs.distanceNode.get();
+  if (!score) return;
+  score->SetActive(false);
+  if (distance) distance->transform()->setLocalPosition(score->transform()->localPosition());
+}
+
+void GameManagerModeSession::PostAchieve(int type, int64_t value) {
+  DataAchieve::getInstance()->Post(static_cast<AchieveType>(type), static_cast<int>(value));
+}
+
+float GameManagerModeSession::BikeSpeed() const {
+  const BikeControl* b = bike();
+  return b ? b->speed : 0;
+}
+
+float GameManagerModeSession::BikeTopSpeed() const {
+  const BikeControl* b = bike();
+  return b ? b->MaxSpeed() : 0;
+}
+
+float GameManagerModeSession::RiderDistance() const {
+  if (ModeRiderLink::distance) return ModeRiderLink::distance();
+  const BikeControl* b = bike();
+  return b ? b->DistanceTravelled() : 0;
+}
+
+bool GameManagerModeSession::RiderWrongWay() const {
+  if (ModeRiderLink::isWrongWay) return ModeRiderLink::isWrongWay();
+  const BikeControl* b = bike();
+  return b && b->transform()->position().x < 0;  // the oncoming lanes lie at x < 0
+}
+
+RaceTally GameManagerModeSession::Tally() const {
+  RaceTally t;
+  const BikeControl* b = bike();
+  t.travelled = b ? b->DistanceTravelled() : 0;
+  t.nearMisses = ModeRiderLink::nearMisses ? ModeRiderLink::nearMisses() : 0;
+  t.highSpeedTotal = ModeRiderLink::highSpeedTotal ? ModeRiderLink::highSpeedTotal() : 0;
+  t.wrongWayTotal = wrongWayTotal_;
+  return t;
+}
+
+void GameManagerModeSession::AddWrongWaySeconds(float s) {
+  wrongWayTotal_ += s;
+  if (ModeRiderLink::addWrongWay) ModeRiderLink::addWrongWay(s);
+}
+
+}  // namespace vq

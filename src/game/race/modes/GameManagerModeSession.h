@@ -1,0 +1,88 @@
+// The mode handlers' view of the running race scene: the session manager (GameManager), the bike, the
+// rider controller and the HUD's timer. The rider controller and the HUD plug their parts in through
+// the two link structs below when they start; until then the bike's own figures stand in.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "game/race/GameManager.h"
+#include "game/race/modes/ModeSession.h"
+#include "platform/core/Object.h"
+
+namespace vq {
+
+class GameSingleMode;
+
+/// The rider controller's figures and its game-over notification.
+struct ModeRiderLink {
+  static inline std::function<float()> distance;  // metres (PlayerController.Distance)
+  static inline std::function<float()> nearMisses;
+  static inline std::function<float()> highSpeedTotal;
+  static inline std::function<bool()> isWrongWay;
+  /// The rider's opposideDirectionTotal, which the mode handler adds to.
+  static inline std::function<void(float)> addWrongWay;
+  static inline std::function<void(const void* key, std::function<void()>)> subscribeGameOver;
+  static inline std::function<void(const void* key)> unsubscribeGameOver;
+  static void Clear();
+};
+
+/// How the HUD writes the timer label (a text element of the race screen).
+struct ModeHudLink {
+  static inline std::function<void(GameObject* label, const std::string&)> setText;
+  static inline std::function<void(GameObject* label, Color)> setColor;
+};
+
+class GameManagerModeSession : public ModeSession {
+ public:
+  explicit GameManagerModeSession(GameSingleMode* owner);
+  /// The factory the race scene gives the handlers.
+  static std::unique_ptr<ModeSession> Make(GameSingleMode* owner);
+
+  int Mode() const override;
+  int WayDireMode() const override;
+  bool IsPlaying() const override;
+  void EnterFinish() override;
+  float TotalScore() const override;
+  void SetTotalScore(float s) override;
+  void SetReward(const RaceReward& r) override;
+  void GameOver() override;
+  void GameEnd(int star) override;
+  void FinishGameEnd(int star, int finishTimeMs) override;
+  void DoReviveBike() override;
+  void AddReviveReaction(GameSingleMode* h, std::function<void()> f) override;
+  void RemoveReviveReaction(GameSingleMode* h) override;
+  void SubscribeGameOver(GameSingleMode* h, std::function<void()> f) override;
+  void UnsubscribeGameOver(GameSingleMode* h) override;
+  void SetTrafficSpawnerActive(bool active) override;
+  void DisableBikeControl() override;
+  void FreezeRiderAndTraffic() override;
+  float SpawnPointZ() const override;
+  void CreateFinishLine(float z) override;
+  void SetTimerVisible(bool visible) override;
+  void SetTimerText(const std::string& text) override;
+  void SetTimerColor(Color c) override;
+  void SetLowSpeedWarning(bool shown) override;
+  void UseFreeModeHud() override;
+  void PostAchieve(int type, int64_t value) override;
+  float BikeSpeed() const override;
+  float BikeTopSpeed() const override;
+  float RiderDistance() const override;
+  bool RiderWrongWay() const override;
+  RaceTally Tally() const override;
+  void AddWrongWaySeconds(float s) override;
+
+  const std::string& timerText() const { return timerText_; }
+  float wrongWayTotal() const { return wrongWayTotal_; }
+
+ private:
+  GameManager* gm() const { return manager_.get(); }
+  BikeControl* bike() const;
+
+  GameSingleMode* owner_;
+  Ref<GameManager> manager_;
+  std::string timerText_;
+  float wrongWayTotal_ = 0;
+};
+
+}  // namespace vq

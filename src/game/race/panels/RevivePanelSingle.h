@@ -1,0 +1,33 @@
+// The revive panel after a crash: the gem price of the next revive, a hint while no rewarded ad is ready,
+// and the revive-by-ad, revive-by-gems and give-up buttons that call back into the session manager.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "platform/core/Component.h"
+
+namespace vq {
+
+class GameObject;
+
+struct ReviveHooks {
+  std::function<void(const std::string&)> setPriceText;  // empty when the panel has no price label
+  std::function<bool()> rewardedAdLoaded;
+  std::function<void()> reviveByAd, reviveByGems, giveUp;
+};
+
+class RevivePanelSingle : public Component {
+ public:
+  void SetMoney(int num);
+  void PressReviveButton();
+  void PressReviveButtonGem();
+  void PressGiveupButton();
+
+  GameObject* tipAdLoading = nullptr;
+  ReviveHooks hooks;
+  int shownPrice = 0;
+
+  void Update() override;
+};
+
+}  // namespace vq

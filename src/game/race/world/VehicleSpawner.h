@@ -1,0 +1,58 @@
+// Puts traffic cars into the lanes ahead of the bike every 40 to 60 m of its travel, weighted towards
+// the lanes nearest the bike, and takes them back into a pool per car template when they fall behind.
+#pragma once
+#include <list>
+#include <map>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/core/Prefab.h"
+
+namespace vq {
+
+class BikeControl;
+
+class VehicleSpawner : public Component {
+ public:
+  static VehicleSpawner* instance;
+
+  std::vector<Ref<GameObject>> Lines;  // lane anchors; at least 7
+  std::vector<Prefab> vehiclePrefabs;
+  std::vector<Ref<GameObject>> vehicles;
+  std::map<int, std::list<Ref<GameObject>>> vehiclesPool;
+  int idSeq = 1;
+  float minSpawnDistance = 40;
+  float maxSpawnDistance = 60;
+  int maxNum = 20;
+  int vehicleIdx = 0;
+  Ref<GameObject> player;
+  Ref<BikeControl> bikeController;
+  float DistanceFromPlayer = 1000;
+  bool isActive = true;
+  float spawnDistance = 0;
+  float checkInterval = 0.5f;
+  float lastCheckTime = 0;
+
+  /// Cars made from a template so far (the pool serves the rest).
+  int createdCount = 0;
+
+  /// One spawn attempt; true when a car was placed.
+  bool SpawnCar();
+  /// Takes a car out of the traffic and pools it.
+  void RemoveVehicle(GameObject* car);
+  /// The lane weights for n lanes: 10, 9, 8, 7, 6, 5, 5, then 5 for each further lane.
+  static std::vector<int> LaneWeights(size_t n);
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  Routine FindPlayerNextFrame();
+  bool FindFreeSpot(GameObject* lane, int laneIdx, Vector3& spot) const;
+  void VisibilityPass();
+};
+
+}  // namespace vq

@@ -1,0 +1,33 @@
+#include "game/ui/CountAnimation.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/ui/NumberFormat.h"
+#include "platform/ui/Text.h"
+
+namespace vq {
+
+void CountAnimation::Awake() { label_ = GetComponent<Text>(); }
+
+void CountAnimation::GetNumber() {
+  Text* t = label_.get();
+  if (!t) return;
+  double v = 0;
+  originalValue = NumberFormat::TryParse(t->text(), v) ? static_cast<float>(v) : 0.0f;
+  t->setText("0");
+}
+
+void CountAnimation::Count() { actNow = true; }
+
+void CountAnimation::Update() {
+  if (!actNow || endedAnimation) return;
+  Text* t = label_.get();
+  targetValue = Mathf::MoveTowards(targetValue, originalValue, SPEED * Time::unscaledDeltaTime());
+  if (t) t->setText(NumberFormat::ToString(targetValue, "F0"));
+  if (originalValue - targetValue <= 0.05f) {
+    if (t) t->setText(NumberFormat::ToString(originalValue, "F0"));
+    endedAnimation = true;
+  }
+}
+
+}  // namespace vq

@@ -1,0 +1,47 @@
+// The game's music and interface sound: two channels on one long-lived object and the two stored
+// volumes ("music_vol", "sound_vol").
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/ui/SoundChannel.h"
+
+namespace vq {
+
+class SoundController : public Component {
+ public:
+  static SoundController* instance;
+
+  // Set in the scene.
+  std::vector<std::shared_ptr<SoundClip>> bgMusics;
+  std::shared_ptr<SoundClip> homeMusic;
+  std::shared_ptr<SoundClip> button;
+  std::shared_ptr<SoundClip> gameOver;
+  std::shared_ptr<SoundClip> claimReward;
+
+  SoundChannel* bgAudioSource = nullptr;
+  SoundChannel* uiAudioSource = nullptr;
+  std::map<std::string, std::shared_ptr<SoundClip>> bgMusicsDic;
+  bool inited = false;
+
+  static float getSoundVolume();
+  static float getMusicVolume();
+  void setSoundVolume(float vol);
+  void setMusicVolume(float vol);
+  void PlayHomeBgMusic();
+  void PlayBgMusicWithName(const std::string& name);
+  std::shared_ptr<SoundClip> getBgMusicClipByName(const std::string& name) const;
+  void playButton();
+  void playGameOver();
+  void PlayOneShot(const std::shared_ptr<SoundClip>& clip, float volumeScale);
+
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  void PlayMusic(const std::shared_ptr<SoundClip>& clip);
+};
+
+}  // namespace vq

@@ -1,0 +1,37 @@
+// A sound held in memory as PCM samples, with the name the game finds it by.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vq {
+
+class AudioClip {
+ public:
+  /// samples: interleaved frames of `channels` values in -1..1 (values outside are clipped on upload).
+  AudioClip(std::string name, int frequency, int channels, std::vector<float> samples);
+  static std::shared_ptr<AudioClip> Create(std::string name, int frequency, int channels,
+                                           std::vector<float> samples);
+
+  const std::string& name() const { return name_; }
+  /// Sample frames per second per channel, e.g. 22050.
+  int frequency() const { return frequency_; }
+  int channels() const { return channels_; }
+  /// Sample frames (one value per channel each).
+  int samples() const;
+  /// Seconds.
+  float length() const;
+  const std::vector<float>& data() const { return data_; }
+  /// Never reused within a process; lets the audio device cache its copy of the samples.
+  uint64_t id() const { return id_; }
+
+ private:
+  std::string name_;
+  int frequency_;
+  int channels_;
+  std::vector<float> data_;
+  uint64_t id_;
+};
+
+}  // namespace vq

@@ -1,0 +1,34 @@
+#include "platform/audio/AudioListener.h"
+
+#include "platform/audio/AudioService.h"
+
+namespace vq {
+
+void AudioListener::setPause(bool paused) {
+  if (auto* s = AudioService::current()) s->SetPause(paused);
+}
+bool AudioListener::pause() {
+  auto* s = AudioService::current();
+  return s && s->pause();
+}
+void AudioListener::setVolume(float v) {
+  if (auto* s = AudioService::current()) s->SetMasterVolume(v);
+}
+float AudioListener::volume() {
+  auto* s = AudioService::current();
+  return s ? s->masterVolume() : 1;
+}
+
+}  // namespace vq
+
+namespace vq {
+
+void AudioListener::OnEnable() {
+  if (auto* s = AudioService::current()) s->AddListener(this);
+}
+void AudioListener::OnDisable() {
+  if (Engine* e = Engine::current())
+    if (auto* s = e->findService<AudioService>()) s->RemoveListener(this);
+}
+
+}  // namespace vq

@@ -1,0 +1,38 @@
+// What a collision callback is told: the other collider and body, how fast they met, where they touch.
+#pragma once
+#include <vector>
+
+#include "platform/math/Vector.h"
+
+namespace vq {
+
+class Collider;
+class Rigidbody;
+class GameObject;
+class Transform;
+
+struct ContactPoint {
+  Vector3 point{};             // world position of the contact
+  Vector3 normal{};            // world normal, pointing from the other collider towards this one
+  Collider* thisCollider = nullptr;
+  Collider* otherCollider = nullptr;
+  float separation = 0;        // negative while the shapes overlap
+};
+
+/// Handed to OnCollisionEnter/Stay/Exit of the components on each side, seen from that side.
+struct Collision {
+  Collider* collider = nullptr;      // the other collider
+  Rigidbody* rigidbody = nullptr;    // the other collider's body, if it has one
+  GameObject* gameObject = nullptr;  // the other collider's object
+  Transform* transform = nullptr;    // the other collider's transform
+  /// Velocity of the other side relative to this one at the first contact, world units/s.
+  Vector3 relativeVelocity{};
+  /// Total impulse the contacts carried this step, N·s.
+  Vector3 impulse{};
+  std::vector<ContactPoint> contacts;
+
+  int contactCount() const { return static_cast<int>(contacts.size()); }
+  const ContactPoint& GetContact(int i) const { return contacts.at(static_cast<size_t>(i)); }
+};
+
+}  // namespace vq

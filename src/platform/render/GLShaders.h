@@ -1,0 +1,267 @@
+// Platform-internal: the renderer's shader sources. Written once in the common subset of GLSL 3.30 and
+// GLSL ES 3.00; the backend puts the right version line (and precisions) in front.
+#pragma once
+
+namespace vq::glsl {
+
+inline constexpr const char* kLitVertex = R"(
+layout(location = 0) in vec3 a_pos;
+layout(location = 1) in vec3 a_nrm;
+layout(location = 2) in vec4 a_col;
+layout(location = 3) in vec2 a_uv;
+uniform mat4 u_viewProj;
+uniform mat4 u_shadowMat;
+uniform vec4 u_vlPos[4];   // xyz position (point) or direction towards the light (directional); w: 0 dir, 1 point
+uniform vec4 u_vlCol[4];   // rgb colour times intensity; a: range
+uniform int u_vlCount;
+out vec3 v_world;
+out vec3 v_nrm;
+out vec4 v_col;
+out vec2 v_uv;
+out vec3 v_vertexLight;
+out vec4 v_shadow;
+void main() {
+  v_world = a_pos;
+  v_nrm = a_nrm;
+  v_col = a_col;
+  v_uv = a_uv;
+  vec3 acc = vec3(0.0);
+  for (int i = 0; i < 4; ++i) {
+    if (i >= u_vlCount) break;
+    vec3 L;
+    float att = 1.0;
+    if (u_vlPos[i].w < 0.5) {
+      L = u_vlPos[i].xyz;
+    } else {
+      vec3 d = u_vlPos[i].xyz - a_pos;
+      float dist = length(d);
+      L = d / max(dist, 1e-4);
+      float k = clamp(1.0 - (dist * dist) / (u_vlCol[i].a * u_vlCol[i].a), 0.0, 1.0);
+      att = k * k;
+    }
+    acc += u_vlCol[i].rgb * max(dot(a_nrm, L), 0.0) * att;
+  }
+  v_vertexLight = acc;
+  v_shadow = u_shadowMat * vec4(a_pos, 1.0);
+  gl_Position = u_viewProj * vec4(a_pos, 1.0);
+}
+)";
+
+inline constexpr const char* kLitFragment = R"(
+in vec3 v_world;
+in vec3 v_nrm;
+in vec4 v_col;
+in vec2 v_uv;
+in vec3 v_vertexLight;
+in vec4 v_shadow;
+uniform vec4 u_color;
+uniform vec3 u_emission;
+uniform int u_unlit;
+uniform int u_useTex;
+uniform sampler2D u_tex;
+uniform vec3 u_ambSky;
+uniform vec3 u_ambGround;
+uniform vec4 u_plPos[4];
+uniform vec4 u_plCol[4];
+uniform vec4 u_plSpot[4];  // xyz the way the spot shines, w cos of half its cone (-1 for none)
+uniform int u_plCount;
+uniform int u_shadowOn;
+uniform highp sampler2DShadow u_shadowMap;
+uniform float u_shadowStrength;
+uniform float u_shadowTexel;
+uniform int u_softShadow;
+uniform vec3 u_camPos;
+uniform int u_fogMode;
+uniform vec3 u_fogColor;
+uniform vec3 u_fogParams;  // density, start, end
+out vec4 o_color;
+
+float shadowFactor() {
+  vec3 p = v_shadow.xyz / v_shadow.w * 0.5 + 0.5;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  float lit;
+  if (u_softShadow == 1) {
+    lit = 0.0;
+    for (int y = -1; y <= 1; ++y)
+      for (int x = -1; x <= 1; ++x) lit += texture(u_shadowMap, vec3(p.xy + vec2(float(x), float(y)) * u_shadowTexel, p.z));
+    lit /= 9.0;
+  } else {
+    lit = texture(u_shadowMap, p);
+  }
+  return mix(1.0, lit, u_shadowStrength);
+}
+
+float fogFactor(float d) {
+  if (u_fogMode == 1) return clamp((u_fogParams.z - d) / max(u_fogParams.z - u_fogParams.y, 1e-3), 0.0, 1.0);
+  if (u_fogMode == 2) return exp(-u_fogParams.x * d);
+  if (u_fogMode == 3) { float k = u_fogParams.x * d; return exp(-k * k); }
+  return 1.0;
+}
+
+void main() {
+  vec4 albedo = u_color * v_col;
+  if (u_useTex == 1) albedo *= texture(u_tex, v_uv);
+  vec3 rgb;
+  if (u_unlit == 1) {
+    rgb = albedo.rgb;
+  } else {
+    vec3 n = normalize(v_nrm);
+    vec3 light = mix(u_ambGround, u_ambSky, n.y * 0.5 + 0.5) + v_vertexLight;
+    for (int i = 0; i < 4; ++i) {
+      if (i >= u_plCount) break;
+      vec3 L;
+      float att = 1.0;
+      if (u_plPos[i].w < 0.5) {
+        L = u_plPos[i].xyz;
+        if (i == 0 && u_shadowOn == 1) att = shadowFactor();
+      } else {
+        vec3 d = u_plPos[i].xyz - v_world;
+        float dist = length(d);
+        L = d / max(dist, 1e-4);
+        float k = clamp(1.0 - (dist * dist) / (u_plCol[i].a * u_plCol[i].a), 0.0, 1.0);
+        att = k * k;
+        if (u_plSpot[i].w > -1.0) att *= smoothstep(u_plSpot[i].w, mix(u_plSpot[i].w, 1.0, 0.25), dot(-L, u_plSpot[i].xyz));
+      }
+      light += u_plCol[i].rgb * max(dot(n, L), 0.0) * att;
+    }
+    rgb = albedo.rgb * light;
+  }
+  rgb += u_emission;
+  rgb = mix(u_fogColor, rgb, fogFactor(distance(v_world, u_camPos)));
+  o_color = vec4(rgb, albedo.a);
+}
+)";
+
+inline constexpr const char* kShadowVertex = R"(
+layout(location = 0) in vec3 a_pos;
+uniform mat4 u_viewProj;
+void main() { gl_Position = u_viewProj * vec4(a_pos, 1.0); }
+)";
+
+inline constexpr const char* kShadowFragment = R"(
+out vec4 o_color;
+void main() { o_color = vec4(1.0); }
+)";
+
+// A triangle that covers the screen, with the NDC position passed on.
+inline constexpr const char* kFullscreenVertex = R"(
+out vec2 v_ndc;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  v_ndc = p;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(
+in vec2 v_ndc;
+uniform mat4 u_invViewProj;
+uniform vec3 u_top;
+uniform vec3 u_horizon;
+uniform vec3 u_ground;
+uniform float u_exponent;
+uniform vec3 u_sunDir;
+uniform vec3 u_sunColor;
+uniform float u_sunCos;
+uniform float u_sunGlow;
+uniform float u_stars;
+uniform int u_fog;
+uniform vec3 u_fogColor;
+out vec4 o_color;
+
+float hash(vec3 p) {
+  p = fract(p * 0.3183099 + 0.1);
+  p *= 17.0;
+  return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
+
+void main() {
+  vec4 a = u_invViewProj * vec4(v_ndc, -1.0, 1.0);
+  vec4 b = u_invViewProj * vec4(v_ndc, 1.0, 1.0);
+  vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+  float h = dir.y;
+  vec3 col;
+  if (h >= 0.0) col = mix(u_horizon, u_top, pow(h, 1.0 / max(u_exponent, 0.05)));
+  else col = mix(u_horizon, u_ground, pow(min(-h * 6.0, 1.0), 0.6));
+  float s = dot(dir, u_sunDir);
+  float disc = smoothstep(u_sunCos - 0.0004, u_sunCos + 0.0004, s);
+  float glow = u_sunGlow * (0.6 * pow(max(s, 0.0), 40.0) + 0.35 * pow(max(s, 0.0), 6.0));
+  if (u_stars > 0.0 && h > 0.0) {
+    vec3 cell = floor(dir * 260.0);
+    float r = hash(cell);
+    float star = step(0.9965, r) * (0.5 + 0.5 * fract(r * 97.0));
+    col += vec3(star * u_stars * smoothstep(0.0, 0.25, h)) * (1.0 - disc);
+  }
+  col = mix(col, u_sunColor, disc) + u_sunColor * glow;
+  if (u_fog == 1) col = mix(col, u_fogColor, 1.0 - smoothstep(-0.02, 0.22, h));
+  o_color = vec4(col, 1.0);
+}
+)";
+
+inline constexpr const char* kParticleVertex = R"(
+layout(location = 0) in vec3 a_pos;
+layout(location = 2) in vec4 a_col;
+layout(location = 3) in vec2 a_uv;
+uniform mat4 u_viewProj;
+out vec4 v_col;
+out vec2 v_uv;
+out vec3 v_world;
+void main() {
+  v_col = a_col;
+  v_uv = a_uv;
+  v_world = a_pos;
+  gl_Position = u_viewProj * vec4(a_pos, 1.0);
+}
+)";
+
+inline constexpr const char* kParticleFragment = R"(
+in vec4 v_col;
+in vec2 v_uv;
+in vec3 v_world;
+uniform vec3 u_camPos;
+uniform int u_fogMode;
+uniform vec3 u_fogParams;
+uniform int u_additive;
+out vec4 o_color;
+void main() {
+  float r = length(v_uv * 2.0 - 1.0);
+  float a = v_col.a * (1.0 - smoothstep(0.25, 1.0, r));
+  float d = distance(v_world, u_camPos);
+  float f = 1.0;
+  if (u_fogMode == 1) f = clamp((u_fogParams.z - d) / max(u_fogParams.z - u_fogParams.y, 1e-3), 0.0, 1.0);
+  else if (u_fogMode == 2) f = exp(-u_fogParams.x * d);
+  else if (u_fogMode == 3) { float k = u_fogParams.x * d; f = exp(-k * k); }
+  if (u_additive == 1) o_color = vec4(v_col.rgb * a * f, 1.0);
+  else o_color = vec4(v_col.rgb, a * f);
+}
+)";
+
+inline constexpr const char* kPostFragment = R"(
+in vec2 v_ndc;
+uniform sampler2D u_scene;
+uniform sampler2D u_history;
+uniform float u_blend;
+uniform int u_grade;
+uniform vec3 u_gain;
+uniform float u_contrast;
+uniform float u_exposure;
+uniform float u_gamma;
+uniform float u_saturation;
+out vec4 o_color;
+void main() {
+  vec2 uv = v_ndc * 0.5 + 0.5;
+  vec3 c = texture(u_scene, uv).rgb;
+  if (u_grade == 1) {
+    c *= exp2(u_exposure);
+    c *= u_gain;
+    c = (c - 0.5) * u_contrast + 0.5;
+    float l = dot(c, vec3(0.2126, 0.7152, 0.0722));
+    c = mix(vec3(l), c, u_saturation);
+    c = pow(max(c, vec3(0.0)), vec3(1.0 / max(u_gamma, 0.01)));
+  }
+  if (u_blend > 0.0) c = mix(c, texture(u_history, uv).rgb, u_blend);
+  o_color = vec4(clamp(c, 0.0, 1.0), 1.0);
+}
+)";
+
+}  // namespace vq::glsl

@@ -1,0 +1,77 @@
+// The renderer that takes part in the frame: in the engine's render phase it culls and batches what the
+// RenderWorld holds, and hands the draw lists to a backend (OpenGL, or the null backend of headless runs
+// which does all the same work except the GPU calls, so its counts match).
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unordered_map>
+
+#include "platform/core/Engine.h"
+#include "platform/math/Vector.h"
+
+namespace vq {
+
+class RenderBackend;
+class Camera;
+struct DrawBatch;
+struct RenderVertex;
+
+/// What the last frame cost.
+struct FrameStats {
+  int drawCalls = 0;        // every draw: sky, batches, shadow casters, particles, post effects
+  int shadowDrawCalls = 0;  // of which into the shadow map
+  int triangles = 0;
+  int visibleRenderers = 0;
+  int batches = 0;
+  int particles = 0;
+  int pixelLights = 0;
+  int vertexLights = 0;
+  bool shadowsDrawn = false;
+};
+
+class RenderSystem : public EngineService, public EngineModule {
+ public:
+  RenderSystem();
+  ~RenderSystem() override;
+
+  /// The running engine's renderer (made with the null backend if none was chosen yet).
+  static RenderSystem& current();
+
+  /// Replaces the backend; the GL backend needs its context current from here on.
+  void UseBackend(std::unique_ptr<RenderBackend> backend);
+  RenderBackend& backend() { return *backend_; }
+  bool isNull() const;
+
+  /// Size of the surface drawn to, in pixels.
+  void SetViewportSize(int width, int height);
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+  void Render() override;
+  const FrameStats& lastFrame() const { return stats_; }
+  int64_t framesRendered() const { return frames_; }
+
+  /// RGBA rows of the last rendered frame, top row first; false when the backend has none (null).
+  bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
+  /// Writes the last rendered frame as a PNG; false (and a log line) when it cannot.
+  bool SaveScreenshot(const std::string& path);
+
+ private:
+  struct Cached;
+  struct Group;
+  Cached& GeometryOf(class MeshRenderer* r);
+  void DrawCamera(Camera* cam, float aspect, bool isMain);
+  void Prune();
+
+  std::unordered_map<uint64_t, std::unique_ptr<Cached>> cache_;  // world-space vertices per renderer
+  std::unordered_map<uint64_t, std::unique_ptr<Group>> groups_;  // merged batches by group key
+  std::unique_ptr<RenderBackend> backend_;
+  int width_ = 1280, height_ = 720;
+  FrameStats stats_;
+  int64_t frames_ = 0;
+};
+
+}  // namespace vq

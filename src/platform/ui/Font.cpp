@@ -1,0 +1,168 @@
+#include "platform/ui/Font.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include "platform/services/Log.h"
+
+namespace vq {
+namespace {
+constexpr int kAtlasSize = 2048;
+const char* kRegularPaths[] = {"/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Regular.ttf",
+                               "/usr/share/fonts/truetype/roboto/hinted/Roboto-Regular.ttf",
+                               "/usr/share/fonts/truetype/roboto/Roboto-Regular.ttf"};
+const char* kBoldPaths[] = {"/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Bold.ttf",
+                            "/usr/share/fonts/truetype/roboto/hinted/Roboto-Bold.ttf",
+                            "/usr/share/fonts/truetype/roboto/Roboto-Bold.ttf"};
+
+FT_Library Library() {
+  static FT_Library lib = [] {
+    FT_Library l = nullptr;
+    if (FT_Init_FreeType(&l) != 0) {
+      Log::error("Font: FreeType did not start");
+      return static_cast<FT_Library>(nullptr);
+    }
+    return l;
+  }();
+  return lib;
+}
+
+template <size_t N>
+std::shared_ptr<Font> LoadFirst(const char* (&paths)[N]) {
+  for (const char* p : paths)
+    if (FILE* f = std::fopen(p, "rb")) {
+      std::fclose(f);
+      return Font::Load(p);
+    }
+  Log::error("Font: Roboto is not installed; labels will be empty");
+  return nullptr;
+}
+}  // namespace
+
+struct Font::Impl {
+  FT_Face face = nullptr;
+  int sizeSet = 0;
+  void SetSize(int px) {
+    if (px != sizeSet) {
+      FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(px));
+      sizeSet = px;
+    }
+  }
+  ~Impl() {
+    if (face) FT_Done_Face(face);
+  }
+};
+
+std::shared_ptr<Font> Font::Load(const std::string& path) {
+  FT_Library lib = Library();
+  if (!lib) return nullptr;
+  auto impl = std::make_unique<Impl>();
+  if (FT_New_Face(lib, path.c_str(), 0, &impl->face) != 0) {
+    Log::error("Font: cannot read {}", path);
+    return nullptr;
+  }
+  std::shared_ptr<Font> f(new Font());
+  f->impl_ = std::move(impl);
+  f->path_ = path;
+  f->ResetAtlas();
+  return f;
+}
+
+std::shared_ptr<Font> Font::Default() {
+  static std::shared_ptr<Font> f = LoadFirst(kRegularPaths);
+  return f;
+}
+
+std::shared_ptr<Font> Font::DefaultBold() {
+  static std::shared_ptr<Font> f = LoadFirst(kBoldPaths);
+  return f;
+}
+
+Font::~Font() = default;
+
+void Font::ResetAtlas() {
+  if (!atlas_) {
+    atlas_ = std::make_shared<UiTexture>(kAtlasSize, kAtlasSize);
+  } else {
+    std::fill(atlas_->rgba().begin(), atlas_->rgba().end(), uint8_t{0});
+    atlas_->MarkChanged();
+  }
+  // Texel (0,0) stays opaque white so untextured quads can sample it.
+  for (int y = 0; y < 1; ++y)
+    for (int x = 0; x < 1; ++x) std::fill(atlas_->pixel(x, y), atlas_->pixel(x, y) + 4, uint8_t{255});
+  glyphs_.clear();
+  penX_ = 2;
+  penY_ = 2;
+  rowHeight_ = 0;
+  ++generation_;
+}
+
+bool Font::HasGlyph(char32_t c) const { return FT_Get_Char_Index(impl_->face, c) != 0; }
+
+const GlyphInfo& Font::Glyph(char32_t c, int px) {
+  px = std::clamp(px, 1, 512);
+  uint64_t key = (static_cast<uint64_t>(px) << 32) | c;
+  if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
+  impl_->SetSize(px);
+  GlyphInfo g;
+  FT_UInt index = FT_Get_Char_Index(impl_->face, c);
+  if (FT_Load_Glyph(impl_->face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) == 0) {
+    FT_GlyphSlot slot = impl_->face->glyph;
+    const FT_Bitmap& bm = slot->bitmap;
+    g.valid = true;
+    g.advance = static_cast<float>(slot->advance.x) / 64.0f;
+    g.bearingX = slot->bitmap_left;
+    g.bearingY = slot->bitmap_top;
+    g.width = static_cast<int>(bm.width);
+    g.height = static_cast<int>(bm.rows);
+    if (g.width > 0 && g.height > 0) {
+      if (penX_ + g.width + 2 > kAtlasSize) {
+        penX_ = 2;
+        penY_ += rowHeight_ + 2;
+        rowHeight_ = 0;
+      }
+      if (penY_ + g.height + 2 > kAtlasSize) {
+        // Full: start over; labels notice the new generation and ask again.
+        Log::info("Font: glyph atlas of {} full, starting over", path_);
+        ResetAtlas();
+        return Glyph(c, px);
+      }
+      for (int y = 0; y < g.height; ++y)
+        for (int x = 0; x < g.width; ++x) {
+          uint8_t* p = atlas_->pixel(penX_ + x, penY_ + y);
+          p[0] = p[1] = p[2] = 255;
+          p[3] = bm.buffer[y * bm.pitch + x];
+        }
+      atlas_->MarkChanged();
+      g.uvMin = {static_cast<float>(penX_) / kAtlasSize, static_cast<float>(penY_) / kAtlasSize};
+      g.uvMax = {static_cast<float>(penX_ + g.width) / kAtlasSize, static_cast<float>(penY_ + g.height) / kAtlasSize};
+      penX_ += g.width + 2;
+      rowHeight_ = std::max(rowHeight_, g.height);
+    }
+  }
+  return glyphs_[key] = g;
+}
+
+float Font::Ascender(int px) const {
+  return static_cast<float>(impl_->face->ascender) * px / impl_->face->units_per_EM;
+}
+float Font::Descender(int px) const {
+  return static_cast<float>(impl_->face->descender) * px / impl_->face->units_per_EM;
+}
+float Font::LineHeight(int px) const {
+  return static_cast<float>(impl_->face->height) * px / impl_->face->units_per_EM;
+}
+
+float Font::Kerning(char32_t left, char32_t right, int px) const {
+  if (!FT_HAS_KERNING(impl_->face)) return 0;
+  impl_->SetSize(std::clamp(px, 1, 512));
+  FT_Vector k{};
+  FT_Get_Kerning(impl_->face, FT_Get_Char_Index(impl_->face, left), FT_Get_Char_Index(impl_->face, right),
+                 FT_KERNING_DEFAULT, &k);
+  return static_cast<float>(k.x) / 64.0f;
+}
+
+}  // namespace vq

@@ -1,0 +1,34 @@
+#include "platform/ui/UiTexture.h"
+
+#include <algorithm>
+#include <atomic>
+
+namespace vq {
+
+UiTexture::UiTexture(int width, int height)
+    : width_(std::max(1, width)), height_(std::max(1, height)),
+      rgba_(static_cast<size_t>(width_) * height_ * 4, 0) {
+  static std::atomic<uint64_t> next{1};
+  uid_ = next++;
+}
+
+std::shared_ptr<UiTexture> UiTexture::White() {
+  static std::shared_ptr<UiTexture> white = [] {
+    auto t = std::make_shared<UiTexture>(1, 1);
+    std::fill(t->rgba().begin(), t->rgba().end(), uint8_t{255});
+    return t;
+  }();
+  return white;
+}
+
+Vector2 Sprite::uvMin() const {
+  if (!texture) return {0, 0};
+  return {static_cast<float>(x) / texture->width(), static_cast<float>(y) / texture->height()};
+}
+
+Vector2 Sprite::uvMax() const {
+  if (!texture) return {1, 1};
+  return {static_cast<float>(x + width) / texture->width(), static_cast<float>(y + height) / texture->height()};
+}
+
+}  // namespace vq

@@ -1,0 +1,63 @@
+// Pictures the UI draws: RGBA8 images kept in memory (drawable headless) and sprites cut out of them.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/math/Vector.h"
+
+namespace vq {
+
+/// An RGBA8 image, rows from the top. The GL side uploads it again whenever `version` moves on.
+class UiTexture {
+ public:
+  UiTexture(int width, int height);
+  int width() const { return width_; }
+  int height() const { return height_; }
+  uint8_t* pixel(int x, int y) { return &rgba_[(static_cast<size_t>(y) * width_ + x) * 4]; }
+  const uint8_t* pixel(int x, int y) const { return &rgba_[(static_cast<size_t>(y) * width_ + x) * 4]; }
+  const std::vector<uint8_t>& rgba() const { return rgba_; }
+  std::vector<uint8_t>& rgba() { return rgba_; }
+  uint64_t version() const { return version_; }
+  /// Unique for the life of the process (never reused by a later texture).
+  uint64_t uid() const { return uid_; }
+  void MarkChanged() { ++version_; }
+  /// A process-wide 1x1 white texture that plain-colour images draw with.
+  static std::shared_ptr<UiTexture> White();
+
+ private:
+  int width_, height_;
+  std::vector<uint8_t> rgba_;
+  uint64_t version_ = 1;
+  uint64_t uid_;
+};
+
+/// Rectangle with its origin at the bottom-left corner (canvas convention: y grows upward).
+struct Rect {
+  float x = 0, y = 0, width = 0, height = 0;
+  float xMin() const { return x; }
+  float yMin() const { return y; }
+  float xMax() const { return x + width; }
+  float yMax() const { return y + height; }
+  Vector2 min() const { return {x, y}; }
+  Vector2 max() const { return {x + width, y + height}; }
+  Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+  Vector2 size() const { return {width, height}; }
+  bool Contains(Vector2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+  bool operator==(const Rect&) const = default;
+};
+
+/// A region of a texture, in texture pixels with y downward from the top row, plus a nine-slice border
+/// (left, bottom, right, top, in pixels) for sliced images.
+struct Sprite {
+  std::string name;
+  std::shared_ptr<UiTexture> texture;
+  int x = 0, y = 0, width = 0, height = 0;
+  float borderLeft = 0, borderBottom = 0, borderRight = 0, borderTop = 0;
+  /// Texture coordinates of the corners (u right, v down from the top row).
+  Vector2 uvMin() const;
+  Vector2 uvMax() const;
+};
+
+}  // namespace vq
