@@ -161,3 +161,28 @@ std::shared_ptr<Mesh> WheelMesh(float radius) {
 }
 
 }  // namespace vq::content
+
+namespace vq::content {
+
+std::shared_ptr<Mesh> StandInBikeMesh() {
+  static std::shared_ptr<Mesh> m;
+  if (!m) {
+    MeshBuilder b;
+    const Color paint = Color::Hex(0x1f6fd1), dark = Color::Hex(0x222428), skin = Color::Hex(0x2d2f33);
+    b.AddWheel({0, 0.7f, 1.6f}, 0.7f, 0.3f, 10, dark);
+    b.AddWheel({0, 0.7f, -1.6f}, 0.7f, 0.34f, 10, dark);
+    b.AddBox({-0.35f, 0.9f, -1.3f}, {0.35f, 1.6f, 1.2f}, paint);
+    b.AddWedge({-0.3f, 1.6f, 0.4f}, {0.3f, 2.1f, 1.5f}, paint);
+    b.AddBox({-0.3f, 1.6f, -1.4f}, {0.3f, 1.9f, -0.2f}, dark);
+    // Rider: legs, torso leaning forward, helmet.
+    b.AddBox({-0.45f, 1.5f, -0.6f}, {0.45f, 1.9f, 0.3f}, skin);
+    MeshBuilder torso;
+    torso.AddBoxCentered({0, 0, 0}, {0.8f, 1.1f, 0.5f}, Color::Hex(0xd23a2f));
+    b.AddBuilder(torso, MeshBuilder::TRS({0, 2.45f, 0.1f}, Quaternion::Euler(35, 0, 0)));
+    b.AddSphere({0, 3.05f, 0.55f}, 0.32f, 4, 8, Color::Hex(0xf2f2f2));
+    m = b.Build("StandInBike");
+  }
+  return m;
+}
+
+}  // namespace vq::content

@@ -73,6 +73,9 @@ std::shared_ptr<Mesh> CarTailLampMesh(CarKind kind);
 std::shared_ptr<Mesh> CarBeamMesh();
 std::shared_ptr<Mesh> WheelMesh(float radius);
 
+/// A plain bike with a rider on it, for the stand-in rider.
+std::shared_ptr<Mesh> StandInBikeMesh();
+
 std::shared_ptr<Mesh> FinishLineMesh();
 std::shared_ptr<Mesh> FinishBannerMesh();
 

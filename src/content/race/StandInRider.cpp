@@ -1,5 +1,6 @@
 #include "content/race/StandInRider.h"
 
+#include "content/race/RaceLook.h"
 #include "game/race/GameManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -15,8 +16,7 @@ void StandInRider::Update() {
   bike->speed = riding ? speedKmh : 0;
   const float units = bike->speed / 1.5f * Time::deltaTime();
   Vector3 p = transform()->position();
-  transform()->setPosition({laneX, p.y, p.z + units});
-  bike->distanceTravelled += units * 0.41666666f;
+  transform()->setPosition({laneX, p.y, p.z + units});  // the bike controller counts the distance
 }
 
 StandInRider* StandInRider::Create(float z, float speedKmh) {
@@ -24,6 +24,7 @@ StandInRider* StandInRider::Create(float z, float speedKmh) {
   go->setTag("Player");
   go->transform()->setPosition({0, 0.5f, z});
   go->AddComponent<BikeControl>();
+  AttachMesh(GameObject::Create("Bike", go->transform()), StandInBikeMesh(), RaceMat::World);
   auto* rider = go->AddComponent<StandInRider>();
   rider->speedKmh = speedKmh;
   return rider;

@@ -1,5 +1,5 @@
-// A rider that holds a steady speed straight down the road: the bike controller's speed and distance
-// move as a real bike's would, so the race around it can be driven before the bike is in the scene.
+// A rider that holds a steady speed straight down its lane: it moves a bike controller without a
+// body or wheels, so speed and distance read as a real bike's would (and stop when the race stops).
 #pragma once
 #include "game/race/bike/BikeControl.h"
 #include "platform/core/Component.h"

@@ -7,6 +7,7 @@
 #include "content/audio/GameClips.h"
 #include "content/scenes/Scenes.h"
 #include "game/config/RacingGameConfig.h"
+#include "game/online/ProfileController.h"
 #include "game/race/GameManager.h"
 #include "game/race/bike/BikeCamera.h"
 #include "game/race/bike/SpawnPoint.h"
@@ -27,6 +28,14 @@ namespace {
 
 constexpr Vector3 kSpawnAt{LaneX(4), 0, 30};
 
+/// Loads the stored profile once the catalogue has woken, unless the profile client already did.
+class LocalProfileLoad : public Component {
+ public:
+  void Awake() override {
+    if (!ProfileController::instance) ProfileController::LoadLocalProfile();
+  }
+};
+
 /// Puts the steady stand-in rider at the spawn point when no bike template could be spawned.
 class RiderFallback : public Component {
  public:
@@ -35,6 +44,8 @@ class RiderFallback : public Component {
     Log::warn("SinglePlay no bike template, riding the stand-in");
     StandInRider* rider = StandInRider::Create(kSpawnAt.z, 120);
     rider->laneX = kSpawnAt.x;
+    // The bike's camera expects a bike body; the plain chase view follows the stand-in instead.
+    if (auto* cam = FindObjectOfType<BikeCamera>()) Destroy(cam);
   }
 };
 
@@ -68,7 +79,9 @@ void BuildTraffic() {
   auto* spawner = go->AddComponent<VehicleSpawner>();
   for (int i = 0; i < kLaneCount; ++i) {
     GameObject* lane = GameObject::Create("Line" + std::to_string(i), go->transform());
-    lane->transform()->setLocalPosition({LaneX(i), 0, 0});
+    // A little behind the spawner, so a car placed in the first free stretch starts inside the
+    // distance at which traffic is taken back.
+    lane->transform()->setLocalPosition({LaneX(i), 0, -120});
     spawner->Lines.emplace_back(lane);
   }
   spawner->vehiclePrefabs = TrafficCarPrefabs();
@@ -82,7 +95,9 @@ void BuildSinglePlay(Scene&) {
   RaceLookNow() = {scenery, weather};
   ApplyLampLook(weather);
   SetFogLook(scenery);
+  // Started straight into a race (tools, tests): bring the catalogue and the stored profile.
   if (!RacingGameConfig::instance) GameObject::Create("RacingGameConfig")->AddComponent<RacingGameConfig>();
+  GameObject::Create("LocalProfile")->AddComponent<LocalProfileLoad>();
 
   BuildCamera();
   Light* sun = MakeSun(weather);

@@ -233,10 +233,10 @@ TEST_F(GameManagerTest, EndPathsPayAndStoreWhatEachShould) {
     if (c.path == NoAttemptRow) records.nextId = 0;
     analytics.events.clear();
     Build();
-    Frames(1, 0.5f);
+    Frames(1, 0.25f);
     bike->distanceTravelled = 1234.9f;
     gm->totalScore = 456.7f;
-    Frames(3, 0.5f);
+    Frames(3, 0.25f);
     switch (c.path) {
       case GiveUp:
       case NoAttemptRow:
@@ -258,7 +258,7 @@ TEST_F(GameManagerTest, EndPathsPayAndStoreWhatEachShould) {
       EXPECT_EQ(r.id, 7);
       EXPECT_EQ(r.pass, c.pass);
       EXPECT_EQ(r.score, 456);
-      EXPECT_EQ(r.duration, 2000);
+      EXPECT_EQ(r.duration, 1000);
       EXPECT_EQ(r.gem, 0);
       EXPECT_EQ(r.coin, c.path == Restart ? 0 : 123);
       EXPECT_EQ(r.stat.at("meters"), "1234");
