@@ -31,6 +31,7 @@ void RegisterScenes(Engine& engine) {
   engine.RegisterScene(BOOT_SCENE, BuildBoot);
   engine.RegisterScene(RENDER_DEMO_SCENE, BuildRenderDemo);
   RegisterUiGallery(engine);
+  RegisterSinglePlayScene(engine);
 }
 
 }  // namespace vq::content
