@@ -1,7 +1,6 @@
 #include "content/hud/RaceHudLayout.h"
 
 #include "content/hud/UiKit.h"
-#include "game/race/bike/InputSystem.h"
 #include "game/race/hud/CurrencyNodes.h"
 #include "game/race/hud/DynamicScoreDisplayer.h"
 #include "game/race/hud/GameUI.h"
@@ -93,28 +92,29 @@ void BuildTopBar(RaceHud& hud, GameUI* ui, Transform* root) {
 }
 
 void BuildDashboard(RaceHud& hud, GameUI* ui, Transform* root) {
-  Image* dash = Panel(root, "Dashboard", BOTTOM, {0, 16}, {330, 170}, PANEL);
+  Image* dash = Panel(root, "Dashboard", BOTTOM, {0, 16}, {360, 170}, PANEL);
   Transform* d = dash->transform();
-  // Tachometer arc: a dial and a needle turning about its foot.
-  Image* dial = Panel(d, "Dial", TOP, {0, -10}, {300, 8}, Color::Hex(0x2a3342));
-  (void)dial;
-  GameObject* needle = Node(d, "TachometerNeedle", BOTTOM, {0, 48}, {6, 96});
+  // Tachometer: a dial with a needle turning about its foot, left of the speed.
+  Image* dial = Panel(d, "Dial", LEFT, {14, 10}, {112, 112}, Color::Hex(0x0b0f15, 0.9f));
+  Label(dial->transform(), "RpmCaption", "rpm", 16, BOTTOM, {0, 4}, {80, 20}, DIM);
+  GameObject* needle = Node(dial->transform(), "TachometerNeedle", CENTER, {0, 0}, {6, 48});
   auto* nimg = needle->AddComponent<Image>();
   nimg->setColor(DANGER);
   nimg->raycastTarget = false;
   Rect(needle)->setPivot({0.5f, 0});
   ui->tachometerNeedle = Rect(needle);
-  ui->speedText = Label(d, "SpeedText", "0", 64, CENTER, {-30, 6}, {180, 72}, TEXT, TextAnchor::MiddleRight, true);
-  Label(d, "SpeedUnit", "km/h", 20, CENTER, {92, -12}, {70, 26}, DIM, TextAnchor::MiddleLeft);
-  Image* gearBox = Panel(d, "GearBox", CENTER, {100, 22}, {50, 50}, Color::Hex(0x0b0f15, 0.9f));
+  Panel(dial->transform(), "Hub", CENTER, {0, 0}, {14, 14}, TEXT);
+  ui->speedText = Label(d, "SpeedText", "0", 64, CENTER, {40, 14}, {150, 72}, TEXT, TextAnchor::MiddleRight, true);
+  Label(d, "SpeedUnit", "km/h", 20, CENTER, {72, -30}, {90, 26}, DIM, TextAnchor::MiddleRight);
+  Image* gearBox = Panel(d, "GearBox", CENTER, {138, 22}, {46, 50}, Color::Hex(0x0b0f15, 0.9f));
   ui->GearText = Label(gearBox->transform(), "GearText", "N", 36, CENTER, {0, 0}, {50, 50}, TEXT,
                        TextAnchor::MiddleCenter, true);
   // Nitro charge along the bottom of the dashboard; scaled from its left end.
-  Image* energy = Panel(d, "NitroEnergyBar", BOTTOM, {0, 14}, {290, 18}, Color::Hex(0x2a3342));
+  Image* energy = Panel(d, "NitroEnergyBar", BOTTOM, {0, 12}, {330, 16}, Color::Hex(0x2a3342));
   ui->nitroEnergyBar = energy->gameObject();
   Image* glow = Panel(energy->transform(), "Particle", STRETCH, {0, 0}, {8, 8}, Color::Hex(0x19c3ff, 0.35f));
   glow->gameObject()->SetActive(false);
-  GameObject* charge = Node(energy->transform(), "BarShift", LEFT, {0, 0}, {290, 18});
+  GameObject* charge = Node(energy->transform(), "BarShift", LEFT, {0, 0}, {330, 16});
   Rect(charge)->setPivot({0, 0.5f});
   auto* cimg = charge->AddComponent<Image>();
   cimg->setColor(NITRO);
@@ -359,49 +359,6 @@ void WireResultLabels(RaceHud& hud) {
     for (auto* n : c->GetComponentsInChildren<CountAnimation>()) n->GetNumber();
     if (ExpBar* b = bar.get()) b->AddExp();
   };
-}
-
-void ConnectControls(RaceHud& hud, InputSystem* input) {
-  if (!input) return;
-  input->controlsParent = hud.controlsParent;
-  input->steerButtons = hud.steerButtons;
-  input->steeringWheel = hud.steeringWheel;
-  input->leftBrake = hud.leftBrake;
-  input->rightThrottle = hud.rightThrottle;
-  input->rightBrake = hud.rightBrake;
-  input->rightBoth = hud.rightBoth;
-  Ref<InputSystem> in(input);
-  auto hold = [in](Button* b, void (InputSystem::*f)(bool)) {
-    if (!b) return;
-    b->onPress.AddListener([in, f] {
-      if (InputSystem* i = in.get()) (i->*f)(true);
-    });
-    b->onRelease.AddListener([in, f] {
-      if (InputSystem* i = in.get()) (i->*f)(false);
-    });
-  };
-  auto steer = [in](Button* b, float v) {
-    if (!b) return;
-    b->onPress.AddListener([in, v] {
-      if (InputSystem* i = in.get()) i->Steer(v);
-    });
-    b->onRelease.AddListener([in] {
-      if (InputSystem* i = in.get()) i->SteerUp();
-    });
-  };
-  auto child = [](GameObject* go, const char* name) -> Button* {
-    Transform* t = go ? go->transform()->Find(name) : nullptr;
-    return t ? t->gameObject()->GetComponent<Button>() : nullptr;
-  };
-  steer(child(hud.steerButtons, "SteerLeft"), -1);
-  steer(child(hud.steerButtons, "SteerRight"), 1);
-  hold(hud.leftBrake->GetComponent<Button>(), &InputSystem::Brake);
-  hold(hud.rightBrake->GetComponent<Button>(), &InputSystem::Brake);
-  hold(hud.rightThrottle->GetComponent<Button>(), &InputSystem::Throttle);
-  hold(child(hud.rightBoth, "Brake"), &InputSystem::Brake);
-  hold(child(hud.rightBoth, "Throttle"), &InputSystem::Throttle);
-  hold(hud.nitroButton, &InputSystem::Wheelie);
-  input->UpdateSettings();
 }
 
 }  // namespace vq::content

@@ -46,12 +46,6 @@ void SlidePanel(ButtonSlideAnimation* panel, bool show, bool& shown) {
 }
 
 void GameUI::Start() {
-  if (GameObject* p = GameObject::FindWithTag("Player")) {
-    if (!bikeScript) bikeScript = p->GetComponentInChildren<BikeControl>(true);
-    if (!player) player = p->GetComponentInChildren<PlayerController>(true);
-  }
-  if (!bikeScript) bikeScript = FindObjectOfType<BikeControl>();
-  if (!player) player = FindObjectOfType<PlayerController>();
   if (auto* d = FindObjectOfType<GameSingleDistance>(); d && d->Kept()) totalDistance = d->totalDistance();
   if (auto* m = FindObjectOfType<GameSingleMarathon>(); m && m->Kept()) totalDistance = m->totalDistance();
 
@@ -77,7 +71,7 @@ void GameUI::Update() {
 
   const BikeControl* bike = bikeScript.get();
   const PlayerController* rider = player.get();
-  const float metres = rider ? rider->Distance() : (bike ? bike->DistanceTravelled() : 0);
+  const float metres = distanceSource ? distanceSource() : (bike ? bike->DistanceTravelled() : 0);
   const std::string km = FormatDistanceKm(metres);
   SetText(distanceText.get(), km);
   SetText(targetDistanceCur.get(), km);

@@ -22,6 +22,10 @@ class GameUI : public Component {
  public:
   /// The session's score (GameManager.totalScore); set by the race scene.
   static inline std::function<float()> scoreSource;
+  /// The rider's distance in metres (PlayerController.Distance); the bike's when not set.
+  static inline std::function<float()> distanceSource;
+
+  // The bike and its rider; set by the race scene when the bike is made.
 
   Ref<BikeControl> bikeScript;
   Ref<PlayerController> player;
