@@ -3,6 +3,7 @@
 #include "platform/services/Application.h"
 #include "platform/services/Log.h"
 #include "content/scenes/Scenes.h"
+#include "content/hud/HudPreviewScene.h"
 #include "game/config/RacingGameConfig.h"
 #include "game/online/ProfileController.h"
 
@@ -32,6 +33,7 @@ void RegisterScenes(Engine& engine) {
   engine.RegisterScene(RENDER_DEMO_SCENE, BuildRenderDemo);
   RegisterUiGallery(engine);
   RegisterSinglePlayScene(engine);
+  RegisterHudPreviewScenes(engine);
 }
 
 }  // namespace vq::content
