@@ -101,6 +101,10 @@ class RenderBackend {
   virtual void EndFrame(const PostEffects& post) = 0;
   /// Top row first.
   virtual bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) = 0;
+  /// Draws the following views into a picture of its own instead of the frame (no post effects).
+  virtual bool BeginPicture(int, int) { return false; }
+  /// Ends the picture and reads it back, bottom row first.
+  virtual void EndPicture(std::vector<uint8_t>&) {}
 };
 
 /// Draws nothing (headless runs); the renderer still culls, batches and counts.
