@@ -30,6 +30,7 @@ void BuildBoot(Scene&) {
 void RegisterScenes(Engine& engine) {
   engine.RegisterScene(BOOT_SCENE, BuildBoot);
   engine.RegisterScene(RENDER_DEMO_SCENE, BuildRenderDemo);
+  RegisterUiGallery(engine);
 }
 
 }  // namespace vq::content

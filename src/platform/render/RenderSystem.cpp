@@ -312,6 +312,10 @@ void RenderSystem::DrawCamera(Camera* cam, float aspect, bool isMain) {
     if (b.material && b.material->transparent) transparent.push_back(&b);
     else opaque.push_back(&b);
   }
+  // Near to far lets the depth test skip hidden pixels; transparent ones blend far to near.
+  std::sort(opaque.begin(), opaque.end(), [&](const DrawBatch* a, const DrawBatch* b) {
+    return (a->center - camPos).sqrMagnitude() < (b->center - camPos).sqrMagnitude();
+  });
   std::sort(transparent.begin(), transparent.end(), [&](const DrawBatch* a, const DrawBatch* b) {
     return (a->center - camPos).sqrMagnitude() > (b->center - camPos).sqrMagnitude();
   });
