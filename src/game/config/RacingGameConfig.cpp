@@ -99,7 +99,7 @@ bool RacingGameConfig::Load() {
     ReadEnvs();
     ReadAchieves();
     ReadItems();
-    if (!LocksConfig::Instance().Reload()) {
+    if (!LocksConfig::LoadForCatalogue()) {
       Log::error("RacingGameConfig.Load failed: the lock table could not be read");
       return false;
     }
