@@ -113,11 +113,12 @@ void ControlColumn(Transform* root, UiGalleryDirector* director) {
   Place(field->gameObject(), {0.5f, 1}, {-20, -430}, {420, 64});
   field->characterLimit = 16;
 
-  Button* ask = MakeButton(root, "ConfirmButton", "Buy bike", palette::confirm);
+  Button* ask = MakeButton(root, "BuyButton", "Buy bike", palette::confirm);
   Place(ask->gameObject(), {0.5f, 1}, {-20, -520}, {260, 72});
   Ref<Text> statusRef;
   Text* status = Label(root, "", {0.5f, 1}, {-20, -585}, {420, 40}, 24, TextAnchor::MiddleCenter, {0.5f, 0.5f});
   status->setColor(palette::muted);
+  status->gameObject()->setName("Status");
   statusRef = status;
   director->status = status;
   ask->onClick.AddListener([statusRef] {
