@@ -55,6 +55,31 @@ TEST_F(WidgetsTest, LabelMeshIsSixStreamVerticesPerCharacterInCornerOrder) {
   EXPECT_EQ(t->mesh().vertices().size(), 4u * 4u);
 }
 
+TEST_F(WidgetsTest, LabelsWrapAtSpacesAndAlignInTheirRectangle) {
+  if (!Font::Default()) GTEST_SKIP() << "Roboto is not installed";
+  auto* t = Ui("Label", {200, 200})->AddComponent<Text>();
+  t->setFontSize(30);
+  t->setText("one two three four five");
+  auto lines = [&] {
+    std::vector<float> tops;
+    const auto& v = t->mesh().vertices();
+    for (size_t i = 0; i < v.size(); i += 4)
+      if (tops.empty() || std::abs(tops.back() - v[i].position.y) > 20) tops.push_back(v[i].position.y);
+    return tops.size();
+  };
+  EXPECT_GT(lines(), 1u);
+  for (const auto& v : t->mesh().vertices()) EXPECT_LE(v.position.x, 100.5f) << "nothing past the right edge";
+  t->setHorizontalOverflow(HorizontalWrapMode::Overflow);
+  EXPECT_EQ(lines(), 1u);
+  // Centred text sits around the middle; right-aligned text ends at the right edge.
+  t->setText("ab");
+  t->setAlignment(TextAnchor::MiddleCenter);
+  const auto& c = t->mesh().vertices();
+  EXPECT_NEAR((c[0].position.x + c[5].position.x) / 2, 0, 4);  // left of the a, right of the b
+  t->setAlignment(TextAnchor::MiddleRight);
+  EXPECT_NEAR(t->mesh().vertices()[5].position.x, 100, 4);
+}
+
 TEST_F(WidgetsTest, LabelGlyphsFollowTheScreenScale) {
   if (!Font::Default()) GTEST_SKIP() << "Roboto is not installed";
   auto* t = Ui("Label", {600, 80})->AddComponent<Text>();
