@@ -5,6 +5,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/LayoutGroup.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -281,6 +282,37 @@ TEST_F(WidgetsTest, NamedAnimationsPlayOnTriggerAndStop) {
   float held = go->transform()->localScale().x;
   Frames(10, 1.0f / 60);
   EXPECT_EQ(go->transform()->localScale().x, held);
+}
+
+}  // namespace
+}  // namespace vq
+
+namespace vq {
+namespace {
+
+TEST_F(WidgetsTest, LayoutGroupStacksActiveChildrenAndFitsItsContent) {
+  GameObject* list = Ui("List", {300, 0});
+  auto* layout = list->AddComponent<LayoutGroup>();
+  layout->spacing = 10;
+  layout->padding = {5, 5, 20, 20};
+  layout->fitContent = true;
+  std::vector<RectTransform*> rows;
+  for (int i = 0; i < 4; ++i) {
+    auto* r = EnsureRectTransform(Ui("Row" + std::to_string(i), {50, 40}, list->transform()));
+    rows.push_back(r);
+  }
+  rows[2]->gameObject()->SetActive(false);
+  Frames(1);
+  canvas->UpdateLayout();
+  auto* lr = EnsureRectTransform(list);
+  EXPECT_FLOAT_EQ(lr->rect().height, 20 + 3 * 40 + 2 * 10 + 20);
+  auto top = [](RectTransform* r) { return r->GetWorldCorners()[1]; };
+  float listTop = top(lr).y;
+  EXPECT_FLOAT_EQ(listTop - top(rows[0]).y, 20);
+  EXPECT_FLOAT_EQ(listTop - top(rows[1]).y, 70);
+  EXPECT_FLOAT_EQ(listTop - top(rows[3]).y, 120) << "the inactive row takes no room";
+  EXPECT_FLOAT_EQ(rows[0]->rect().width, 290);
+  EXPECT_FLOAT_EQ(top(rows[0]).x - top(lr).x, 5);
 }
 
 }  // namespace
