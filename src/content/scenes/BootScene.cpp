@@ -3,6 +3,7 @@
 #include "platform/services/Application.h"
 #include "platform/services/Log.h"
 #include "content/scenes/Scenes.h"
+#include "content/hud/HudPreviewScene.h"
 #include "game/config/RacingGameConfig.h"
 #include "game/online/ProfileController.h"
 
@@ -30,6 +31,9 @@ void BuildBoot(Scene&) {
 void RegisterScenes(Engine& engine) {
   engine.RegisterScene(BOOT_SCENE, BuildBoot);
   engine.RegisterScene(RENDER_DEMO_SCENE, BuildRenderDemo);
+  RegisterUiGallery(engine);
+  RegisterSinglePlayScene(engine);
+  RegisterHudPreviewScenes(engine);
 }
 
 }  // namespace vq::content

@@ -14,7 +14,9 @@ PhysicsWorldImpl* WorldOf(PhysicsBody* b) {
   if (!b) return nullptr;
   Engine* e = Engine::current();
   PhysicsWorld* w = e ? e->findService<PhysicsWorld>() : nullptr;
-  return w ? &w->impl() : nullptr;
+  if (!w) return nullptr;
+  w->impl().CatchUp(*b);
+  return &w->impl();
 }
 }  // namespace
 
@@ -106,7 +108,7 @@ void Rigidbody::ResetCenterOfMass() {
 }
 
 Vector3 Rigidbody::worldCenterOfMass() const {
-  if (body_) return FromBt(body_->body->getWorldTransform().getOrigin());
+  if (WorldOf(body_)) return FromBt(body_->body->getWorldTransform().getOrigin());
   return transform()->TransformPoint(centerOfMass_);
 }
 
@@ -187,7 +189,7 @@ void Rigidbody::AddForce(Vector3 f, ForceMode mode) {
 void Rigidbody::AddRelativeForce(Vector3 f, ForceMode mode) { AddForce(rotation() * f, mode); }
 
 void Rigidbody::AddForceAtPosition(Vector3 f, Vector3 p, ForceMode mode) {
-  if (!body_ || isKinematic_) return;
+  if (!WorldOf(body_) || isKinematic_) return;
   btRigidBody& b = *body_->body;
   btVector3 rel = ToBt(p) - b.getWorldTransform().getOrigin();
   btVector3 v = ToBt(f);
@@ -226,7 +228,7 @@ void Rigidbody::AddTorque(Vector3 t, ForceMode mode) {
 void Rigidbody::AddRelativeTorque(Vector3 t, ForceMode mode) { AddTorque(rotation() * t, mode); }
 
 Vector3 Rigidbody::GetPointVelocity(Vector3 p) const {
-  if (!body_) return pendingVelocity_;
+  if (!WorldOf(body_)) return pendingVelocity_;
   const btRigidBody& b = *body_->body;
   btVector3 rel = ToBt(p) - b.getWorldTransform().getOrigin();
   return FromBt(b.getLinearVelocity() + b.getAngularVelocity().cross(rel));
