@@ -31,6 +31,11 @@ float PolyBlep(float t, float dt) {
 
 }  // namespace
 
+Phasor::Phasor(float hz, float phase)
+    : re_(std::cos(phase)), im_(std::sin(phase)), c_(std::cos(kTwoPi * hz / kRate)), s_(std::sin(kTwoPi * hz / kRate)) {}
+
+Decay::Decay(float decaySeconds) : k_(std::exp(-1.0f / (std::max(decaySeconds, 1e-5f) * kRate))) {}
+
 Biquad Biquad::LowPass(float hz, float q) {
   const float w = kTwoPi * std::min(hz, 0.45f * kRate) / kRate, c = std::cos(w), a = std::sin(w) / (2 * q);
   return Make((1 - c) / 2, 1 - c, (1 - c) / 2, 1 + a, -2 * c, 1 - a);
@@ -133,14 +138,15 @@ Buffer Square(float hz, float seconds, float phase) {
 
 Buffer Ping(float hz0, float hz1, float seconds, float decay) {
   Buffer b = Silence(seconds);
-  float phase = 0;
   const float n = static_cast<float>(b.size());
+  Decay fall(decay), sweep(n / 6 / kRate);
+  float phase = 0;
   for (size_t i = 0; i < b.size(); ++i) {
-    const float t = static_cast<float>(i) / kRate;
-    const float hz = hz1 + (hz0 - hz1) * std::exp(-static_cast<float>(i) / n * 6);
+    const float hz = hz1 + (hz0 - hz1) * sweep.next();
     phase += kTwoPi * hz / kRate;
+    if (phase > kTwoPi) phase -= kTwoPi;
     const float attack = std::min(1.0f, static_cast<float>(i) / (0.002f * kRate));
-    b[i] = std::sin(phase) * std::exp(-t / decay) * attack;
+    b[i] = std::sin(phase) * fall.next() * attack;
   }
   return b;
 }
@@ -148,10 +154,10 @@ Buffer Ping(float hz0, float hz1, float seconds, float decay) {
 Buffer Burst(float seconds, float decay, Biquad f, uint32_t seed) {
   Buffer b = WhiteNoise(static_cast<size_t>(seconds * kRate), seed);
   Filter(b, f);
+  Decay fall(decay);
   for (size_t i = 0; i < b.size(); ++i) {
-    const float t = static_cast<float>(i) / kRate;
     const float attack = std::min(1.0f, static_cast<float>(i) / (0.001f * kRate));
-    b[i] *= std::exp(-t / decay) * attack;
+    b[i] *= fall.next() * attack;
   }
   return b;
 }

@@ -83,6 +83,7 @@ BikeParts BuildBikeChassis(GameObject& root, const BikeSpec& spec) {
   bike->bikeWheels.wheels = {p.wheelFront, p.wheelBack, p.axleFront, p.axleBack};
   bike->bikeWheels.setting.Radius = spec.wheelRadius;
   bike->bikeWheels.setting.Distance = spec.suspensionTravel;
+  bike->bikeWheels.setting.Weight = spec.wheelWeight;
   bike->bikeSounds = root.AddComponent<BikeSounds>();
   root.AddComponent<PlayerController>();
   return p;

@@ -31,6 +31,8 @@ void BuildBoot(Scene&) {
 void RegisterScenes(Engine& engine) {
   engine.RegisterScene(BOOT_SCENE, BuildBoot);
   engine.RegisterScene(RENDER_DEMO_SCENE, BuildRenderDemo);
+  RegisterUiGallery(engine);
+  RegisterSinglePlayScene(engine);
   RegisterHudPreviewScenes(engine);
 }
 

@@ -106,7 +106,7 @@ void BuildRenderDemo(Scene&) {
   RenderSettings& rs = RenderSettings::current();
   rs.Reset();
   rs.skybox = SkyMaterial::Noon();
-  rs.ambientSkyColor = Color(0.52f, 0.58f, 0.68f);
+  rs.ambientSkyColor = Color(0.58f, 0.63f, 0.72f);
   rs.ambientGroundColor = Color(0.32f, 0.3f, 0.26f);
   rs.fog = true;
   rs.fogMode = FogMode::ExponentialSquared;
@@ -114,7 +114,7 @@ void BuildRenderDemo(Scene&) {
   rs.fogColor = rs.skybox->horizonColor;
 
   GameObject* sun = GameObject::Create("Sun");
-  sun->transform()->setEulerAngles({42, -28, 0});
+  sun->transform()->setEulerAngles({14, 160, 0});
   Light* sunLight = sun->AddComponent<Light>();
   sunLight->type = LightType::Directional;
   sunLight->color = Color::Hex(0xfff1d6);

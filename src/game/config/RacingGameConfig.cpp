@@ -95,12 +95,16 @@ bool RacingGameConfig::Load() {
     ReadEnvs();
     ReadAchieves();
     ReadItems();
-    if (!LocksConfig::Instance().Reload()) return false;
+    if (!LocksConfig::Instance().Reload()) {
+      Log::error("RacingGameConfig.Load failed: the lock table could not be read");
+      return false;
+    }
   } catch (const cj::ConfigError& e) {
     Log::error("RacingGameConfig.Load failed: {}", e.what());
     return false;
   }
   isConfigLoaded = true;
+  Log::info("RacingGameConfig homeUrl {}", homeUrl());
   Log::info("RacingGameConfig loaded: {} bikes, {} avatars, {} achievements, {} levels, {} sceneries, {} boosters",
             bikesConfig.size(), avatarsCfg.size(), achievesConfig.size(), levelConfigs.size(), envsConfig.size(),
             itemsConfig.size());

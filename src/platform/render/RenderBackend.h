@@ -89,6 +89,8 @@ class RenderBackend {
  public:
   virtual ~RenderBackend() = default;
   virtual bool isNull() const = 0;
+  /// False when the backend only counts: the renderer then skips building vertex data.
+  virtual bool needsGeometry() const { return true; }
   virtual void BeginFrame(int width, int height) = 0;
   /// One camera's view: shadow map (when on), sky, opaque batches, transparent batches far to near,
   /// then particles.
@@ -105,6 +107,7 @@ class RenderBackend {
 class NullRenderBackend : public RenderBackend {
  public:
   bool isNull() const override { return true; }
+  bool needsGeometry() const override { return false; }
   void BeginFrame(int, int) override {}
   void DrawView(const ViewData&, const std::vector<const DrawBatch*>&, const std::vector<const DrawBatch*>&,
                 const std::vector<const DrawBatch*>&, const std::vector<ParticleBatch>&) override {}

@@ -63,7 +63,10 @@ Vector2 Canvas::CanvasToScreen(Vector2 p) const {
 }
 
 void Canvas::Awake() { EnsureRectTransform(gameObject()); }
-void Canvas::OnEnable() { UiSystem::Get().Register(this); }
+void Canvas::OnEnable() {
+  UiSystem::Get().Register(this);
+  UpdateLayout();
+}
 void Canvas::OnDisable() { UiSystem::Get().Unregister(this); }
 void Canvas::OnDestroy() { UiSystem::Get().Unregister(this); }
 

@@ -10,6 +10,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UiOverlayGl.h"
+#include "platform/ui/UiSdlBridge.h"
 
 namespace vq {
 namespace {
@@ -75,6 +76,7 @@ UiSystem& UiSystem::Get() {
     ui.overlay_ = MakeUiOverlay(ui);
     if (Application::screenWidth() > 0 && Application::screenHeight() > 0)
       ui.SetScreenSize(Application::screenWidth(), Application::screenHeight());
+    AttachUiToWindow();
   }
   return ui;
 }
