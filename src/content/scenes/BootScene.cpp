@@ -3,6 +3,7 @@
 #include "platform/services/Application.h"
 #include "platform/services/Log.h"
 #include "content/scenes/Scenes.h"
+#include "content/hud/HudPreviewScene.h"
 #include "game/config/RacingGameConfig.h"
 #include "game/online/ProfileController.h"
 
@@ -31,6 +32,8 @@ void RegisterScenes(Engine& engine) {
   engine.RegisterScene(BOOT_SCENE, BuildBoot);
   RegisterRenderDemo(engine);
   RegisterUiGallery(engine);
+  RegisterSinglePlayScene(engine);
+  RegisterHudPreviewScenes(engine);
 }
 
 }  // namespace vq::content

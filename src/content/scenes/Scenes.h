@@ -14,6 +14,8 @@ void RegisterRenderDemo(Engine& engine);
 inline constexpr const char* BOOT_SCENE = "Boot";
 inline constexpr const char* RENDER_DEMO_SCENE = "RenderDemo";
 void RegisterScenes(Engine& engine);
+inline constexpr const char* SINGLE_PLAY_SCENE = "SinglePlay";
+void RegisterSinglePlayScene(Engine& engine);
 
 inline constexpr const char* UI_GALLERY_SCENE = "UiGallery";
 void RegisterUiGallery(Engine& engine);
