@@ -178,6 +178,9 @@ void RenderSystem::Render() {
   ++stats_.drawCalls;  // the pass that puts the frame on screen (with the post effects)
   backend_->EndFrame(post);
   if (frames_ % 120 == 0) Prune();
+  if (frames_ % 300 == 0)
+    Log::debug("Renderer: {} draw calls ({} into the shadow map), {} triangles, {} batches, {} particles",
+               stats_.drawCalls, stats_.shadowDrawCalls, stats_.triangles, stats_.batches, stats_.particles);
 }
 
 void RenderSystem::DrawCamera(Camera* cam, float aspect, bool isMain) {
