@@ -152,6 +152,7 @@ void RenderSystem::Render() {
   backend_->BeginFrame(width_, height_);
   RenderWorld* world = RenderWorld::current();
   PostEffects post;
+  post.antiAliasing = QualitySettings::antiAliasing();
   if (world) {
     std::vector<Camera*> cams = world->cameras;
     std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
