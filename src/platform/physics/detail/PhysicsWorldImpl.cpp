@@ -135,7 +135,10 @@ void PhysicsWorldImpl::RemoveCollider(Collider* c) {
   auto it = slots.find(c);
   if (it == slots.end()) return;
   PhysicsShapeSlot* s = it->second.get();
-  if (s->inWorld) world->removeCollisionObject(s->object.get());
+  if (s->inWorld) {
+    WakeTouching(s->object.get());
+    world->removeCollisionObject(s->object.get());
+  }
   if (PhysicsBody* owner = s->owner) {
     std::erase(owner->solids, s);
     std::erase(owner->triggers, s);
@@ -186,6 +189,7 @@ void PhysicsWorldImpl::RemoveBody(Rigidbody* rb) {
   auto it = bodies.find(rb);
   if (it == bodies.end()) return;
   PhysicsBody* b = it->second.get();
+  if (b->inWorld) WakeTouching(b->body.get());
   rb->pendingVelocity_ = FromBt(b->body->getLinearVelocity());
   rb->pendingAngularVelocity_ = FromBt(b->body->getAngularVelocity());
   if (b->inWorld) world->removeRigidBody(b->body.get());
@@ -287,6 +291,7 @@ void PhysicsWorldImpl::RebuildShape(PhysicsBody& b) {
   b.body->setInterpolationWorldTransform(w);
   ApplyMassProps(b);
   b.shapeDirty = false;
+  if (!b.rb->isKinematic_) b.body->activate(true);
   if (b.inWorld) world->updateSingleAabb(b.body.get());
 }
 
@@ -391,6 +396,18 @@ void PhysicsWorldImpl::TeleportBody(PhysicsBody& b, Vector3 pos, Quaternion rot,
   if (!b.rb->isKinematic_) b.body->activate(true);
   if (b.inWorld) world->updateSingleAabb(b.body.get());
   RefreshRiders(b);
+}
+
+void PhysicsWorldImpl::WakeTouching(const btCollisionObject* o) {
+  int n = dispatcher->getNumManifolds();
+  for (int i = 0; i < n; ++i) {
+    btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+    const btCollisionObject* other = m->getBody0() == o ? m->getBody1() : (m->getBody1() == o ? m->getBody0() : nullptr);
+    if (other && other->getUserIndex() == KindBody) {
+      auto* b = static_cast<const PhysicsBody*>(other->getUserPointer());
+      if (!b->rb->isKinematic()) b->body->activate(true);
+    }
+  }
 }
 
 void PhysicsWorldImpl::RefreshRiders(PhysicsBody& b) {
@@ -536,6 +553,7 @@ void PhysicsWorldImpl::Sync() {
     ShapeWorldPose(*c, p, q);
     s.object->setWorldTransform(MakeTransform(p, q));
     world->updateSingleAabb(s.object.get());
+    if (s.seenVersion != ~0ull) WakeTouching(s.object.get());
     s.seenVersion = v;
   }
 }

@@ -126,6 +126,8 @@ struct PhysicsWorldImpl {
   void ClampAngular(PhysicsBody& b);
   btTransform RidingPose(const PhysicsShapeSlot& s) const;
   void RefreshChildPoses(PhysicsBody& b);
+  /// Wakes the bodies resting on o, so they notice it moved or went away.
+  void WakeTouching(const btCollisionObject* o);
   /// Puts the triggers that ride on a body where the body now is.
   void RefreshRiders(PhysicsBody& b);
   static std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, Vector3 scale);
