@@ -146,6 +146,7 @@ void PhysicsWorldImpl::RemoveCollider(Collider* c) {
     RebuildShape(*owner);
   }
   c->slot_ = nullptr;
+  std::erase(staticSlots, s);
   slots.erase(it);
   std::erase(colliderOrder, c);
   attachmentsDirty = true;
@@ -484,6 +485,7 @@ void PhysicsWorldImpl::Sync() {
       b.triggers.clear();
       b.shapeDirty = true;
     }
+    staticSlots.clear();
     for (Collider* c : colliderOrder) {
       PhysicsShapeSlot& s = *c->slot_;
       Rigidbody* rb = OwningBody(c);
@@ -509,6 +511,7 @@ void PhysicsWorldImpl::Sync() {
         continue;
       }
       if (owner) owner->triggers.push_back(&s);
+      else staticSlots.push_back(&s);
       if (!s.object) {
         s.object = std::make_unique<btCollisionObject>();
         s.object->setUserIndex(KindSlot);
@@ -532,20 +535,14 @@ void PhysicsWorldImpl::Sync() {
       }
     }
   }
-  for (auto& [c, s] : slots)
-    if (s->shapeDirty) attachmentsDirty = true;
-  if (attachmentsDirty) {
-    Sync();
-    return;
-  }
   for (Rigidbody* rb : bodyOrder) {
     PhysicsBody& b = *rb->body_;
     if (b.shapeDirty) RebuildShape(b);
     CatchUp(b);
   }
-  for (Collider* c : colliderOrder) {
-    PhysicsShapeSlot& s = *c->slot_;
-    if (!s.inWorld || s.owner) continue;
+  for (PhysicsShapeSlot* sp : staticSlots) {
+    PhysicsShapeSlot& s = *sp;
+    Collider* c = s.collider;
     uint64_t v = c->transform()->version();
     if (v == s.seenVersion) continue;
     Vector3 p;
