@@ -476,14 +476,21 @@ Rigidbody* PhysicsWorldImpl::OwningBody(Collider* c) {
 void PhysicsWorldImpl::Sync() {
   if (attachmentsDirty) {
     attachmentsDirty = false;
+    // Only bodies whose set of colliders changes get a new compound; the others keep their contacts.
+    std::vector<std::vector<PhysicsShapeSlot*>> before;
     for (Rigidbody* rb : bodyOrder) {
       PhysicsBody& b = *rb->body_;
-      // Children go before any shape they point at may be replaced below.
-      while (b.compound->getNumChildShapes() > 0)
-        b.compound->removeChildShapeByIndex(b.compound->getNumChildShapes() - 1);
+      before.push_back(std::move(b.solids));
       b.solids.clear();
       b.triggers.clear();
-      b.shapeDirty = true;
+    }
+    for (Collider* c : colliderOrder) {
+      PhysicsShapeSlot& s = *c->slot_;
+      if (!s.shapeDirty || !s.owner || s.childIndex < 0) continue;
+      // Children go before the shape they point at is replaced below.
+      btCompoundShape& comp = *s.owner->compound;
+      while (comp.getNumChildShapes() > 0) comp.removeChildShapeByIndex(comp.getNumChildShapes() - 1);
+      s.owner->shapeDirty = true;
     }
     staticSlots.clear();
     for (Collider* c : colliderOrder) {
@@ -507,6 +514,7 @@ void PhysicsWorldImpl::Sync() {
         s.shapeDirty = false;
       }
       if (owner && !c->isTrigger()) {
+        s.childIndex = static_cast<int>(owner->solids.size());
         owner->solids.push_back(&s);
         continue;
       }
@@ -533,6 +541,10 @@ void PhysicsWorldImpl::Sync() {
         world->addCollisionObject(s.object.get(), btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter);
         s.inWorld = true;
       }
+    }
+    for (size_t i = 0; i < bodyOrder.size(); ++i) {
+      PhysicsBody& b = *bodyOrder[i]->body_;
+      if (b.solids != before[i]) b.shapeDirty = true;
     }
   }
   for (Rigidbody* rb : bodyOrder) {
