@@ -3,6 +3,8 @@
 // frame; a second variant adds moving traffic up to a race-sized frame (~30,000 triangles). Run: xvfb-run -a build/bench/render_bench   (or SDL_VIDEODRIVER=offscreen build/bench/render_bench)
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <cstdlib>
 
 #include <epoxy/gl.h>
@@ -21,6 +23,13 @@
 namespace {
 
 using namespace vq;
+
+double ProcessCpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
 
 /// Traffic for the crowded variant: drives along +z and wraps around, so batches re-merge every frame.
 class Drive : public Component {
@@ -79,6 +88,7 @@ void DemoFrame(benchmark::State& state) {
     window.SwapBuffers();
   }
   double drawCalls = 0, triangles = 0;
+  const double cpuStart = ProcessCpuSeconds();
   for (auto _ : state) {
     engine.Step(1.0f / 60.0f);
     window.SwapBuffers();
@@ -87,6 +97,9 @@ void DemoFrame(benchmark::State& state) {
     triangles += rs.lastFrame().triangles;
   }
   const double n = static_cast<double>(state.iterations());
+  // All threads' CPU time (the software rasteriser's too): the frame's work, whatever else the
+  // machine is busy with.
+  state.counters["cpuMsPerFrame"] = (ProcessCpuSeconds() - cpuStart) * 1000.0 / n;
   state.counters["fps"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
   state.counters["drawCalls"] = drawCalls / n;
   state.counters["triangles"] = triangles / n;
@@ -94,7 +107,7 @@ void DemoFrame(benchmark::State& state) {
   window.Close();
 }
 // Arguments: quality level, extra moving traffic cars (0 = the demo as it is).
-BENCHMARK(DemoFrame)->Args({1, 0})->Args({5, 0})->Args({1, 110})->Args({5, 110})->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(DemoFrame)->Args({1, 0})->Args({5, 0})->Args({1, 110})->Args({5, 110})->Unit(benchmark::kMillisecond)->Iterations(100)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 
 }  // namespace
 

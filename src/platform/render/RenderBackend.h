@@ -92,6 +92,8 @@ class RenderBackend {
   /// False when the backend only counts: the renderer then skips building vertex data.
   virtual bool needsGeometry() const { return true; }
   virtual void BeginFrame(int width, int height) = 0;
+  /// Size of the 3D scene relative to the frame (below 1 on the cheap quality levels).
+  virtual void SetRenderScale(float) {}
   /// One camera's view: shadow map (when on), sky, opaque batches, transparent batches far to near,
   /// then particles.
   virtual void DrawView(const ViewData& view, const std::vector<const DrawBatch*>& shadowCasters,

@@ -148,6 +148,7 @@ RenderSystem::Cached& RenderSystem::GeometryOf(MeshRenderer* r) {
 void RenderSystem::Render() {
   ++frames_;
   stats_ = {};
+  backend_->SetRenderScale(QualitySettings::renderScale());
   backend_->BeginFrame(width_, height_);
   RenderWorld* world = RenderWorld::current();
   PostEffects post;

@@ -340,6 +340,23 @@ TEST_F(GLRenderTest, OverlayPassesDrawOnTopOfTheFinishedFrameAndReachTheScreensh
   stbi_image_free(data);
 }
 
+TEST_F(GLRenderTest, CheapLevelsDrawTheSceneSmallerAndScaleItUpToTheFullFrame) {
+  OPEN_OR_SKIP();
+  LoadDemo();
+  for (int level : {0, 1, 5}) {
+    QualitySettings::SetQualityLevel(level);
+    Render();
+    ASSERT_EQ(w, kW);
+    ASSERT_EQ(h, kH);
+    const Rgb sky = Mean(0.3f, 0.02f, 0.7f, 0.15f), road = Mean(0.35f, 0.85f, 0.65f, 0.98f);
+    EXPECT_GT(sky.b, sky.r + 0.15f) << "level " << level;
+    EXPECT_LT(road.saturation(), 0.12f) << "level " << level;
+    // The whole frame is covered: the right edge and the bottom row are scene, not the cleared black.
+    EXPECT_GT(Mean(0.97f, 0.0f, 1.0f, 1.0f).luma(), 0.15f) << "level " << level;
+    EXPECT_GT(Mean(0.0f, 0.97f, 1.0f, 1.0f).luma(), 0.15f) << "level " << level;
+  }
+}
+
 TEST_F(GLRenderTest, ShadersAlsoBuildForOpenGLES) {
   OPEN_OR_SKIP(true);
   LoadDemo();
