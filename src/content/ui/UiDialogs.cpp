@@ -83,8 +83,8 @@ SoundController* EnsureSoundController() {
   if (SoundController::instance) return SoundController::instance;
   Engine::BuildScope scope;
   GameObject* go = GameObject::Create("SoundController");
-  go->AddComponent<SoundChannel>();
-  go->AddComponent<SoundChannel>();
+  go->AddComponent<AudioSource>()->playOnAwake = false;
+  go->AddComponent<AudioSource>()->playOnAwake = false;
   auto* s = go->AddComponent<SoundController>();
   s->bgMusics = {SynthBasicMetal()};
   s->homeMusic = SynthHomeMusic();

@@ -2,17 +2,17 @@
 #pragma once
 #include <memory>
 
-#include "game/ui/SoundChannel.h"
+#include "platform/audio/AudioClip.h"
 
 namespace vq::content {
 
-std::shared_ptr<SoundClip> SynthButtonClick();
-std::shared_ptr<SoundClip> SynthGameOver();
-std::shared_ptr<SoundClip> SynthClaimReward();
-std::shared_ptr<SoundClip> SynthCountingTick();
+std::shared_ptr<AudioClip> SynthButtonClick();
+std::shared_ptr<AudioClip> SynthGameOver();
+std::shared_ptr<AudioClip> SynthClaimReward();
+std::shared_ptr<AudioClip> SynthCountingTick();
 /// A driving rock loop (the race music).
-std::shared_ptr<SoundClip> SynthBasicMetal();
+std::shared_ptr<AudioClip> SynthBasicMetal();
 /// A calm loop for the garage.
-std::shared_ptr<SoundClip> SynthHomeMusic();
+std::shared_ptr<AudioClip> SynthHomeMusic();
 
 }  // namespace vq::content

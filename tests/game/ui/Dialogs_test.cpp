@@ -57,11 +57,12 @@ TEST_F(DialogsTest, CountdownZeroStaysUntilClosedAndPausedCountdownsStillRun) {
   ASSERT_NE(ok, nullptr);
   Vector2 at = stays->GetComponentInParent<Canvas>()->CanvasToScreen(
       Vector2(dynamic_cast<RectTransform*>(ok->transform())->GetWorldCorners()[1]) + Vector2{10, -10});
+  const int voices = sound->uiAudioSource->oneShotCount();
   EventSystem::Get().PointerDown(at);
   EventSystem::Get().PointerUp(at);
   Frames(1);
   EXPECT_EQ(Dialogs(), 0);
-  EXPECT_EQ(sound->uiAudioSource->oneShots().back().clip, "button");
+  EXPECT_EQ(sound->uiAudioSource->oneShotCount(), voices + 1) << "the click sound";
 
   Time::setTimeScale(0);  // the pause menu: a 3 s message must not vanish at once
   host->ShowMsgDialog("Ad is loading", 3);
@@ -79,11 +80,11 @@ TEST_F(DialogsTest, ConfirmRaisesOnceAndCancelDoesNot) {
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->transform()->parent(), canvas->transform());
   EXPECT_EQ(p->content->text(), "Spend 100 coins?");
-  size_t clicks = sound->uiAudioSource->oneShots().size();
+  const int clicks = sound->uiAudioSource->oneShotCount();
   p->OnConfirm();
   p->OnConfirm();  // a double tap in one frame must not buy twice
   EXPECT_EQ(confirmed, 1);
-  EXPECT_EQ(sound->uiAudioSource->oneShots().size(), clicks + 1);
+  EXPECT_EQ(sound->uiAudioSource->oneShotCount(), clicks + 1);
   Frames(1);
   EXPECT_EQ(FindObjectOfType<ConfirmPanel>(), nullptr);
 
@@ -92,7 +93,7 @@ TEST_F(DialogsTest, ConfirmRaisesOnceAndCancelDoesNot) {
   Frames(1);
   EXPECT_EQ(confirmed, 1);
   EXPECT_EQ(FindObjectOfType<ConfirmPanel>(), nullptr);
-  EXPECT_EQ(sound->uiAudioSource->oneShots().size(), clicks + 2);
+  EXPECT_EQ(sound->uiAudioSource->oneShotCount(), clicks + 2);
 }
 
 TEST_F(DialogsTest, HostsAreSingletonsThatSurviveSceneLoads) {

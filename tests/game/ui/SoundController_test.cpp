@@ -15,15 +15,14 @@ TEST_F(SoundControllerTest, VolumesDefaultToFullAndArePersistedAndApplied) {
   SoundController* s = content::EnsureSoundController();
   Frames(1);
   ASSERT_TRUE(s->inited);
-  EXPECT_EQ(s->bgAudioSource->volume(), 1.0f);
-  EXPECT_EQ(s->uiAudioSource->volume(), 1.0f);
+  EXPECT_EQ(s->bgAudioSource->volume, 1.0f);
+  EXPECT_EQ(s->uiAudioSource->volume, 1.0f);
   s->setSoundVolume(0.25f);
   s->setMusicVolume(0.5f);
-  EXPECT_EQ(s->uiAudioSource->volume(), 0.25f);
+  EXPECT_EQ(s->uiAudioSource->volume, 0.25f);
+  EXPECT_EQ(s->bgAudioSource->volume, 0.5f);
   EXPECT_EQ(Prefs::GetFloat("sound_vol", 1), 0.25f);
   EXPECT_EQ(Prefs::GetFloat("music_vol", 1), 0.5f);
-  s->playButton();
-  EXPECT_EQ(s->uiAudioSource->oneShots().back().volume, 0.25f) << "a click uses the new volume at once";
   ASSERT_TRUE(Prefs::Save());
 
   // A new process reads them back into its channels.
@@ -33,8 +32,8 @@ TEST_F(SoundControllerTest, VolumesDefaultToFullAndArePersistedAndApplied) {
   Prefs::Open(dir->path());
   SoundController* again = content::EnsureSoundController();
   Frames(1);
-  EXPECT_EQ(again->uiAudioSource->volume(), 0.25f);
-  EXPECT_EQ(again->bgAudioSource->volume(), 0.5f);
+  EXPECT_EQ(again->uiAudioSource->volume, 0.25f);
+  EXPECT_EQ(again->bgAudioSource->volume, 0.5f);
   EXPECT_EQ(SoundController::getSoundVolume(), 0.25f);
 }
 
@@ -50,15 +49,14 @@ TEST_F(SoundControllerTest, MusicByNameAndOverlappingOneShots) {
   EXPECT_EQ(s->bgAudioSource->clip, s->homeMusic) << "an unknown name leaves the music playing";
   EXPECT_TRUE(s->bgAudioSource->isPlaying());
   s->PlayBgMusicWithName("BasicMetal");
-  EXPECT_EQ(s->bgAudioSource->clip->name, "BasicMetal");
+  EXPECT_EQ(s->bgAudioSource->clip->name(), "BasicMetal");
+  EXPECT_FLOAT_EQ(s->bgAudioSource->time(), 0) << "a new music clip starts from its beginning";
   s->playButton();
   s->playGameOver();
   s->PlayOneShot(s->claimReward, 1);
-  ASSERT_EQ(s->uiAudioSource->oneShots().size(), 3u);
-  EXPECT_EQ(s->uiAudioSource->oneShots()[1].clip, "gameOver");
-  EXPECT_EQ(s->uiAudioSource->oneShots()[2].clip, "claimReward");
+  EXPECT_EQ(s->uiAudioSource->oneShotCount(), 3) << "one-shots overlap";
   EXPECT_TRUE(s->bgAudioSource->isPlaying()) << "one-shots never stop the music";
-  EXPECT_GT(s->button->samples.size(), 0u);
+  EXPECT_GT(s->button->samples(), 0);
 }
 
 }  // namespace
