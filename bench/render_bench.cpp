@@ -1,6 +1,6 @@
 // Frames per second of the RenderDemo scene at 1280x720 through the real GL backend (Mesa's software
 // renderer under Xvfb or EGL offscreen), at quality levels 1 and 5, with draw calls and triangles per
-// frame. Run: xvfb-run -a build/bench/render_bench   (or SDL_VIDEODRIVER=offscreen build/bench/render_bench)
+// frame; a second variant adds moving traffic up to a race-sized frame (~30,000 triangles). Run: xvfb-run -a build/bench/render_bench   (or SDL_VIDEODRIVER=offscreen build/bench/render_bench)
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -9,6 +9,8 @@
 
 #include "content/scenes/Scenes.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/RenderSystem.h"
@@ -19,6 +21,36 @@
 namespace {
 
 using namespace vq;
+
+/// Traffic for the crowded variant: drives along +z and wraps around, so batches re-merge every frame.
+class Drive : public Component {
+ public:
+  float speed = 10;
+  void Update() override {
+    Vector3 p = transform()->position();
+    p.z += speed * Time::deltaTime();
+    if (p.z > 400) p.z -= 420;
+    transform()->setPosition(p);
+  }
+};
+
+/// Adds n moving traffic cars (about 230 triangles each) to the demo, for a race-sized frame.
+void AddTraffic(int n) {
+  MeshBuilder b;
+  b.AddBox({-0.95f, 0.35f, -2.1f}, {0.95f, 1.0f, 2.1f}, Color::Hex(0x3060c0));
+  b.AddBox({-0.85f, 1.0f, -1.2f}, {0.85f, 1.55f, 0.6f}, Color::Hex(0x27323d));
+  b.AddWedge({-0.85f, 1.0f, 0.6f}, {0.85f, 1.55f, 1.4f}, Color::Hex(0x27323d));
+  for (float x : {-0.9f, 0.9f})
+    for (float z : {-1.35f, 1.35f}) b.AddWheel({x, 0.36f, z}, 0.36f, 0.28f, 12, Color::Hex(0x1c1c1e));
+  auto mesh = b.Build("TrafficCar");
+  auto mat = std::make_shared<Material>("Traffic");
+  for (int i = 0; i < n; ++i) {
+    GameObject* car = GameObject::Create("Traffic");
+    car->transform()->setPosition({-5.6f + 3.75f * static_cast<float>(i % 4), 0, static_cast<float>(i) * 3.3f});
+    AddMeshRenderer(car, mesh, mat);
+    car->AddComponent<Drive>()->speed = 8.0f + static_cast<float>(i % 5);
+  }
+}
 
 void DemoFrame(benchmark::State& state) {
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -40,6 +72,7 @@ void DemoFrame(benchmark::State& state) {
   rs.SetViewportSize(window.width(), window.height());
   content::RegisterScenes(engine);
   engine.LoadScene(content::RENDER_DEMO_SCENE);
+  if (state.range(1) > 0) AddTraffic(static_cast<int>(state.range(1)));
   QualitySettings::SetQualityLevel(static_cast<int>(state.range(0)));
   for (int i = 0; i < 10; ++i) {  // first uploads and shadow map out of the way
     engine.Step(1.0f / 60.0f);
@@ -60,7 +93,8 @@ void DemoFrame(benchmark::State& state) {
   rs.UseBackend(nullptr);
   window.Close();
 }
-BENCHMARK(DemoFrame)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+// Arguments: quality level, extra moving traffic cars (0 = the demo as it is).
+BENCHMARK(DemoFrame)->Args({1, 0})->Args({5, 0})->Args({1, 110})->Args({5, 110})->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 }  // namespace
 

@@ -1,6 +1,9 @@
 #include "app/AppOptions.h"
 
 #include <CLI/CLI.hpp>
+#include <map>
+
+#include "platform/services/Prefs.h"
 
 namespace vq::app {
 
@@ -28,6 +31,33 @@ void AddOptions(CLI::App& cli, AppOptions& o) {
       ->capture_default_str();
   cli.add_option("--race-seconds", o.raceSeconds, "The autopilot leaves the race after this many seconds of race time")
       ->check(CLI::PositiveNumber);
+  cli.add_option("--tilt", o.tilt, "Tilt steering without a sensor: none, keys (arrows lean the phone) or mouse")
+      ->check(CLI::IsMember({"none", "keys", "mouse"}))
+      ->capture_default_str();
+  // Names or codes, for example --mode marathon or --mode 9905.
+  const std::map<std::string, int> modes = {{"endless", 9901}, {"time", 9902}, {"distance", 9903},
+                                            {"marathon", 9905}, {"free", 9908}, {"career", 99}, {"xpeed", 9904}};
+  const std::map<std::string, int> ways = {{"one", 1}, {"two", 2}, {"reverse", 3}};
+  const std::map<std::string, int> sceneries = {{"forest", 1}, {"desert", 2}, {"city", 3}, {"mountain", 4},
+                                                {"seashore", 5}};
+  const std::map<std::string, int> weathers = {{"noon", 1}, {"sunset", 2}, {"night", 3},
+                                               {"foggy", 4}, {"rainy", 5}, {"snowy", 6}};
+  auto choice = [&](const char* name, int& field, const std::map<std::string, int>& names, const char* help) {
+    std::map<std::string, int> both = names;
+    for (const auto& [k, v] : names) both.emplace(std::to_string(v), v);
+    cli.add_option(name, field, help)->transform(CLI::CheckedTransformer(both, CLI::ignore_case));
+  };
+  choice("--mode", o.raceMode, modes, "Race mode: endless, time, distance, marathon or free");
+  choice("--way", o.raceWay, ways, "Traffic direction: one, two or reverse");
+  choice("--scenery", o.raceScenery, sceneries, "Scenery: forest, desert, city, mountain or seashore");
+  choice("--weather", o.raceWeather, weathers, "Weather: noon, sunset, night, foggy, rainy or snowy");
+}
+
+void WriteRaceChoices(const AppOptions& o) {
+  if (o.raceMode) Prefs::SetInt("single_play_mode", o.raceMode);
+  if (o.raceWay) Prefs::SetInt("single_way_mode", o.raceWay);
+  if (o.raceScenery) Prefs::SetInt("single_play_scene", o.raceScenery);
+  if (o.raceWeather) Prefs::SetInt("last_select_weather", o.raceWeather);
 }
 
 }  // namespace vq::app

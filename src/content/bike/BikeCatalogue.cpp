@@ -21,13 +21,13 @@ std::vector<BikeLook> MakeLooks() {
   std::vector<BikeLook> v;
   BikeLook sparrow = Look("Sparrow", BikeStyle::Standard, 0x2f7fd0, 0xe8e8e8, 0x2a2a2a);
   sparrow.spec.wheelBase = 3.25f;
-  sparrow.spec.mass = 360;
+  sparrow.spec.mass = 760;
   sparrow.spec.seatHeight = 2.0f;
   v.push_back(sparrow);
 
   BikeLook hornet = Look("Hornet", BikeStyle::Naked, 0xf2c21b, 0x1a1a1a, 0x111111);
   hornet.spec.wheelBase = 3.3f;
-  hornet.spec.mass = 370;
+  hornet.spec.mass = 770;
   v.push_back(hornet);
 
   BikeLook viper = Look("Viper", BikeStyle::Sport, 0x2dbb4e, 0x101010, 0x2dbb4e);
@@ -36,7 +36,7 @@ std::vector<BikeLook> MakeLooks() {
 
   BikeLook falcon = Look("Falcon", BikeStyle::Touring, 0x6e7780, 0x2b2f36, 0x9aa0a8);
   falcon.spec.wheelBase = 3.7f;
-  falcon.spec.mass = 480;
+  falcon.spec.mass = 900;
   falcon.spec.bodyWidth = 1.0f;
   falcon.spec.seatHeight = 2.05f;
   falcon.spec.setting.maxTurn = 1.3f;  // a heavy tourer leans a little less
@@ -47,7 +47,7 @@ std::vector<BikeLook> MakeLooks() {
   raptor.spec.forkRake = 36;
   raptor.spec.seatHeight = 1.65f;
   raptor.spec.seatBack = 0.6f;
-  raptor.spec.mass = 470;
+  raptor.spec.mass = 880;
   raptor.spec.setting.maxTurn = 1.2f;
   raptor.spec.setting.maxWheelie = 24;
   v.push_back(raptor);
@@ -55,13 +55,13 @@ std::vector<BikeLook> MakeLooks() {
   BikeLook phantom = Look("Phantom", BikeStyle::Superbike, 0xe8e8ee, 0xc8102e, 0x1a1a1a);
   phantom.spec.forkRake = 23;
   phantom.spec.wheelBase = 3.35f;
-  phantom.spec.mass = 390;
+  phantom.spec.mass = 790;
   v.push_back(phantom);
 
   BikeLook tempest = Look("Tempest", BikeStyle::Hyper, 0x6a2fd0, 0x00d2ff, 0xff7a00);
   tempest.spec.forkRake = 24;
   tempest.spec.wheelBase = 3.45f;
-  tempest.spec.mass = 400;
+  tempest.spec.mass = 800;
   v.push_back(tempest);
 
   for (BikeLook& l : v) {

@@ -2,6 +2,7 @@
 // lights, nitro exhausts, contact sparks, the wheel dust template, the surface table and the eight
 // sound sources.
 #include <cmath>
+#include <map>
 
 #include "content/audio/GameClips.h"
 #include "content/bike/BikeTemplates.h"
@@ -9,6 +10,7 @@
 #include "game/race/bike/BikeControl.h"
 #include "game/race/bike/BikeSounds.h"
 #include "game/race/bike/LightGlow.h"
+#include "game/race/bike/PlayerController.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Light.h"
@@ -233,9 +235,19 @@ Transform* AddSparks(Transform* parent, const char* name, Vector3 local, float s
   return go->transform();
 }
 
+// The registered game clip, or one made for the bikes alone when the game's clips are not registered
+// (tools and tests that build a bike without the full start-up).
+std::shared_ptr<AudioClip> BikeClip(const char* name) {
+  if (auto c = GameClip(name)) return c;
+  static std::map<std::string, std::shared_ptr<AudioClip>> own;
+  auto& c = own[name];
+  if (!c) c = SynthesizeClip(name);
+  return c;
+}
+
 AudioSource* AddSound(GameObject& root, const char* clip, bool loop, bool playOnAwake) {
   auto* s = root.AddComponent<AudioSource>();
-  s->clip = GameClip(clip);
+  s->clip = BikeClip(clip);
   s->loop = loop;
   s->playOnAwake = playOnAwake;
   s->spatialBlend = 0;
@@ -345,6 +357,11 @@ void BuildBike(GameObject& root, const BikeLook& look) {
   snd->contact = AddSound(root, clips::Scrape, true, false);
   snd->LowEngine->volume = 0;
   snd->HighEngine->volume = 0;
+
+  if (auto* rider = root.GetComponent<PlayerController>()) {
+    rider->collisionSound = BikeClip(clips::RoadImpact);
+    rider->deadSound = BikeClip(clips::Crash);
+  }
 
   GameObject* hands = BuildHands(p.steer);
   hands->SetActive(false);

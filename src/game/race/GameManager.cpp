@@ -101,8 +101,7 @@ void GameManager::Start() {
   }
   for (RaceModeHandler* h : ModeHandlers()) h->InitBike();
   if (RaceLinks::analytics) RaceLinks::analytics->levelStart(levelCode);
-  if (RaceLinks::records)
-    _tryId = RaceLinks::records->Insert(levelCode, static_cast<int>(wayDireMode), static_cast<int>(sceneType),
+  _tryId = RaceLinks::Records()->Insert(levelCode, static_cast<int>(wayDireMode), static_cast<int>(sceneType),
                                         static_cast<int>(weatherMode), bikeId);
   beginTime = Time::realtimeAsDouble();
   if (RaceLinks::sounds) RaceLinks::sounds->PlayBgMusicWithName("BasicMetal");
@@ -222,7 +221,7 @@ Routine GameManager::ReviveAfterAdClosed() {
 void GameManager::PressReviveButtonGem() {
   const int price = getRevivePrice();
   const std::string note = std::to_string(levelCode) + "_" + std::to_string(reviveNum + 1);
-  const bool paid = RaceLinks::records && RaceLinks::records->SubGem(price, BOOKING_REVIVE_SINGLE, note);
+  const bool paid = RaceLinks::Records()->SubGem(price, BOOKING_REVIVE_SINGLE, note);
   if (paid) {
     DoRevive.Invoke();
     reviveGem += price;
@@ -266,10 +265,8 @@ void GameManager::GameEnd(int star) {
 }
 
 void GameManager::__GameEnd(int star, int finishTime) {
-  if (RaceLinks::records) {
-    RaceLinks::records->AddCoin(coinReward, BOOKING_LEVEL_TRY, "");
-    RaceLinks::records->AddExp(expAdd, "");
-  }
+  RaceLinks::Records()->AddCoin(coinReward, BOOKING_LEVEL_TRY, "");
+  RaceLinks::Records()->AddExp(expAdd, "");
   if (GameObject* panel = finishMenu.get()) {
     panel->SetActive(true);
     if (auto* view = race_scene::FindView<ResultPanelView>(panel))
@@ -282,11 +279,11 @@ void GameManager::__GameEnd(int star, int finishTime) {
 }
 
 void GameManager::WriteAttemptResult(int star, int finishTime) {
-  if (_tryId <= 0 || !RaceLinks::records) return;
+  if (_tryId <= 0) return;
   auto stat = GenStatistic();
   stat[STAT_INTER_AD] = std::to_string(_TryShowInterstitial(true, 10));
   if (finishTime <= 0) finishTime = static_cast<int>(deltaTime * 1000);
-  RaceLinks::records->UpdateResult(_tryId, star, static_cast<int>(totalScore), finishTime, 0, coinReward, stat, "", "");
+  RaceLinks::Records()->UpdateResult(_tryId, star, static_cast<int>(totalScore), finishTime, 0, coinReward, stat, "", "");
   if (RaceLinks::reports) RaceLinks::reports->TryReportLevel();
   if (RaceLinks::analytics) RaceLinks::analytics->levelEnd(levelCode);
 }
@@ -299,7 +296,7 @@ void GameManager::RestartEarly() {
 
 std::map<std::string, std::string> GameManager::GenStatistic() {
   std::map<std::string, std::string> stat;
-  stat[STAT_BOOSTERS] = RaceLinks::records ? RaceLinks::records->BoostersText(boosters) : std::string();
+  stat[STAT_BOOSTERS] = RaceLinks::Records()->BoostersText(boosters);
   stat[STAT_REVIVE_NUM] = std::to_string(reviveNum);
   stat[STAT_REVIVE_AD] = std::to_string(reviveAd);
   stat[STAT_REVIVE_GEM] = std::to_string(reviveGem);

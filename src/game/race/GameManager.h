@@ -5,14 +5,16 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "game/race/RaceTypes.h"
+#include "game/config/GameTypes.h"
 #include "game/race/world/SceneEnvConfig.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
+#include "platform/core/Prefab.h"
 
 namespace vq {
 
@@ -117,7 +119,9 @@ class GameManager : public Component {
   Ref<GameObject> timeText;
   Ref<GameObject> healthImage;
   Ref<GameObject> spawnPoint;
-  const AudioClip* windSound = nullptr;
+  /// The finish line the distance and marathon modes put across the road.
+  Prefab finishLineTemplate;
+  std::shared_ptr<AudioClip> windSound;
   /// Whether the scene's sky, ambient and fog are set from the dressing records.
   bool applySkyToScene = true;
 
@@ -171,7 +175,7 @@ class GameManager : public Component {
   void WriteAttemptResult(int star, int finishTime);
   void MeasureSession();
   std::vector<RaceModeHandler*> ModeHandlers() const;
-  std::string ModeName() const { return SinglePlayModeName(mode); }
+  std::string ModeName() const { return EnumName(mode); }
 };
 
 }  // namespace vq

@@ -10,25 +10,25 @@
 
 namespace vq {
 
-class Material;
+class SkyMaterial;
 class Light;
 class AudioClip;
 class AudioSource;
 
 namespace race_scene {
 
-void SetSky(const std::shared_ptr<Material>& skybox, Color ambient);
+void SetSky(const std::shared_ptr<SkyMaterial>& skybox, Color ambient);
 void SetFog(bool on);
 void ScaleLights(const std::vector<Ref<Light>>& lights, float factor);
 /// The wind source: not looping, not playing at start, pitch 1.7, not positional.
-AudioSource* MakeWindSource(GameObject* host, const AudioClip* clip);
+AudioSource* MakeWindSource(GameObject* host, std::shared_ptr<AudioClip> clip);
 void PlayOnce(AudioSource* source);
 /// Meshes under the bike body's child named "Bike" stop receiving shadows.
 void StopBikeShadows(GameObject* bike);
 void SetKinematic(GameObject* car, bool kinematic);
-/// Pauses (true) or resumes the bike's engine sounds, through the bike's sound component.
+/// Pauses (true) or resumes the bike's engine sounds.
 void PauseEngineSounds(GameObject* bike, bool pause);
-/// Set by the bike's sound component so the session can pause it without knowing its type.
+/// Set by the bike's sound component; when empty the session finds the sound component itself.
 inline std::function<void(GameObject*, bool)> engineSoundPause;
 
 /// The first component under obj (obj included, inactive ones too) that implements T.

@@ -94,11 +94,13 @@ struct RaceLinks {
   static inline RaceReportUploader* reports = nullptr;
   static inline RaceSounds* sounds = nullptr;
   static inline RaceDialogs* dialogs = nullptr;
-  /// The stores; the game's own are plugged in at start-up.
+  /// Replaces the game's own stores (tests).
   static inline RaceRecords* records = nullptr;
-  /// The graphics quality level (0..5); 3 when no quality owner is running.
+  /// The plugged records, else the game's attempt table and player record.
+  static RaceRecords* Records();
+  /// The graphics quality owner's level (0..5); the renderer's level when no owner is running.
   static inline std::function<int()> qualityLevel;
-  static int GetQualityLevel() { return qualityLevel ? qualityLevel() : 3; }
+  static int GetQualityLevel();
 };
 
 /// The race's panels, implemented by the panel components set in the scene.

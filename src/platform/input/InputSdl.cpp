@@ -69,6 +69,17 @@ int MouseButtonIndex(uint8_t b) {
 float ScreenH() { return static_cast<float>(Application::screenHeight()); }
 float ScreenW() { return static_cast<float>(Application::screenWidth()); }
 
+// Sensor axes follow the device's natural (portrait) orientation; the game reads them across the
+// screen as it is turned, so x is always "towards the screen's right edge".
+Vector3 ToScreenAxes(Vector3 d) {
+  switch (SDL_GetDisplayOrientation(0)) {
+    case SDL_ORIENTATION_LANDSCAPE: return {-d.y, d.x, d.z};
+    case SDL_ORIENTATION_LANDSCAPE_FLIPPED: return {d.y, -d.x, d.z};
+    case SDL_ORIENTATION_PORTRAIT_FLIPPED: return {-d.x, -d.y, d.z};
+    default: return d;
+  }
+}
+
 int FreeSlot() {
   for (int s = 0;; ++s) {
     bool used = false;
@@ -187,7 +198,7 @@ void InputFeedSdlEvent(const SDL_Event& e) {
       if (!sensor || SDL_SensorGetType(sensor) != SDL_SENSOR_ACCEL) return;
       // SDL reports the push that holds the device up; the game reads gravity's pull, in g.
       const float g = SDL_STANDARD_GRAVITY;
-      InputScript::SetAcceleration({-e.sensor.data[0] / g, -e.sensor.data[1] / g, -e.sensor.data[2] / g});
+      InputScript::SetAcceleration(ToScreenAxes({-e.sensor.data[0] / g, -e.sensor.data[1] / g, -e.sensor.data[2] / g}));
       return;
     }
     case SDL_CONTROLLERDEVICEADDED:
@@ -216,9 +227,6 @@ void InputFeedSdlEvent(const SDL_Event& e) {
         InputScript::GamepadButtonUp(slot, b);
       return;
     }
-    case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) InputScript::FocusLost();
-      return;
     case SDL_APP_WILLENTERBACKGROUND:
       InputScript::FocusLost();
       return;

@@ -246,7 +246,13 @@ int InputService::LowestFreeFinger() const {
 }
 
 Touch InputService::GetTouch(int i) const {
-  if (i < 0 || i >= touchCount()) return Touch{};
+  if (i < 0 || i >= touchCount()) {
+    // Out of range: a finger that is gone, so a careless caller never reads a new press.
+    Touch none;
+    none.fingerId = -1;
+    none.phase = TouchPhase::Canceled;
+    return none;
+  }
   return frameTouches_[static_cast<size_t>(i)];
 }
 

@@ -26,8 +26,8 @@ struct QueryFilter {
   const PhysicsWorldImpl* world;
   int mask;
   bool triggers;
-  Collider* Accept(const btCollisionObject* o, int child) const {
-    Collider* c = world->ColliderOf(o, child);
+  Collider* Accept(const btCollisionObject* o, int child) const { return Accept(world->ColliderOf(o, child)); }
+  Collider* Accept(Collider* c) const {
     if (!c) return nullptr;
     if (c->isTrigger() && !triggers) return nullptr;
     if (!(mask & (1 << (c->gameObject()->layer() & 31)))) return nullptr;
@@ -44,29 +44,6 @@ RaycastHit MakeHit(Collider* c, Vector3 point, Vector3 normal, float distance) {
   h.distance = distance;
   return h;
 }
-
-struct AllRays : btCollisionWorld::RayResultCallback {
-  AllRays(const QueryFilter& f, Vector3 o, Vector3 d, float len) : filter(f), origin(o), dir(d), length(len) {}
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-    int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    Collider* c = filter.Accept(r.m_collisionObject, child);
-    if (!c) return m_closestHitFraction;
-    btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    float d = r.m_hitFraction * length;
-    hits.push_back(MakeHit(c, origin + dir * d, FromBt(n), d));
-    if (closestOnly) {
-      m_closestHitFraction = r.m_hitFraction;
-      m_collisionObject = r.m_collisionObject;
-    }
-    return closestOnly ? r.m_hitFraction : m_closestHitFraction;
-  }
-  QueryFilter filter;
-  Vector3 origin, dir;
-  float length;
-  bool closestOnly = false;
-  std::vector<RaycastHit> hits;
-};
 
 struct SweepResult : btCollisionWorld::ConvexResultCallback {
   explicit SweepResult(const QueryFilter& f) : filter(f) {}
@@ -143,33 +120,30 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
 
 bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, float maxDistance, int layerMask,
                            QueryTriggerInteraction q) {
-  Vector3 dir = direction.normalized();
-  if (dir.sqrMagnitude() == 0 || !(maxDistance > 0)) return false;
-  float len = std::min(maxDistance, kMaxQueryDistance);
-  impl_->Sync();
-  QueryFilter f{impl_.get(), layerMask, WantTriggers(q, queriesHitTriggers_)};
-  AllRays cb(f, origin, dir, len);
-  cb.closestOnly = true;
-  impl_->world->rayTest(ToBt(origin), ToBt(origin + dir * len), cb);
-  if (cb.hits.empty()) return false;
-  auto best = std::min_element(cb.hits.begin(), cb.hits.end(),
-                               [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
-  if (hit) *hit = *best;
+  std::vector<RaycastHit> hits = Cast(origin, direction, maxDistance, layerMask, q, true);
+  if (hits.empty()) return false;
+  if (hit) *hit = hits.front();
   return true;
 }
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
                                                  int layerMask, QueryTriggerInteraction q) {
+  return Cast(origin, direction, maxDistance, layerMask, q, false);
+}
+
+std::vector<RaycastHit> PhysicsWorld::Cast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
+                                           QueryTriggerInteraction q, bool closestOnly) {
   Vector3 dir = direction.normalized();
   if (dir.sqrMagnitude() == 0 || !(maxDistance > 0)) return {};
   float len = std::min(maxDistance, kMaxQueryDistance);
   impl_->Sync();
   QueryFilter f{impl_.get(), layerMask, WantTriggers(q, queriesHitTriggers_)};
-  AllRays cb(f, origin, dir, len);
-  impl_->world->rayTest(ToBt(origin), ToBt(origin + dir * len), cb);
-  std::sort(cb.hits.begin(), cb.hits.end(),
-            [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
-  return cb.hits;
+  std::vector<RayHitInfo> found;
+  impl_->CastRay(origin, dir, len, [&](Collider* c, const btCollisionObject*) { return f.Accept(c); }, found,
+                 closestOnly);
+  std::vector<RaycastHit> hits;
+  for (const RayHitInfo& h : found) hits.push_back(MakeHit(h.collider, origin + dir * h.distance, h.normal, h.distance));
+  return hits;
 }
 
 bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit* hit, float maxDistance,

@@ -40,7 +40,6 @@ void WheelCollider::OnDestroy() { OnDisable(); }
 bool WheelCollider::GetGroundHit(WheelHit& hit) const {
   if (!grounded_) return false;
   hit = hit_;
-  Ref<Collider> c;
   // The ground may have gone since the step; then the hit names no collider.
   if (ObjectRegistry* r = CurrentRegistry()) hit.collider = dynamic_cast<Collider*>(r->Resolve(hitCollider_));
   return true;

@@ -92,6 +92,8 @@ class GLRenderBackend : public RenderBackend {
                 const std::vector<ParticleBatch>& particles) override;
   void EndFrame(const PostEffects& post) override;
   bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
+  bool BeginPicture(int width, int height) override;
+  void EndPicture(std::vector<uint8_t>& rgba) override;
 
  private:
   bool Link(Program& p, const char* vs, const char* fs, const char* what);
@@ -116,6 +118,9 @@ class GLRenderBackend : public RenderBackend {
   std::unordered_map<uint64_t, GpuBatch> batches_;
   std::unordered_map<uint64_t, GpuTexture> textures_;
   Target scene_;
+  Target picture_;
+  Target savedScene_;
+  int savedW_ = 0, savedH_ = 0;
   Target history_[2];
   int historyIndex_ = 0;
   bool historyValid_ = false;
@@ -131,7 +136,7 @@ GLRenderBackend::~GLRenderBackend() {
     glDeleteBuffers(1, &b.ibo);
   }
   for (auto& [k, t] : textures_) glDeleteTextures(1, &t.id);
-  for (Target* t : {&scene_, &history_[0], &history_[1]}) {
+  for (Target* t : {&scene_, &picture_, &history_[0], &history_[1]}) {
     glDeleteFramebuffers(1, &t->fbo);
     glDeleteTextures(1, &t->color);
     glDeleteRenderbuffers(1, &t->depth);
@@ -289,6 +294,13 @@ GLuint GLRenderBackend::TextureOf(const Texture2D& t) {
 
 void GLRenderBackend::BeginFrame(int width, int height) {
   ++frame_;
+  // Overlay passes draw with their own state; put back what this backend assumes.
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_STENCIL_TEST);
+  glDisable(GL_BLEND);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(0);
   width_ = std::max(1, width);
   height_ = std::max(1, height);
   EnsureTarget(scene_, width_, height_, true);
@@ -564,6 +576,36 @@ void GLRenderBackend::EndFrame(const PostEffects& post) {
       }
     }
   }
+}
+
+bool GLRenderBackend::BeginPicture(int width, int height) {
+  // The picture target stands in for the frame's scene target until EndPicture.
+  savedScene_ = scene_;
+  savedW_ = width_;
+  savedH_ = height_;
+  EnsureTarget(picture_, width, height, true);
+  scene_ = picture_;
+  width_ = width;
+  height_ = height;
+  glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
+  glViewport(0, 0, width_, height_);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glClearColor(0, 0, 0, 0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  return true;
+}
+
+void GLRenderBackend::EndPicture(std::vector<uint8_t>& rgba) {
+  rgba.assign(static_cast<size_t>(width_) * height_ * 4, 0);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, picture_.fbo);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  scene_ = savedScene_;
+  width_ = savedW_;
+  height_ = savedH_;
+  glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
+  glViewport(0, 0, width_, height_);
 }
 
 bool GLRenderBackend::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {

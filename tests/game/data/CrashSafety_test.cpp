@@ -16,12 +16,16 @@ namespace {
 
 class CrashSafetyTest : public DataTest {};
 
-[[noreturn]] void SpendAndEarnForever(const std::string& dataDir, unsigned seed) {
+// Tells the parent through the pipe once its first change is stored, then changes balances until killed.
+[[noreturn]] void SpendAndEarnForever(const std::string& dataDir, unsigned seed, int readyFd) {
   spdlog::set_level(spdlog::level::off);
   DBController::Open(dataDir)->initTables();
   DataPlayer* player = DataPlayer::getInstance();
   player->initData();
   std::mt19937 rng(seed);
+  if (!player->AddCoin(1, BookingEventType::LEVEL_TRY, "first")) _exit(3);
+  const char ready = 1;
+  if (write(readyFd, &ready, 1) != 1) _exit(4);
   for (;;) {
     const int delta = static_cast<int>(rng() % 700) - 300;
     if (rng() % 3 == 0)
@@ -39,13 +43,20 @@ TEST_F(CrashSafetyTest, KilledMidWriteTheLedgerAndBalancesStillAgree) {
   int64_t lastRows = 0;
   int grew = 0;
   for (int k = 0; k < kills; ++k) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
-    if (child == 0) SpendAndEarnForever(dir->path(), static_cast<unsigned>(k));
-    usleep(1000 + rng() % 15000);
+    if (child == 0) SpendAndEarnForever(dir->path(), static_cast<unsigned>(k), ready[1]);
+    close(ready[1]);
+    char byte = 0;
+    const bool started = read(ready[0], &byte, 1) == 1;
+    close(ready[0]);
+    if (started) usleep(rng() % 8000);
     ASSERT_EQ(kill(child, SIGKILL), 0);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(started) << "the writer stopped before its first change, status " << status;
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
 
     SQLite::Database db = Raw();
@@ -67,8 +78,8 @@ TEST_F(CrashSafetyTest, KilledMidWriteTheLedgerAndBalancesStillAgree) {
     if (rows > lastRows) ++grew;
     lastRows = rows;
   }
-  // The kills landed while the child was busy writing, not before it started.
-  EXPECT_GT(grew, kills / 2);
+  // Every writer stored at least its first change before it was killed.
+  EXPECT_EQ(grew, kills);
   RecordProperty("kills", kills);
   RecordProperty("ledger_rows", static_cast<int>(lastRows));
   std::printf("%d kills, %lld ledger rows written in all\n", kills, static_cast<long long>(lastRows));

@@ -102,6 +102,28 @@ TEST_F(AudioTest, PitchVolumeAndLoopReachTheOpenALSource) {
   EXPECT_EQ(p.position, Vector3(3, 1, 7));
 }
 
+TEST_F(AudioTest, TwoEnginesEachKeepTheirOwnDevice) {
+  NeedOpenAL();
+  AudioSource* mine = MakeSource(Tone("mine", 440, 1), true);
+  mine->volume = 0.3f;
+  mine->Play();
+  auto other = std::make_unique<Engine>();
+  AudioService& otherAudio = other->service<AudioService>();
+  ASSERT_FALSE(otherAudio.silent());
+  auto* theirs = GameObject::Create("Other")->AddComponent<AudioSource>();
+  theirs->clip = Tone("theirs", 220, 1);
+  theirs->volume = 0.6f;
+  theirs->Play();
+  EXPECT_FLOAT_EQ(audio->backend().ReadBack(mine->voice()).gain, 0.3f);
+  EXPECT_FLOAT_EQ(otherAudio.backend().ReadBack(theirs->voice()).gain, 0.6f);
+  mine->volume = 0.2f;
+  audio->Sync(*mine);
+  EXPECT_FLOAT_EQ(otherAudio.backend().ReadBack(theirs->voice()).gain, 0.6f);
+  EXPECT_FLOAT_EQ(audio->backend().ReadBack(mine->voice()).gain, 0.2f);
+  other.reset();
+  EXPECT_TRUE(mine->isPlaying());
+}
+
 TEST_F(AudioTest, PauseHoldsThePlaceAndUnPauseGoesOn) {
   NeedOpenAL();
   AudioSource* s = MakeSource(Tone("tone", 300, 2), true);
@@ -300,6 +322,23 @@ TEST_F(AudioTest, PlayOnAwakeStartsWithTheObjectAndStopsWithIt) {
   EXPECT_TRUE(s->isPlaying());
   DestroyImmediate(go);
   EXPECT_EQ(audio->voiceCount(), 0);
+}
+
+TEST_F(AudioTest, ASourceLeavingWithItsEngineLeavesAnotherEnginesVoicesAlone) {
+  Use(AudioService::Choice::Silent);
+  AudioSource* first = MakeSource(Tone("first", 200, 1), true);
+  first->Play();
+  auto other = std::make_unique<Engine>();  // now the current engine
+  auto* second = GameObject::Create("Other")->AddComponent<AudioSource>();
+  second->clip = Tone("second", 300, 1);
+  second->loop = true;
+  second->Play();
+  AudioService& otherAudio = other->service<AudioService>();
+  ASSERT_EQ(second->voice(), first->voice()) << "both services hand out the same first voice id";
+  engine.reset();
+  EXPECT_TRUE(second->isPlaying());
+  EXPECT_EQ(otherAudio.voiceCount(), 1);
+  other.reset();
 }
 
 TEST_F(AudioTest, MasterVolumeIsClamped) {

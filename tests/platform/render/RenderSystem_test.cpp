@@ -2,11 +2,14 @@
 // runs the same code as the GL one short of the GPU calls.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "game/common/CommonUtil.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/QualitySettings.h"
+#include "platform/render/RenderBackend.h"
 #include "platform/render/RenderSystem.h"
 #include "support/TestSupport.h"
 
@@ -64,6 +67,41 @@ TEST_F(RenderSystemTest, RenderersSharingAMaterialBecomeOneDrawCall) {
   // Moving a member keeps the batch count; the merged geometry follows it.
   FindObjectOfType<MeshRenderer>()->transform()->setPosition({1, 1, 12});
   EXPECT_EQ(Frame().batches, 6);
+}
+
+/// Remembers the signature of every batch handed over, by batch id.
+class RecordingBackend : public NullRenderBackend {
+ public:
+  bool needsGeometry() const override { return true; }
+  void DrawView(const ViewData&, const std::vector<const DrawBatch*>&, const std::vector<const DrawBatch*>& opaque,
+                const std::vector<const DrawBatch*>&, const std::vector<ParticleBatch>&) override {
+    signatures.clear();
+    for (const DrawBatch* b : opaque) {
+      signatures[b->id] = b->signature;
+      EXPECT_LE(b->vertices.size(), 32768u);
+      EXPECT_EQ(b->indices.size() % 3, 0u);
+      for (uint32_t i : b->indices) ASSERT_LT(i, b->vertices.size());
+    }
+  }
+  std::map<uint64_t, uint64_t> signatures;
+};
+
+TEST_F(RenderSystemTest, AMovingObjectReMergesOnlyItsOwnChunkOfABigGroup) {
+  auto rec = std::make_unique<RecordingBackend>();
+  RecordingBackend* backend = rec.get();
+  renderer->UseBackend(std::move(rec));
+  std::vector<MeshRenderer*> boxes;
+  for (int i = 0; i < 3000; ++i)  // 72,000 vertices: three chunks
+    boxes.push_back(Box({static_cast<float>(i % 30) - 15, static_cast<float>(i / 300), 20.0f + static_cast<float>(i / 30 % 10)}));
+  EXPECT_EQ(Frame().batches, 3);
+  const auto before = backend->signatures;
+  Frame();
+  EXPECT_EQ(backend->signatures, before) << "nothing moved, nothing is merged again";
+  boxes.back()->transform()->Translate({0, 0.5f, 0});
+  Frame();
+  int changed = 0;
+  for (const auto& [id, sig] : backend->signatures) changed += before.at(id) != sig;
+  EXPECT_EQ(changed, 1);
 }
 
 TEST_F(RenderSystemTest, OnlyWhatTheCameraSeesIsDrawn) {
@@ -152,6 +190,8 @@ TEST_F(RenderSystemTest, CameraPicksTheTaggedMainAndProjectsPoints) {
   EXPECT_NEAR(p.y, -1, 0.01f);
   EXPECT_NEAR(p.z, 15, 0.01f);
 }
+
+TEST_F(RenderSystemTest, PicturesNeedAGpu) { EXPECT_EQ(renderer->RenderToTexture(camera, 32, 32), nullptr); }
 
 TEST_F(RenderSystemTest, MaterialCopyLeavesTheSharedOneAlone) {
   MeshRenderer* a = Box({0, 0, 10});

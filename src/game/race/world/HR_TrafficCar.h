@@ -43,6 +43,7 @@ class HR_TrafficCar : public Component {
   void SetVisible(bool visible) { (void)visible; }
 
   void Awake() override;
+  void OnEnable() override;
   void FixedUpdate() override;
   void Update() override;
   void OnCollisionEnter(const Collision& collision) override;

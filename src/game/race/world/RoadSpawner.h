@@ -4,7 +4,7 @@
 #include <map>
 #include <vector>
 
-#include "game/race/RaceTypes.h"
+#include "game/config/GameTypes.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/Prefab.h"

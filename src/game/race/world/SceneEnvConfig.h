@@ -4,16 +4,19 @@
 #include <memory>
 #include <vector>
 
-#include "game/race/RaceTypes.h"
+#include "game/config/GameTypes.h"
 #include "platform/math/Color.h"
 
 namespace vq {
 
-class Material;
+class SkyMaterial;
+
+/// FOGGY, RAINY and SNOWY are dressed as SUNSET; the others as themselves.
+WeatherMode DressedWeather(WeatherMode weather);
 
 struct SceneWeatherSkybox {
   WeatherMode weather = WeatherMode::NOON;
-  std::shared_ptr<Material> skybox;
+  std::shared_ptr<SkyMaterial> skybox;
   Color ambientColor;
 };
 

@@ -25,6 +25,8 @@ class ScoreTrigger : public Component {
   /// The award for passing at speed km/h: 100 up to 149, 150 from 150, 200 from 200...
   int ScoreFor(float speed) const;
 
+  /// A trigger on a reused road segment scores again.
+  void OnEnable() override { entered = false; }
   void Start() override;
   void OnTriggerEnter(Collider* other) override;
 };

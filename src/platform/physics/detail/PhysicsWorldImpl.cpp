@@ -98,6 +98,8 @@ PhysicsWorldImpl::PhysicsWorldImpl() {
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
   world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
   world->setGravity(ToBt(gravity));
+  // Static colliders are refreshed when they move; each step only refreshes what moves.
+  world->setForceUpdateAllAabbs(false);
   filter = std::make_unique<LayerFilter>(this);
   world->getPairCache()->setOverlapFilterCallback(filter.get());
   gCompoundChildShapePairCallback = ChildShapesMayTouch;
@@ -117,8 +119,6 @@ PhysicsWorldImpl::~PhysicsWorldImpl() {
   bodies.clear();
   slots.clear();
 }
-
-// ---- registration --------------------------------------------------------------------------------
 
 void PhysicsWorldImpl::AddCollider(Collider* c) {
   if (c->slot_) return;
@@ -214,35 +214,33 @@ void PhysicsWorldImpl::RemoveWheel(WheelCollider* w) {
   std::erase(wheels, w);
 }
 
-// ---- shapes and bodies ---------------------------------------------------------------------------
-
 std::unique_ptr<btCollisionShape> PhysicsWorldImpl::MakeShape(const Collider& c, Vector3 scale) {
-    scale = AbsV(scale);
-    switch (c.shape_) {
-      case Collider::Shape::Box: {
-        const auto& box = static_cast<const BoxCollider&>(c);
-        Vector3 half = Vector3::Scale(AbsV(box.size_), scale) * 0.5f;
-        half = {std::max(half.x, 1e-4f), std::max(half.y, 1e-4f), std::max(half.z, 1e-4f)};
-        return std::make_unique<btBoxShape>(ToBt(half));
-      }
-      case Collider::Shape::Sphere: {
-        const auto& sph = static_cast<const SphereCollider&>(c);
-        float s = std::max({scale.x, scale.y, scale.z});
-        return std::make_unique<btSphereShape>(std::max(std::fabs(sph.radius_) * s, 1e-4f));
-      }
-      case Collider::Shape::Capsule: {
-        const auto& cap = static_cast<const CapsuleCollider&>(c);
-        int axis = std::clamp(cap.direction_, 0, 2);
-        float along = scale[axis];
-        float across = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
-        float r = std::max(std::fabs(cap.radius_) * across, 1e-4f);
-        float cyl = std::max(std::fabs(cap.height_) * along - 2 * r, 0.0f);
-        if (axis == 0) return std::make_unique<btCapsuleShapeX>(r, cyl);
-        if (axis == 2) return std::make_unique<btCapsuleShapeZ>(r, cyl);
-        return std::make_unique<btCapsuleShape>(r, cyl);
-      }
+  scale = AbsV(scale);
+  switch (c.shape_) {
+    case Collider::Shape::Box: {
+      const auto& box = static_cast<const BoxCollider&>(c);
+      Vector3 half = Vector3::Scale(AbsV(box.size_), scale) * 0.5f;
+      half = {std::max(half.x, 1e-4f), std::max(half.y, 1e-4f), std::max(half.z, 1e-4f)};
+      return std::make_unique<btBoxShape>(ToBt(half));
     }
-    return std::make_unique<btSphereShape>(0.5f);
+    case Collider::Shape::Sphere: {
+      const auto& sph = static_cast<const SphereCollider&>(c);
+      float s = std::max({scale.x, scale.y, scale.z});
+      return std::make_unique<btSphereShape>(std::max(std::fabs(sph.radius_) * s, 1e-4f));
+    }
+    case Collider::Shape::Capsule: {
+      const auto& cap = static_cast<const CapsuleCollider&>(c);
+      int axis = std::clamp(cap.direction_, 0, 2);
+      float along = scale[axis];
+      float across = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
+      float r = std::max(std::fabs(cap.radius_) * across, 1e-4f);
+      float cyl = std::max(std::fabs(cap.height_) * along - 2 * r, 0.0f);
+      if (axis == 0) return std::make_unique<btCapsuleShapeX>(r, cyl);
+      if (axis == 2) return std::make_unique<btCapsuleShapeZ>(r, cyl);
+      return std::make_unique<btCapsuleShape>(r, cyl);
+    }
+  }
+  return std::make_unique<btSphereShape>(0.5f);
 }
 
 // World pose of a collider's shape: its object's pose with the centre offset (scaled) applied.
@@ -392,6 +390,15 @@ void PhysicsWorldImpl::TeleportBody(PhysicsBody& b, Vector3 pos, Quaternion rot,
   if (!sweep) b.body->setInterpolationWorldTransform(w);
   if (!b.rb->isKinematic_) b.body->activate(true);
   if (b.inWorld) world->updateSingleAabb(b.body.get());
+  RefreshRiders(b);
+}
+
+void PhysicsWorldImpl::RefreshRiders(PhysicsBody& b) {
+  for (PhysicsShapeSlot* s : b.triggers) {
+    if (!s->inWorld) continue;
+    s->object->setWorldTransform(RidingPose(*s));
+    world->updateSingleAabb(s->object.get());
+  }
 }
 
 void PhysicsWorldImpl::CatchUp(PhysicsBody& b) {
@@ -406,6 +413,7 @@ void PhysicsWorldImpl::WriteBack(PhysicsBody& b) {
   Transform* t = b.rb->transform();
   t->SetPositionAndRotation(BodyPosition(b), BodyRotation(b));
   b.writtenVersion = t->version();
+  RefreshRiders(b);
 }
 
 void PhysicsWorldImpl::ProjectFrozenAngular(PhysicsBody& b) {
@@ -439,8 +447,6 @@ Collider* PhysicsWorldImpl::ColliderOf(const btCollisionObject* o, int childInde
   }
   return nullptr;
 }
-
-// ---- keeping up with the scene -------------------------------------------------------------------
 
 Rigidbody* PhysicsWorldImpl::OwningBody(Collider* c) {
   for (Transform* t = c->transform(); t; t = t->parent())
@@ -497,7 +503,7 @@ void PhysicsWorldImpl::Sync() {
       int flags = btCollisionObject::CF_STATIC_OBJECT;
       if (c->isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
       s.object->setCollisionFlags(flags);
-      if (c->isTrigger()) s.object->setActivationState(DISABLE_DEACTIVATION);
+      s.object->forceActivationState(c->isTrigger() ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
       s.seenVersion = ~0ull;
       if (!s.inWorld) {
         Vector3 p;
@@ -522,12 +528,7 @@ void PhysicsWorldImpl::Sync() {
   }
   for (Collider* c : colliderOrder) {
     PhysicsShapeSlot& s = *c->slot_;
-    if (!s.inWorld) continue;
-    if (s.owner) {
-      s.object->setWorldTransform(RidingPose(s));
-      world->updateSingleAabb(s.object.get());
-      continue;
-    }
+    if (!s.inWorld || s.owner) continue;
     uint64_t v = c->transform()->version();
     if (v == s.seenVersion) continue;
     Vector3 p;
@@ -574,8 +575,6 @@ void PhysicsWorldImpl::RefreshChildPoses(PhysicsBody& b) {
   }
 }
 
-// ---- the step ------------------------------------------------------------------------------------
-
 void PhysicsWorldImpl::Step(float dt) {
   lastDt = dt;
   Sync();
@@ -608,6 +607,8 @@ void PhysicsWorldImpl::Step(float dt) {
     b.stepStartAngular = b.body->getAngularVelocity();
   }
   world->stepSimulation(dt, 0, dt);
+  // Boxes for the poses after this step, so that queries before the next one see bodies where they are.
+  world->updateAabbs();
   for (Rigidbody* rb : bodyOrder) {
     PhysicsBody& b = *rb->body_;
     if (rb->isKinematic_) {
@@ -621,13 +622,6 @@ void PhysicsWorldImpl::Step(float dt) {
     ProjectFrozenAngular(b);
     ClampAngular(b);
     WriteBack(b);
-  }
-  for (Collider* c : colliderOrder) {
-    PhysicsShapeSlot& s = *c->slot_;
-    if (s.inWorld && s.owner) {
-      s.object->setWorldTransform(RidingPose(s));
-      world->updateSingleAabb(s.object.get());
-    }
   }
   CollectContacts();
 }

@@ -4,6 +4,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -85,6 +86,12 @@ struct PairState {
   Vector3 relativeVelocity{};  // velocity of b relative to a at the first contact
 };
 
+struct RayHitInfo {
+  Collider* collider;
+  float distance;
+  Vector3 normal;
+};
+
 struct PhysicsWorldImpl {
   PhysicsWorldImpl();
   ~PhysicsWorldImpl();
@@ -119,11 +126,17 @@ struct PhysicsWorldImpl {
   void ClampAngular(PhysicsBody& b);
   btTransform RidingPose(const PhysicsShapeSlot& s) const;
   void RefreshChildPoses(PhysicsBody& b);
+  /// Puts the triggers that ride on a body where the body now is.
+  void RefreshRiders(PhysicsBody& b);
   static std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, Vector3 scale);
   static Rigidbody* OwningBody(Collider* c);
   Collider* ColliderOf(const btCollisionObject* o, int childIndex) const;
   bool LayersCollide(int a, int b) const { return (matrix[a & 31] & (1u << (b & 31))) != 0; }
 
+  /// Exact ray hits along a unit direction; accept filters colliders (and the object holding them).
+  void CastRay(Vector3 origin, Vector3 dir, float length,
+               const std::function<bool(Collider*, const btCollisionObject*)>& accept, std::vector<RayHitInfo>& out,
+               bool closestOnly) const;
   void UpdateWheels(float dt);
   void UpdateWheel(WheelCollider& w, PhysicsBody& b, float dt);
   void CollectContacts();

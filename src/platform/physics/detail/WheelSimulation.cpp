@@ -20,30 +20,6 @@ constexpr float kSlipSpeedFloor = 0.5f;
 // Stiffness is divided by game values that may start at zero; keep the product finite.
 constexpr float kMaxStiffness = 1e4f;
 
-struct GroundRay : btCollisionWorld::ClosestRayResultCallback {
-  GroundRay(const btVector3& from, const btVector3& to, const PhysicsWorldImpl& w, const PhysicsBody* self, int layer)
-      : ClosestRayResultCallback(from, to), world(w), selfBody(self), wheelLayer(layer) {}
-
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (o->getUserIndex() == 2 && o->getUserPointer() == selfBody) return false;
-    return true;
-  }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-    int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    Collider* c = world.ColliderOf(r.m_collisionObject, child);
-    if (!c || c->isTrigger() || c->attachedRigidbody() == selfBody->rb) return m_closestHitFraction;
-    if (!world.LayersCollide(wheelLayer, c->gameObject()->layer())) return m_closestHitFraction;
-    hitCollider = c;
-    return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
-  }
-
-  const PhysicsWorldImpl& world;
-  const PhysicsBody* selfBody;
-  int wheelLayer;
-  Collider* hitCollider = nullptr;
-};
-
 float Sign(float v) { return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f); }
 
 }  // namespace
@@ -94,15 +70,21 @@ void PhysicsWorldImpl::UpdateWheel(WheelCollider& w, PhysicsBody& b, float dt) {
   float reach = travel + w.radius_;
   float inertia = 0.5f * w.mass_ * w.radius_ * w.radius_;
 
-  GroundRay ray(ToBt(top), ToBt(top - up * reach), *this, &b, w.gameObject()->layer());
-  world->rayTest(ray.m_rayFromWorld, ray.m_rayToWorld, ray);
+  int wheelLayer = w.gameObject()->layer();
+  std::vector<RayHitInfo> hits;
+  CastRay(top, -up, reach,
+          [&](Collider* c, const btCollisionObject* o) {
+            if (o == b.body.get() || c->isTrigger()) return false;
+            return LayersCollide(wheelLayer, c->gameObject()->layer());
+          },
+          hits, true);
 
   float omega = w.angularVelocity_;
   // Motor and free-spin damping act whether or not the wheel touches anything.
   omega += w.motorTorque_ * dt / inertia;
   omega -= omega * std::min(1.0f, w.wheelDampingRate_ * dt / inertia);
 
-  if (!ray.hasHit() || !ray.hitCollider) {
+  if (hits.empty()) {
     w.grounded_ = false;
     w.hitCollider_ = {};
     w.compression_ = 0;
@@ -115,9 +97,10 @@ void PhysicsWorldImpl::UpdateWheel(WheelCollider& w, PhysicsBody& b, float dt) {
     return;
   }
 
-  Vector3 point = FromBt(ray.m_hitPointWorld);
-  Vector3 normal = FromBt(ray.m_hitNormalWorld).normalized();
-  float dist = ray.m_closestHitFraction * reach;
+  const RayHitInfo& hit = hits.front();
+  float dist = hit.distance;
+  Vector3 point = top - up * dist;
+  Vector3 normal = hit.normal.normalized();
   float rawCompression = reach - dist;
   float compression = std::clamp(rawCompression, 0.0f, travel);
   w.compression_ = compression;
@@ -127,7 +110,7 @@ void PhysicsWorldImpl::UpdateWheel(WheelCollider& w, PhysicsBody& b, float dt) {
   btVector3 rel = ToBt(point) - comWorld;
   Vector3 v = FromBt(body.getLinearVelocity() + body.getAngularVelocity().cross(rel));
   PhysicsBody* ground = nullptr;
-  if (Rigidbody* grb = ray.hitCollider->attachedRigidbody()) {
+  if (Rigidbody* grb = hit.collider->attachedRigidbody()) {
     ground = grb->body_;
     if (ground) {
       btVector3 grel = ToBt(point) - ground->body->getWorldTransform().getOrigin();
@@ -139,7 +122,16 @@ void PhysicsWorldImpl::UpdateWheel(WheelCollider& w, PhysicsBody& b, float dt) {
   const JointSpring& js = w.suspensionSpring_;
   float relaxed = (1.0f - std::clamp(js.targetPosition, 0.0f, 1.0f)) * travel;
   float compressionRate = -Vector3::Dot(v, up);
-  float load = js.spring * (compression - relaxed) + js.damper * compressionRate;
+  // The damper may at most stop the compression within the step, so a light body on a strong damper
+  // settles instead of being thrown back and forth.
+  int sharing = std::max(1, b.groundedWheels);
+  float invNormal = body.computeImpulseDenominator(ToBt(point), ToBt(up));
+  float damping = js.damper * compressionRate;
+  if (invNormal > 0) {
+    float stopDamp = std::fabs(compressionRate) / invNormal / dt / static_cast<float>(sharing);
+    damping = std::clamp(damping, -stopDamp, stopDamp);
+  }
+  float load = js.spring * (compression - relaxed) + damping;
   if (rawCompression > travel) load += js.spring * (rawCompression - travel) * 4.0f;  // bump stop
   load = std::max(load, 0.0f);
 
@@ -161,14 +153,14 @@ void PhysicsWorldImpl::UpdateWheel(WheelCollider& w, PhysicsBody& b, float dt) {
   float fStiff = std::isfinite(ff.stiffness) ? std::clamp(ff.stiffness, 0.0f, kMaxStiffness) : kMaxStiffness;
   float sStiff = std::isfinite(sf.stiffness) ? std::clamp(sf.stiffness, 0.0f, kMaxStiffness) : kMaxStiffness;
 
-  // Forward: never more impulse than stops the slip between tread and ground within this step.
+  // Forward: never more impulse than stops the slip between tread and ground within this step (the
+  // body's grounded wheels share that limit, or together they would overshoot and rattle).
   float bodyInvLong = body.computeImpulseDenominator(ToBt(point), ToBt(fwd));
-  float invLong = bodyInvLong + w.radius_ * w.radius_ / inertia;
+  float invLong = bodyInvLong * static_cast<float>(sharing) + w.radius_ * w.radius_ / inertia;
   float stopLong = std::fabs(slipVel) / invLong / dt;
   float fLong = -Sign(forwardSlip) * std::min(std::fabs(ff.Evaluate(forwardSlip)) * fStiff * load, stopLong);
 
   // Sideways: the body's wheels share the impulse that would stop the contact sliding.
-  int sharing = std::max(1, b.groundedWheels);
   float bodyInvLat = body.computeImpulseDenominator(ToBt(point), ToBt(side));
   float stopLat = bodyInvLat > 0 ? std::fabs(vLat) / bodyInvLat / dt / static_cast<float>(sharing) : 0.0f;
   float fLat = -Sign(sidewaysSlip) * std::min(std::fabs(sf.Evaluate(sidewaysSlip)) * sStiff * load, stopLat);
@@ -192,7 +184,7 @@ void PhysicsWorldImpl::UpdateWheel(WheelCollider& w, PhysicsBody& b, float dt) {
   w.spinAngle_ = Mathf::Repeat(w.spinAngle_ + omega * dt * Mathf::Rad2Deg, 360.0f);
   w.grounded_ = true;
   w.sprungMass_ = load / std::max(1e-3f, std::fabs(gravity.y));
-  w.hitCollider_ = ray.hitCollider->id();
+  w.hitCollider_ = hit.collider->id();
   WheelHit& h = w.hit_;
   h.point = point;
   h.normal = normal;

@@ -1,0 +1,138 @@
+#include "content/race/RaceDressing.h"
+
+#include "game/race/bike/BikeCamera.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Light.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/SkyMaterial.h"
+
+namespace vq::content {
+namespace {
+
+struct SceneryTint {
+  Color noonHorizon, noonTop, sunsetHorizon, nightHorizon;
+  Color noonAmbient, sunsetAmbient, nightAmbient;
+};
+
+SceneryTint TintOf(PlaySceneType s) {
+  switch (s) {
+    case PlaySceneType::Desert:
+      return {Color::Hex(0xf1dcb6), Color::Hex(0x3f82d4), Color::Hex(0xf6a35a), Color::Hex(0x1c2140),
+              Color(0.72f, 0.66f, 0.58f), Color(0.62f, 0.46f, 0.4f), Color(0.16f, 0.15f, 0.24f)};
+    case PlaySceneType::Mountain:
+      return {Color::Hex(0xd3e3f0), Color::Hex(0x2c64b8), Color::Hex(0xe98f6a), Color::Hex(0x141d36),
+              Color(0.6f, 0.66f, 0.74f), Color(0.52f, 0.44f, 0.5f), Color(0.12f, 0.14f, 0.24f)};
+    case PlaySceneType::Seashore:
+      return {Color::Hex(0xc7e6f6), Color::Hex(0x2a86d8), Color::Hex(0xf7a46e), Color::Hex(0x14243f),
+              Color(0.62f, 0.7f, 0.76f), Color(0.6f, 0.48f, 0.46f), Color(0.12f, 0.16f, 0.26f)};
+    default:
+      return {Color::Hex(0xcfe6f2), Color::Hex(0x2f6fd6), Color::Hex(0xf29a5c), Color::Hex(0x151c38),
+              Color(0.58f, 0.64f, 0.68f), Color(0.56f, 0.46f, 0.44f), Color(0.12f, 0.14f, 0.23f)};
+  }
+}
+
+SceneEnvConfig EnvFor(PlaySceneType s) {
+  const SceneryTint t = TintOf(s);
+  auto noon = SkyMaterial::Noon();
+  noon->horizonColor = t.noonHorizon;
+  noon->topColor = t.noonTop;
+  auto sunset = SkyMaterial::Sunset();
+  sunset->horizonColor = t.sunsetHorizon;
+  auto night = SkyMaterial::Night();
+  night->horizonColor = t.nightHorizon;
+  return {s,
+          {{WeatherMode::NOON, noon, t.noonAmbient},
+           {WeatherMode::SUNSET, sunset, t.sunsetAmbient},
+           {WeatherMode::NIGHT, night, t.nightAmbient}}};
+}
+
+}  // namespace
+
+std::vector<SceneEnvConfig> SceneEnvConfigs() {
+  return {EnvFor(PlaySceneType::Forest), EnvFor(PlaySceneType::Desert), EnvFor(PlaySceneType::City),
+          EnvFor(PlaySceneType::Mountain), EnvFor(PlaySceneType::Seashore)};
+}
+
+std::vector<WeatherEnvConfig> WeatherEnvConfigs() {
+  return {{WeatherMode::NOON, 1.0f}, {WeatherMode::SUNSET, 0.8f}, {WeatherMode::NIGHT, 0.3f}};
+}
+
+Light* MakeSun(WeatherMode weather) {
+  GameObject* go = GameObject::Create("Sun");
+  auto* sun = go->AddComponent<Light>();
+  sun->type = LightType::Directional;
+  sun->shadows = LightShadows::Soft;
+  sun->intensity = 1.15f;
+  switch (DressedWeather(weather)) {
+    case WeatherMode::SUNSET:
+      go->transform()->setEulerAngles({14, -35, 0});
+      sun->color = Color::Hex(0xffc493);
+      break;
+    case WeatherMode::NIGHT:
+      go->transform()->setEulerAngles({40, 25, 0});
+      sun->color = Color::Hex(0xa9bce8);
+      break;
+    default:
+      go->transform()->setEulerAngles({52, -30, 0});
+      sun->color = Color::Hex(0xfff4e0);
+      break;
+  }
+  return sun;
+}
+
+void SetFogLook(PlaySceneType scenery) {
+  RenderSettings& rs = RenderSettings::current();
+  rs.fogMode = FogMode::ExponentialSquared;
+  rs.fogDensity = 0.0065f;
+  rs.fogColor = scenery == PlaySceneType::Desert ? Color::Hex(0xcdbfa6) : Color::Hex(0xb9c0c6);
+}
+
+GameObject* MakeWeatherFx(WeatherMode weather) {
+  if (weather != WeatherMode::RAINY && weather != WeatherMode::SNOWY) return nullptr;
+  GameObject* go = GameObject::Create(weather == WeatherMode::RAINY ? "Rain" : "Snow");
+  go->AddComponent<FollowPlayer>();
+  // The emitter looks straight down; particles start anywhere over a wide disc around the rider.
+  go->transform()->setEulerAngles({90, 0, 0});
+  auto* ps = go->AddComponent<ParticleSystem>();
+  ps->main.simulationSpace = ParticleSystemSimulationSpace::Local;
+  ps->shape.angle = 4;
+  ps->shape.radius = 34;
+  ps->main.endAlpha = 0.8f;
+  ps->main.endSizeMultiplier = 1;
+  if (weather == WeatherMode::RAINY) {
+    ps->main.startLifetime = 0.55f;
+    ps->main.startSpeed = 42;
+    ps->main.startSize = 0.09f;
+    ps->main.startColor = Color(0.78f, 0.84f, 0.95f, 0.75f);
+    ps->main.maxParticles = 900;
+    ps->emission.rateOverTime = 1500;
+  } else {
+    ps->main.startLifetime = 4.5f;
+    ps->main.startSpeed = 4.5f;
+    ps->main.startSize = 0.28f;
+    ps->main.startColor = Color(1, 1, 1, 0.95f);
+    ps->main.gravityModifier = 0.05f;
+    ps->main.maxParticles = 1100;
+    ps->emission.rateOverTime = 240;
+  }
+  return go;
+}
+
+void FollowPlayer::LateUpdate() {
+  if (!player_) player_ = GameObject::FindWithTag("Player");
+  if (GameObject* p = player_.get()) transform()->setPosition(p->transform()->position() + offset);
+}
+
+void ChaseViewStandIn::LateUpdate() {
+  if (auto* cam = GetComponent<BikeCamera>(); cam && cam->target) return;
+  if (!player_) player_ = GameObject::FindWithTag("Player");
+  GameObject* p = player_.get();
+  if (!p) return;
+  const Vector3 at = p->transform()->position();
+  transform()->setPosition(at + Vector3{0, 4.2f, -10.5f});
+  transform()->LookAt(at + Vector3{0, 1.6f, 14});
+}
+
+}  // namespace vq::content

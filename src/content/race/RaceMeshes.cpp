@@ -1,0 +1,387 @@
+// Road segments, props and the finish line, as flat-shaded vertex-coloured low-poly meshes. Each
+// segment kind is built once with its own fixed random stream, so a kind always looks the same.
+#include <cmath>
+#include <map>
+
+#include "content/race/RaceLook.h"
+#include "platform/math/Quaternion.h"
+#include "platform/render/Mesh.h"
+
+namespace vq::content {
+namespace {
+
+const float L = kSegmentLength;
+
+/// A small fixed random stream for prop placement (content, not the game's random source).
+struct PropRng {
+  uint32_t s;
+  explicit PropRng(uint32_t seed) : s(seed * 2654435761u + 12345u) {}
+  float next() {
+    s ^= s << 13;
+    s ^= s >> 17;
+    s ^= s << 5;
+    return static_cast<float>(s & 0xffffff) / static_cast<float>(0x1000000);
+  }
+  float range(float a, float b) { return a + (b - a) * next(); }
+  Color tint(Color c, float amount) {
+    const float k = 1 + range(-amount, amount);
+    return {c.r * k, c.g * k, c.b * k, 1};
+  }
+};
+
+struct Palette {
+  Color verge, outer, hill, hillTop;
+};
+
+Palette PaletteOf(SegmentKind k) {
+  switch (k) {
+    case SegmentKind::DesertDunes:
+    case SegmentKind::DesertMesas:
+    case SegmentKind::DesertOasis:
+      return {Color::Hex(0xd9b26f), Color::Hex(0xcf9f5a), Color::Hex(0xb5703f), Color::Hex(0xc98650)};
+    case SegmentKind::MountainRocks:
+    case SegmentKind::MountainPines:
+    case SegmentKind::MountainCutIn:
+    case SegmentKind::MountainCut:
+    case SegmentKind::MountainCutOut:
+      return {Color::Hex(0x6f8a55), Color::Hex(0x5d7049), Color::Hex(0x7b7f86), Color::Hex(0xf2f4f7)};
+    case SegmentKind::SeashoreBeach:
+    case SegmentKind::SeashoreApproach:
+    case SegmentKind::SeashoreBridge:
+    case SegmentKind::SeashoreLanding:
+      return {Color::Hex(0x7fae55), Color::Hex(0x6c9c4a), Color::Hex(0x5f8d48), Color::Hex(0x79a55a)};
+    default:
+      return {Color::Hex(0x5c9a3e), Color::Hex(0x4b8536), Color::Hex(0x4f7f3a), Color::Hex(0x6a9a4c)};
+  }
+}
+
+const Color kAsphalt = Color::Hex(0x3a3d42);
+const Color kLine = Color::Hex(0xe9e9e4);
+const Color kYellow = Color::Hex(0xe8c33a);
+const Color kRail = Color::Hex(0xb9bfc6);
+const Color kPost = Color::Hex(0x7d838a);
+const Color kSand = Color::Hex(0xe6d29a);
+const Color kSea = Color::Hex(0x2c7fb8);
+const Color kDeepSea = Color::Hex(0x1f5f93);
+const Color kRock = Color::Hex(0x8a8580);
+const Color kTrunk = Color::Hex(0x6b4a2f);
+const Color kPine = Color::Hex(0x2f6b3a);
+const Color kLeaf = Color::Hex(0x4f8f3a);
+
+void AddRoad(MeshBuilder& b, bool bridge) {
+  b.AddPlane(2 * (kRoadHalfWidth + 0.6f), L, kAsphalt, {0, 0, L / 2});
+  const float y = 0.02f;
+  for (float side : {-1.0f, 1.0f}) {
+    b.AddPlane(0.2f, L, kLine, {side * (kRoadHalfWidth - 0.2f), y, L / 2});
+    b.AddPlane(0.14f, L, kYellow, {side * 0.16f, y, L / 2});
+    for (int lane = 1; lane <= 3; ++lane) {
+      const float x = side * kLaneWidth * static_cast<float>(lane);
+      for (float z = 3; z < L; z += 12) b.AddPlane(0.16f, 4.5f, kLine, {x, y, z + 2.25f});
+    }
+    // Guard rail: a continuous beam on posts.
+    const float rx = side * kRailX;
+    const float top = bridge ? 1.3f : 0.9f;
+    b.AddBox({rx - 0.08f, top - 0.35f, 0}, {rx + 0.08f, top, L}, kRail);
+    for (float z = 0; z < L; z += 12) b.AddBox({rx - 0.09f, 0, z}, {rx + 0.09f, top - 0.3f, z + 0.18f}, kPost);
+  }
+}
+
+void AddGround(MeshBuilder& b, const Palette& p, float leftOuter, float rightOuter) {
+  // Verges beside the rails, then the wide land to the horizon, a little lower so they never fight.
+  b.AddPlane(45, L, p.verge, {-(kRoadHalfWidth + 0.6f + 22.5f), -0.04f, L / 2});
+  b.AddPlane(45, L, p.verge, {kRoadHalfWidth + 0.6f + 22.5f, -0.04f, L / 2});
+  if (leftOuter > 60) b.AddPlane(leftOuter - 60, L, p.outer, {-(60 + (leftOuter - 60) / 2), -0.3f, L / 2});
+  if (rightOuter > 60) b.AddPlane(rightOuter - 60, L, p.outer, {60 + (rightOuter - 60) / 2, -0.3f, L / 2});
+}
+
+void AddPine(MeshBuilder& b, Vector3 at, float h, PropRng& r) {
+  b.AddCylinder(at, 0.25f * h / 7, h * 0.25f, 5, kTrunk, false);
+  const Color c = r.tint(kPine, 0.15f);
+  b.AddCone(at + Vector3{0, h * 0.2f, 0}, h * 0.3f, h * 0.55f, 6, c);
+  b.AddCone(at + Vector3{0, h * 0.5f, 0}, h * 0.22f, h * 0.5f, 6, c * 1.08f);
+}
+
+void AddBroadleaf(MeshBuilder& b, Vector3 at, float h, PropRng& r) {
+  b.AddCylinder(at, 0.3f, h * 0.45f, 5, kTrunk, false);
+  MeshBuilder crown;
+  crown.AddSphere({0, 0, 0}, 1, 3, 6, r.tint(kLeaf, 0.18f));
+  b.AddBuilder(crown, MeshBuilder::TRS(at + Vector3{0, h * 0.62f, 0}, Quaternion::Euler(0, r.range(0, 60), 0),
+                                       {h * 0.32f, h * 0.3f, h * 0.32f}));
+}
+
+void AddBlob(MeshBuilder& b, Vector3 at, Vector3 scale, Color c, PropRng& r, int rings = 3, int segs = 6) {
+  MeshBuilder part;
+  part.AddSphere({0, 0, 0}, 1, rings, segs, c);
+  b.AddBuilder(part, MeshBuilder::TRS(at, Quaternion::Euler(0, r.range(0, 90), 0), scale));
+}
+
+void AddHill(MeshBuilder& b, Vector3 at, float radius, float height, const Palette& p, PropRng& r, bool snowCap) {
+  b.AddFrustum(at, radius, radius * 0.25f, height, 7, r.tint(p.hill, 0.1f), false);
+  if (snowCap) {
+    b.AddCone(at + Vector3{0, height, 0}, radius * 0.25f, height * 0.35f, 7, p.hillTop);
+  } else {
+    b.AddCone(at + Vector3{0, height, 0}, radius * 0.25f, height * 0.12f, 7, r.tint(p.hillTop, 0.08f));
+  }
+}
+
+void AddCactus(MeshBuilder& b, Vector3 at, float h, PropRng& r) {
+  const Color c = r.tint(Color::Hex(0x4f8a4a), 0.12f);
+  b.AddCylinder(at, 0.35f, h, 6, c, true);
+  const float side = r.next() < 0.5f ? -1.0f : 1.0f;
+  b.AddBox(at + Vector3{side * 0.3f, h * 0.45f, -0.2f}, at + Vector3{side * 1.1f, h * 0.45f + 0.4f, 0.2f}, c);
+  b.AddBox(at + Vector3{side * 0.8f, h * 0.45f, -0.2f}, at + Vector3{side * 1.2f, h * 0.8f, 0.2f}, c);
+}
+
+void AddPalm(MeshBuilder& b, Vector3 at, float h, PropRng& r) {
+  const float lean = r.range(-12, 12);
+  const Quaternion q = Quaternion::Euler(0, 0, lean);
+  MeshBuilder trunk;
+  trunk.AddFrustum({0, 0, 0}, 0.32f, 0.2f, h, 5, Color::Hex(0x8a6a45), false);
+  b.AddBuilder(trunk, MeshBuilder::TRS(at, q));
+  const Vector3 top = at + q * Vector3{0, h, 0};
+  const Color leaf = r.tint(Color::Hex(0x3f8f3a), 0.12f);
+  for (int i = 0; i < 6; ++i) {
+    MeshBuilder frond;
+    frond.AddWedge({-0.35f, -0.1f, 0}, {0.35f, 0.15f, 3.2f}, leaf);
+    b.AddBuilder(frond, MeshBuilder::TRS(top, Quaternion::Euler(25, static_cast<float>(i) * 60 + r.range(0, 20), 0)));
+  }
+}
+
+void AddStreetLamps(MeshBuilder& b, bool bridge) {
+  for (int i = 0; i < 4; ++i) {
+    const float side = i % 2 ? 1.0f : -1.0f;
+    const float z = 30 + static_cast<float>(i) * 60;
+    const float x = side * (kRailX + 0.8f);
+    b.AddCylinder({x, bridge ? 0.0f : -0.05f, z}, 0.13f, 8, 5, kPost, false);
+    b.AddBox({std::min(x, x - side * 3.2f), 7.8f, z - 0.1f}, {std::max(x, x - side * 3.2f), 8.0f, z + 0.1f}, kPost);
+  }
+}
+
+void AddSea(MeshBuilder& b, float fromX, float toX, float y) {
+  b.AddPlane(toX - fromX, L, kSea, {(fromX + toX) / 2, y, L / 2});
+  if (toX > 200) b.AddPlane(toX - 200, L, kDeepSea, {(200 + toX) / 2, y + 0.01f, L / 2});
+}
+
+void ScatterTrees(MeshBuilder& b, PropRng& r, int count, float nearX, float farX, bool pines, bool broad) {
+  for (int i = 0; i < count; ++i) {
+    const float side = i % 2 ? 1.0f : -1.0f;
+    const Vector3 at{side * r.range(nearX, farX), -0.05f, r.range(2, L - 2)};
+    const float h = r.range(6, 12);
+    if (pines && (!broad || r.next() < 0.5f)) AddPine(b, at, h, r);
+    else AddBroadleaf(b, at, h, r);
+  }
+}
+
+void AddDistantHills(MeshBuilder& b, const Palette& p, PropRng& r, int count, bool snow, float minX = 230) {
+  for (int i = 0; i < count; ++i) {
+    const float side = i % 2 ? 1.0f : -1.0f;
+    const float radius = r.range(50, 95);
+    AddHill(b, {side * r.range(minX, 380), -0.5f, r.range(0, L)}, radius, r.range(30, snow ? 120 : 60), p, r, snow);
+  }
+}
+
+void AddRockWall(MeshBuilder& b, PropRng& r, float side, float fromZ, float toZ, float rise) {
+  for (float z = fromZ; z < toZ; z += 12) {
+    const float t = rise < 0 ? (toZ - z) / (toZ - fromZ) : rise > 0 ? (z - fromZ) / (toZ - fromZ) : 1;
+    const float h = (10 + r.range(0, 12)) * std::max(0.15f, t);
+    const float inner = kRailX + 1.5f + r.range(0, 1.5f);
+    const Color c = r.tint(kRock, 0.12f);
+    const float x0 = side < 0 ? -(inner + 16) : inner, x1 = side < 0 ? -inner : inner + 16;
+    b.AddBox({x0, -0.1f, z}, {x1, h, z + 12.5f}, c);
+    b.AddWedge({x0, h, z}, {x1, h + r.range(1, 4), z + 12.5f}, c * 0.92f);
+  }
+}
+
+void BuildSegment(MeshBuilder& b, SegmentKind k) {
+  const Palette p = PaletteOf(k);
+  PropRng r(static_cast<uint32_t>(k) + 11);
+  switch (k) {
+    case SegmentKind::ForestMixed:
+      AddRoad(b, false);
+      AddGround(b, p, 420, 420);
+      ScatterTrees(b, r, 26, 20, 70, true, true);
+      AddDistantHills(b, p, r, 3, false);
+      AddStreetLamps(b, false);
+      break;
+    case SegmentKind::ForestDense:
+      AddRoad(b, false);
+      AddGround(b, p, 420, 420);
+      ScatterTrees(b, r, 40, 19, 55, true, false);
+      AddStreetLamps(b, false);
+      break;
+    case SegmentKind::ForestMeadow:
+      AddRoad(b, false);
+      AddGround(b, p, 420, 420);
+      ScatterTrees(b, r, 8, 25, 110, false, true);
+      for (int i = 0; i < 10; ++i)
+        AddBlob(b, {(i % 2 ? 1.0f : -1.0f) * r.range(20, 60), 0, r.range(0, L)}, {1.2f, 0.8f, 1.2f},
+                r.tint(Color::Hex(0x3f7f35), 0.2f), r, 2, 5);
+      AddDistantHills(b, p, r, 5, false, 160);
+      AddStreetLamps(b, false);
+      break;
+    case SegmentKind::DesertDunes:
+      AddRoad(b, false);
+      AddGround(b, p, 420, 420);
+      for (int i = 0; i < 10; ++i)
+        AddBlob(b, {(i % 2 ? 1.0f : -1.0f) * r.range(30, 160), -1.0f, r.range(0, L)},
+                {r.range(12, 30), r.range(3, 8), r.range(14, 28)}, r.tint(p.verge, 0.06f), r, 3, 7);
+      for (int i = 0; i < 14; ++i) AddCactus(b, {(i % 2 ? 1.0f : -1.0f) * r.range(19, 45), 0, r.range(2, L - 2)}, r.range(2.5f, 5), r);
+      AddStreetLamps(b, false);
+      break;
+    case SegmentKind::DesertMesas:
+      AddRoad(b, false);
+      AddGround(b, p, 420, 420);
+      for (int i = 0; i < 4; ++i) {
+        const float side = i % 2 ? 1.0f : -1.0f;
+        b.AddFrustum({side * r.range(90, 220), -0.5f, r.range(0, L)}, r.range(25, 40), r.range(18, 28),
+                     r.range(25, 45), 6, r.tint(p.hill, 0.1f), true);
+      }
+      for (int i = 0; i < 12; ++i)
+        AddBlob(b, {(i % 2 ? 1.0f : -1.0f) * r.range(19, 50), 0, r.range(0, L)},
+                {r.range(0.8f, 2.5f), r.range(0.6f, 1.6f), r.range(0.8f, 2.5f)}, r.tint(Color::Hex(0xa5673e), 0.12f), r, 2, 5);
+      for (int i = 0; i < 6; ++i) AddCactus(b, {(i % 2 ? 1.0f : -1.0f) * r.range(22, 60), 0, r.range(2, L - 2)}, r.range(3, 5), r);
+      AddStreetLamps(b, false);
+      break;
+    case SegmentKind::DesertOasis:
+      AddRoad(b, false);
+      AddGround(b, p, 420, 420);
+      b.AddPlane(30, 90, kSea, {45, -0.02f, L / 2});
+      for (int i = 0; i < 9; ++i) AddPalm(b, {r.range(24, 66), 0, L / 2 + r.range(-55, 55)}, r.range(6, 9), r);
+      for (int i = 0; i < 8; ++i)
+        AddBlob(b, {-r.range(30, 150), -1.0f, r.range(0, L)}, {r.range(12, 26), r.range(3, 7), r.range(14, 24)},
+                r.tint(p.verge, 0.06f), r, 3, 7);
+      AddStreetLamps(b, false);
+      break;
+    case SegmentKind::MountainRocks:
+      AddRoad(b, false);
+      AddGround(b, p, 420, 420);
+      for (int i = 0; i < 14; ++i)
+        AddBlob(b, {(i % 2 ? 1.0f : -1.0f) * r.range(19, 60), 0, r.range(0, L)},
+                {r.range(1, 4), r.range(1, 3), r.range(1, 4)}, r.tint(kRock, 0.15f), r, 2, 5);
+      for (int i = 0; i < 3; ++i)
+        b.AddFrustum({-r.range(45, 90), -0.5f, r.range(0, L)}, r.range(14, 22), r.range(4, 8), r.range(30, 55), 6,
+                     r.tint(kRock, 0.1f), true);
+      AddDistantHills(b, p, r, 4, true);
+      ScatterTrees(b, r, 8, 25, 60, true, false);
+      AddStreetLamps(b, false);
+      break;
+    case SegmentKind::MountainPines:
+      AddRoad(b, false);
+      AddGround(b, p, 420, 420);
+      ScatterTrees(b, r, 30, 19, 80, true, false);
+      AddDistantHills(b, p, r, 4, true);
+      AddStreetLamps(b, false);
+      break;
+    case SegmentKind::MountainCutIn:
+    case SegmentKind::MountainCut:
+    case SegmentKind::MountainCutOut: {
+      AddRoad(b, false);
+      AddGround(b, p, 420, 420);
+      const float rise = k == SegmentKind::MountainCutIn ? 1 : k == SegmentKind::MountainCutOut ? -1 : 0;
+      AddRockWall(b, r, -1, 0, L, rise);
+      AddRockWall(b, r, 1, 0, L, rise);
+      AddDistantHills(b, p, r, 2, true, 280);
+      AddStreetLamps(b, false);
+      break;
+    }
+    case SegmentKind::SeashoreBeach:
+      AddRoad(b, false);
+      AddGround(b, p, 420, 0);
+      b.AddPlane(28, L, kSand, {kRoadHalfWidth + 0.6f + 14, -0.03f, L / 2});
+      AddSea(b, 44, 420, -0.2f);
+      for (int i = 0; i < 10; ++i) AddPalm(b, {r.range(19, 38), 0, r.range(3, L - 3)}, r.range(6, 10), r);
+      ScatterTrees(b, r, 6, 25, 60, false, true);
+      AddDistantHills(b, p, r, 3, false);
+      AddStreetLamps(b, false);
+      break;
+    case SegmentKind::SeashoreApproach:
+    case SegmentKind::SeashoreLanding: {
+      AddRoad(b, false);
+      AddGround(b, p, 420, 0);
+      b.AddPlane(28, L, kSand, {kRoadHalfWidth + 0.6f + 14, -0.03f, L / 2});
+      AddSea(b, 44, 420, -0.2f);
+      // The shore bends in on the left towards the bridge (or back out after it).
+      const bool in = k == SegmentKind::SeashoreApproach;
+      b.AddPlane(400, L / 2, kSea, {-(kRailX + 40 + 200), -0.15f, in ? L * 0.75f : L * 0.25f});
+      for (int i = 0; i < 6; ++i) AddPalm(b, {r.range(19, 36), 0, r.range(3, L - 3)}, r.range(6, 10), r);
+      AddStreetLamps(b, false);
+      break;
+    }
+    case SegmentKind::SeashoreBridge:
+      AddRoad(b, true);
+      b.AddBox({-(kRailX + 0.4f), -1.6f, 0}, {kRailX + 0.4f, -0.01f, L}, Color::Hex(0x9aa0a6));
+      for (float z = 0; z < L; z += 60)
+        for (float side : {-1.0f, 1.0f}) b.AddBox({side * 9 - 1.2f, -9, z + 28}, {side * 9 + 1.2f, -1.6f, z + 32}, Color::Hex(0x8c9197));
+      AddSea(b, -420, 420, -8);
+      AddStreetLamps(b, true);
+      break;
+  }
+}
+
+}  // namespace
+
+std::shared_ptr<Mesh> SegmentMesh(SegmentKind kind) {
+  static std::map<SegmentKind, std::shared_ptr<Mesh>> cache;
+  auto& m = cache[kind];
+  if (!m) {
+    MeshBuilder b;
+    BuildSegment(b, kind);
+    m = b.Build("Segment" + std::to_string(static_cast<int>(kind)));
+  }
+  return m;
+}
+
+int SegmentLampCount(SegmentKind) { return 4; }
+
+Vector3 SegmentLampPosition(SegmentKind, int i) {
+  const float side = i % 2 ? 1.0f : -1.0f;
+  return {side * (kRailX + 0.8f - 3.0f), 7.6f, 30 + static_cast<float>(i) * 60};
+}
+
+std::shared_ptr<Mesh> SegmentLampMesh(SegmentKind kind) {
+  static std::map<SegmentKind, std::shared_ptr<Mesh>> cache;
+  auto& m = cache[kind];
+  if (!m) {
+    MeshBuilder b;
+    for (int i = 0; i < SegmentLampCount(kind); ++i) {
+      const Vector3 p = SegmentLampPosition(kind, i);
+      b.AddBoxCentered(p, {0.9f, 0.25f, 0.5f}, Color::white());
+    }
+    m = b.Build("SegmentLamps");
+  }
+  return m;
+}
+
+std::shared_ptr<Mesh> FinishLineMesh() {
+  static std::shared_ptr<Mesh> m;
+  if (!m) {
+    MeshBuilder b;
+    const Color post = Color::Hex(0xd0d4d9);
+    for (float side : {-1.0f, 1.0f}) b.AddBox({side * (kRailX + 0.6f) - 0.5f, 0, -0.5f}, {side * (kRailX + 0.6f) + 0.5f, 9, 0.5f}, post);
+    b.AddBox({-(kRailX + 1.1f), 9, -0.6f}, {kRailX + 1.1f, 10.6f, 0.6f}, Color::Hex(0xc0392b));
+    // Chequered line across the road.
+    for (int i = 0; i < 32; ++i)
+      for (int j = 0; j < 2; ++j) {
+        const float x = -kRoadHalfWidth + static_cast<float>(i) * 0.9f;
+        const bool dark = (i + j) % 2 == 0;
+        b.AddPlane(0.9f, 0.9f, dark ? Color::Hex(0x1b1b1b) : Color::white(), {x + 0.45f, 0.03f, static_cast<float>(j) * 0.9f});
+      }
+    m = b.Build("FinishLine");
+  }
+  return m;
+}
+
+std::shared_ptr<Mesh> FinishBannerMesh() {
+  static std::shared_ptr<Mesh> m;
+  if (!m) {
+    MeshBuilder b;
+    for (int i = 0; i < 16; ++i)
+      b.AddBox({-kRailX + static_cast<float>(i) * (2 * kRailX / 16), 9.1f, -0.65f},
+               {-kRailX + static_cast<float>(i + 1) * (2 * kRailX / 16), 10.5f, -0.62f},
+               i % 2 ? Color::white() : Color::Hex(0x111111));
+    m = b.Build("FinishBanner");
+  }
+  return m;
+}
+
+}  // namespace vq::content
