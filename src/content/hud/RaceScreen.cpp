@@ -68,7 +68,8 @@ class RaceScreenBinder : public Component {
     hud.gameUI->bikeScript = bike;
     hud.gameUI->player = rider;
     bound = true;
-    Log::info("RaceScreen: bound to the bike{}{}", rider ? " and rider" : "", input ? " and input" : "");
+    Log::info("RaceScreen: bound to bike {} (top speed {} km/h){}{}", b->CfgId(), b->MaxSpeed(),
+              rider ? " and rider" : "", input ? " and input" : "");
   }
 };
 
