@@ -73,6 +73,13 @@ void RaceAutopilot::Update() {
 void RaceAutopilot::Drive() {
   const AutopilotView v = race_->View();
   last_ = brain_->Think(v, Time::deltaTime());
+  reportTimer_ -= Time::deltaTime();
+  if (reportTimer_ <= 0) {
+    reportTimer_ = 5;
+    Log::info("RaceAutopilot at {:.0f} s: {:.0f} km/h, x {:.1f} to {:.1f}, {} cars ahead, clearance {:.1f} s{}{}",
+              race_->RaceSeconds(), v.speed, v.x, last_.targetX, v.cars.size(), last_.clearance,
+              last_.brake ? ", braking" : "", last_.nitro ? ", nitro" : "");
+  }
   // Like a thumb on the steering buttons: press with a value, lift when centred.
   if (std::fabs(last_.steer) > 0.05f) {
     race_->Steer(last_.steer);
