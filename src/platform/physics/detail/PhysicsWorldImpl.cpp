@@ -191,8 +191,9 @@ void PhysicsWorldImpl::RemoveBody(Rigidbody* rb) {
   if (it == bodies.end()) return;
   PhysicsBody* b = it->second.get();
   if (b->inWorld) WakeTouching(b->body.get());
-  rb->pendingVelocity_ = FromBt(b->body->getLinearVelocity());
-  rb->pendingAngularVelocity_ = FromBt(b->body->getAngularVelocity());
+  // A body taken out of the world (its object deactivated) comes back at rest, as pooled objects expect.
+  rb->pendingVelocity_ = {};
+  rb->pendingAngularVelocity_ = {};
   if (b->inWorld) world->removeRigidBody(b->body.get());
   for (PhysicsShapeSlot* s : b->solids) s->owner = nullptr;
   for (PhysicsShapeSlot* s : b->triggers) s->owner = nullptr;
