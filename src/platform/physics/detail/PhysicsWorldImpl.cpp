@@ -394,6 +394,7 @@ Quaternion PhysicsWorldImpl::BodyRotation(const PhysicsBody& b) const {
 void PhysicsWorldImpl::TeleportBody(PhysicsBody& b, Vector3 pos, Quaternion rot, bool sweep) {
   btTransform w = MakeTransform(pos + rot * b.com, rot);
   b.body->setWorldTransform(w);
+  b.body->updateInertiaTensor();  // the world-frame inertia turns with the body
   if (!sweep) b.body->setInterpolationWorldTransform(w);
   if (!b.rb->isKinematic_) b.body->activate(true);
   if (b.inWorld) world->updateSingleAabb(b.body.get());
