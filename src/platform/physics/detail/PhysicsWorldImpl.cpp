@@ -118,6 +118,7 @@ PhysicsWorldImpl::~PhysicsWorldImpl() {
   for (WheelCollider* w : wheels) w->registered_ = false;
   bodies.clear();
   slots.clear();
+  world.reset();  // before the filter it points at
 }
 
 void PhysicsWorldImpl::AddCollider(Collider* c) {
