@@ -3,14 +3,20 @@
 #include <CLI/CLI.hpp>
 
 #include "app/AppOptions.h"
+#include "content/audio/GameClips.h"
 #include "game/race/autopilot/AutoplaySettings.h"
 #include "content/scenes/Scenes.h"
+#include "content/bike/BikeTemplates.h"
 #include "game/config/RacingGameConfig.h"
+#include "platform/audio/AudioService.h"
 #include "platform/core/Engine.h"
+#include "platform/input/InputSdl.h"
+#include "platform/input/InputService.h"
 #include "platform/services/Application.h"
 #include "platform/services/Log.h"
 #include "platform/services/Prefs.h"
 #include "platform/window/GameLoop.h"
+#include "platform/window/Window.h"
 
 namespace {
 
@@ -44,9 +50,12 @@ int main(int argc, char** argv) {
   Log::info("Velquora {} starting: scene {}, seed {}{}", Application::version(), opt.scene, seed,
             opt.headless ? ", headless" : "");
 
+  InputService::SetDefaultTiltEmulation(ParseTiltEmulation(opt.tilt).value_or(TiltEmulation::None));
+  content::RegisterGameClips();
   PrefsFlush prefsFlush;
   engine.AddModule(&prefsFlush);
   content::RegisterScenes(engine);
+  content::RegisterBikeTemplates();
   if (!engine.HasScene(opt.scene)) {
     Log::error("No scene named {}", opt.scene);
     return 2;
@@ -60,8 +69,14 @@ int main(int argc, char** argv) {
   lo.fixedDt = opt.fixedDt;
   lo.screenshot = opt.screenshot;
   if (!loop.Open(lo)) return 3;
+  engine.service<AudioService>();  // opens the sound device now, so a missing one is reported at start
+  if (Window* w = engine.findService<Window>(); w && w->isOpen()) {
+    InputStartSdl();
+    w->AddEventListener(InputFeedSdlEvent);
+  }
   engine.LoadScene(opt.scene);
   loop.Run();
+  InputStopSdl();
   Prefs::Save();
   Log::info("Velquora stopped after {} frames", Time::frameCount());
   return 0;

@@ -31,6 +31,11 @@ float PolyBlep(float t, float dt) {
 
 }  // namespace
 
+Phasor::Phasor(float hz, float phase)
+    : re_(std::cos(phase)), im_(std::sin(phase)), c_(std::cos(kTwoPi * hz / kRate)), s_(std::sin(kTwoPi * hz / kRate)) {}
+
+Decay::Decay(float decaySeconds) : k_(std::exp(-1.0f / (std::max(decaySeconds, 1e-5f) * kRate))) {}
+
 Biquad Biquad::LowPass(float hz, float q) {
   const float w = kTwoPi * std::min(hz, 0.45f * kRate) / kRate, c = std::cos(w), a = std::sin(w) / (2 * q);
   return Make((1 - c) / 2, 1 - c, (1 - c) / 2, 1 + a, -2 * c, 1 - a);
@@ -52,7 +57,10 @@ float WholeCycles(float hz, float seconds) {
 }
 
 void FilterLooped(Buffer& b, Biquad f) {
-  for (float x : b) f.run(x);
+  // Our filters forget within a fraction of a second, so settling on the loop's last half second is
+  // the same as having run it forever.
+  const size_t settle = std::min(b.size(), static_cast<size_t>(kRate / 2));
+  for (size_t i = b.size() - settle; i < b.size(); ++i) f.run(b[i]);
   for (float& x : b) x = f.run(x);
 }
 
@@ -87,8 +95,12 @@ void AddClipped(Buffer& dst, const Buffer& src, long at, float gain) {
 }
 
 void Normalize(Buffer& b, float peak) {
-  float m = 0;
-  for (float x : b) m = std::max(m, std::fabs(x));
+  float lo = 0, hi = 0;
+  for (float x : b) {
+    lo = std::min(lo, x);
+    hi = std::max(hi, x);
+  }
+  const float m = std::max(hi, -lo);
   if (m <= 0) return;
   const float g = peak / m;
   for (float& x : b) x *= g;
@@ -133,14 +145,15 @@ Buffer Square(float hz, float seconds, float phase) {
 
 Buffer Ping(float hz0, float hz1, float seconds, float decay) {
   Buffer b = Silence(seconds);
-  float phase = 0;
   const float n = static_cast<float>(b.size());
+  Decay fall(decay), sweep(n / 6 / kRate);
+  float phase = 0;
   for (size_t i = 0; i < b.size(); ++i) {
-    const float t = static_cast<float>(i) / kRate;
-    const float hz = hz1 + (hz0 - hz1) * std::exp(-static_cast<float>(i) / n * 6);
+    const float hz = hz1 + (hz0 - hz1) * sweep.next();
     phase += kTwoPi * hz / kRate;
+    if (phase > kTwoPi) phase -= kTwoPi;
     const float attack = std::min(1.0f, static_cast<float>(i) / (0.002f * kRate));
-    b[i] = std::sin(phase) * std::exp(-t / decay) * attack;
+    b[i] = std::sin(phase) * fall.next() * attack;
   }
   return b;
 }
@@ -148,10 +161,10 @@ Buffer Ping(float hz0, float hz1, float seconds, float decay) {
 Buffer Burst(float seconds, float decay, Biquad f, uint32_t seed) {
   Buffer b = WhiteNoise(static_cast<size_t>(seconds * kRate), seed);
   Filter(b, f);
+  Decay fall(decay);
   for (size_t i = 0; i < b.size(); ++i) {
-    const float t = static_cast<float>(i) / kRate;
     const float attack = std::min(1.0f, static_cast<float>(i) / (0.001f * kRate));
-    b[i] *= std::exp(-t / decay) * attack;
+    b[i] *= fall.next() * attack;
   }
   return b;
 }

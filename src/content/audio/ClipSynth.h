@@ -29,6 +29,36 @@ class Noise {
   uint32_t s_;
 };
 
+/// A sine by rotating a phasor: one multiply-add per sample instead of a sin() call.
+class Phasor {
+ public:
+  Phasor(float hz, float phase = 0);
+  float next() {
+    const float out = im_;
+    const float re = re_ * c_ - im_ * s_;
+    im_ = re_ * s_ + im_ * c_;
+    re_ = re;
+    return out;
+  }
+
+ private:
+  float re_, im_, c_, s_;
+};
+
+/// exp(-t / decay) sample by sample.
+class Decay {
+ public:
+  explicit Decay(float decaySeconds);
+  float next() {
+    const float out = v_;
+    v_ *= k_;
+    return out;
+  }
+
+ private:
+  float v_ = 1, k_;
+};
+
 /// Second-order filter section (audio cookbook forms).
 struct Biquad {
   float b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
@@ -50,7 +80,7 @@ inline Buffer Silence(float seconds) { return Buffer(static_cast<size_t>(seconds
 /// A frequency nudged so it completes a whole number of cycles in `seconds` (loops stay in phase).
 float WholeCycles(float hz, float seconds);
 
-/// Filters the buffer in place as if it repeated forever: one pass to settle, one to keep.
+/// Filters the buffer in place as if it repeated forever: the filter settles on the loop's end first.
 void FilterLooped(Buffer& b, Biquad f);
 /// Filters a one-shot in place from silence.
 void Filter(Buffer& b, Biquad f);

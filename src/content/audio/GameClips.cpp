@@ -1,6 +1,7 @@
 #include "content/audio/GameClips.h"
 
 #include <algorithm>
+#include <future>
 
 #include "content/audio/GameSounds.h"
 #include "platform/services/Log.h"
@@ -41,11 +42,19 @@ std::shared_ptr<AudioClip> SynthesizeClip(const std::string& name) {
   return nullptr;
 }
 
+std::vector<std::shared_ptr<AudioClip>> SynthesizeAllClips() {
+  std::vector<std::future<std::shared_ptr<AudioClip>>> jobs;
+  for (const std::string& n : GameClipNames()) jobs.push_back(std::async(std::launch::async, SynthesizeClip, n));
+  std::vector<std::shared_ptr<AudioClip>> out;
+  for (auto& j : jobs) out.push_back(j.get());
+  return out;
+}
+
 void RegisterGameClips() {
   static bool done = false;
   if (done) return;
   done = true;
-  for (const std::string& n : GameClipNames()) Resources::Register<AudioClip>("Sounds/" + n, SynthesizeClip(n));
+  for (const auto& c : SynthesizeAllClips()) Resources::Register<AudioClip>("Sounds/" + c->name(), c);
   Log::debug("Audio: {} game sounds made", GameClipNames().size());
 }
 

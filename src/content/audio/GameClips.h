@@ -32,6 +32,9 @@ inline constexpr const char* HomeMusic = "HomeMusic";      // music loop of the 
 const std::vector<std::string>& GameClipNames();
 /// True for the clips made to loop seamlessly.
 bool IsLoopClip(const std::string& name);
+/// Every clip of GameClipNames, in that order, made afresh; the clips are made side by side on the
+/// machine's cores, so start-up waits only for the longest.
+std::vector<std::shared_ptr<AudioClip>> SynthesizeAllClips();
 /// Synthesizes every clip (the first call only) and registers each under "Sounds/<name>".
 void RegisterGameClips();
 /// The registered clip of that name (after RegisterGameClips), or null.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace vq::content::sounds {
 
@@ -16,10 +17,10 @@ void Mix(Buffer& dst, const Buffer& src, float gain) {
 }
 
 void Envelope(Buffer& b, float attack, float decay) {
-  for (size_t i = 0; i < b.size(); ++i) {
-    const float t = static_cast<float>(i) / kRate;
-    b[i] *= std::min(1.0f, t / attack) * std::exp(-t / decay);
-  }
+  const float step = std::exp(-1.0f / (decay * kRate));
+  float fall = 1;
+  for (size_t i = 0; i < b.size(); ++i, fall *= step)
+    b[i] *= std::min(1.0f, static_cast<float>(i) / (attack * kRate)) * fall;
 }
 
 // The engine is a twin: two uneven firings per cycle, each a damped knock of the crankcase plus a puff
@@ -45,11 +46,11 @@ Buffer Engine(const EngineRecipe& r) {
       const float gain = (firing ? 0.8f : 1.0f) * (0.88f + 0.12f * rng.next());
       Buffer p = Silence(pulseSeconds);
       const float body = r.bodyHz * (1 + 0.03f * rng.next());
+      Phasor knock(body), ring(body * 2.7f, 1.3f);
+      Decay fall(r.decay), puffFall(0.6f * r.decay);
       for (size_t i = 0; i < p.size(); ++i) {
-        const float t = static_cast<float>(i) / kRate;
-        const float env = std::min(1.0f, t / 0.0015f) * std::exp(-t / r.decay);
-        p[i] = env * (std::sin(kTwoPi * body * t) + 0.45f * std::sin(kTwoPi * body * 2.7f * t + 1.3f) +
-                      r.noise * puff[i] * 2.5f * std::exp(-t / (0.6f * r.decay)));
+        const float env = std::min(1.0f, static_cast<float>(i) / (0.0015f * kRate)) * fall.next();
+        p[i] = env * (knock.next() + 0.45f * ring.next() + r.noise * puff[i] * 2.5f * puffFall.next());
       }
       AddWrapped(out, p, std::lround(where), gain);
     }
@@ -117,11 +118,9 @@ Buffer BassNote(float hz, float seconds, float decay) {
 
 Buffer EPiano(float hz, float seconds, float decay) {
   Buffer b = Silence(seconds);
-  for (size_t i = 0; i < b.size(); ++i) {
-    const float t = static_cast<float>(i) / kRate;
-    b[i] = std::sin(kTwoPi * hz * t) + 0.3f * std::sin(kTwoPi * 2 * hz * t) * std::exp(-t / 0.3f) +
-           0.12f * std::sin(kTwoPi * 3.01f * hz * t) * std::exp(-t / 0.15f);
-  }
+  Phasor p1(hz), p2(2 * hz), p3(3.01f * hz);
+  Decay d2(0.3f), d3(0.15f);
+  for (float& x : b) x = p1.next() + 0.3f * p2.next() * d2.next() + 0.12f * p3.next() * d3.next();
   Envelope(b, 0.004f, decay);
   FadeEdges(b, 0, 0.02f);
   return b;
@@ -129,11 +128,9 @@ Buffer EPiano(float hz, float seconds, float decay) {
 
 Buffer Bell(float hz, float seconds, float decay) {
   Buffer b = Silence(seconds);
-  for (size_t i = 0; i < b.size(); ++i) {
-    const float t = static_cast<float>(i) / kRate;
-    b[i] = std::sin(kTwoPi * hz * t) + 0.5f * std::sin(kTwoPi * 2.76f * hz * t) * std::exp(-t / (0.5f * decay)) +
-           0.25f * std::sin(kTwoPi * 5.4f * hz * t) * std::exp(-t / (0.25f * decay));
-  }
+  Phasor p1(hz), p2(2.76f * hz), p3(5.4f * hz);
+  Decay d2(0.5f * decay), d3(0.25f * decay);
+  for (float& x : b) x = p1.next() + 0.5f * p2.next() * d2.next() + 0.25f * p3.next() * d3.next();
   Envelope(b, 0.002f, decay);
   FadeEdges(b, 0, 0.02f);
   return b;
@@ -142,8 +139,10 @@ Buffer Bell(float hz, float seconds, float decay) {
 }  // namespace
 
 Buffer IdleEngine() { return Engine({2.0f, 15, 105, 0.014f, 0.25f, 1800, 1.3f, 11}); }
-Buffer LowEngine() { return Engine({1.5f, 26, 140, 0.010f, 0.4f, 2600, 1.8f, 23}); }
-Buffer HighEngine() { return Engine({1.0f, 44, 190, 0.007f, 0.5f, 3300, 2.4f, 37}); }
+// Low and high are the same engine at the same revs, off and on the throttle, so the bike can blend
+// between them at one pitch: the low one soft and burbling, the high one hard and bright.
+Buffer LowEngine() { return Engine({1.5f, 30, 135, 0.011f, 0.5f, 1900, 1.5f, 23}); }
+Buffer HighEngine() { return Engine({1.0f, 30, 165, 0.008f, 0.35f, 3300, 2.6f, 37}); }
 
 Buffer Nitro() {
   const float len = 1.5f;
@@ -221,25 +220,36 @@ Buffer BasicMetal() {
   const int E2 = -29, C2 = -33, D2 = -31, G2 = -26, A2 = -24;
   const int roots[4] = {E2, C2, D2, E2};
   const int lastBarTurn[4] = {G2, G2, A2, A2};
+  // Repeated hits are the same sound: make each once.
+  const Buffer kickHit = Kick();
+  const Buffer snareHits[2] = {Snare(401), Snare(402)};
+  const Buffer hatHits[3] = {Hat(501), Hat(502), Hat(503)};
+  std::map<int, Buffer> opens, chug, low;
+  auto once = [](std::map<int, Buffer>& cache, int key, auto make) -> const Buffer& {
+    auto it = cache.find(key);
+    if (it == cache.end()) it = cache.emplace(key, make()).first;
+    return it->second;
+  };
   for (int s = 0; s < steps; ++s) {
     const int bar = s / 16, pos = s % 16;
     const float t = static_cast<float>(s) * step;
     const bool kick = pos == 0 || pos == 3 || pos == 6 || pos == 8 || pos == 10 || pos == 11 || pos == 14 ||
                       (bar == 3 && pos % 2 == 1);
-    if (kick) AddWrapped(drums, Kick(), At(t), 1.0f);
-    if (pos == 4 || pos == 12) AddWrapped(drums, Snare(400 + static_cast<uint32_t>(s)), At(t), 0.9f);
-    if (pos % 2 == 0) AddWrapped(drums, Hat(500 + static_cast<uint32_t>(s)), At(t), pos % 4 == 0 ? 0.35f : 0.22f);
+    if (kick) AddWrapped(drums, kickHit, At(t), 1.0f);
+    if (pos == 4 || pos == 12) AddWrapped(drums, snareHits[bar % 2], At(t), 0.9f);
+    if (pos % 2 == 0) AddWrapped(drums, hatHits[s % 3], At(t), pos % 4 == 0 ? 0.35f : 0.22f);
     if (s == 0) AddWrapped(drums, Burst(1.6f, 0.5f, Biquad::HighPass(4000), 77), 0, 0.35f);
 
     int root = roots[bar];
     if (bar == 3 && pos >= 12) root = lastBarTurn[pos - 12];
     const bool open = pos == 0 || pos == 8;
     if (open) {
-      AddWrapped(guitar, PowerChord(Note(root), 0.9f, 0.35f), At(t), 1.0f);
+      AddWrapped(guitar, once(opens, root, [&] { return PowerChord(Note(root), 0.9f, 0.35f); }), At(t), 1.0f);
     } else if (pos != 1 && pos != 9) {
-      AddWrapped(guitar, PowerChord(Note(root), 0.12f, 0.05f), At(t), 0.8f);  // palm-muted chug
+      // Palm-muted chug.
+      AddWrapped(guitar, once(chug, root, [&] { return PowerChord(Note(root), 0.12f, 0.05f); }), At(t), 0.8f);
     }
-    if (pos % 2 == 0) AddWrapped(bass, BassNote(Note(root), 0.24f, 0.12f), At(t), 1.0f);
+    if (pos % 2 == 0) AddWrapped(bass, once(low, root, [&] { return BassNote(Note(root), 0.24f, 0.12f); }), At(t), 1.0f);
   }
   Normalize(guitar, 1);
   Saturate(guitar, 7);
@@ -265,24 +275,39 @@ Buffer HomeMusic() {
   const int bassRoots[4] = {-24, -28, -21, -26};
   const int melody[32] = {12, -99, 10, 7, -99, 7, 10, 12, 8, -99, 7, 3, -99, 5, 7, -99,
                           10, -99, 12, 15, -99, 12, 10, 7, 9, -99, 7, 5, 7, -99, -99, -99};
+  const Buffer kickHit = Kick(120, 50);
+  const Buffer rims[2] = {Burst(0.12f, 0.025f, Biquad::BandPass(2200, 1.2f), 601),
+                          Burst(0.12f, 0.025f, Biquad::BandPass(2200, 1.2f), 602)};
+  const Buffer shakers[4] = {Hat(701, 0.008f), Hat(702, 0.008f), Hat(801, 0.006f), Hat(802, 0.006f)};
+  std::map<int, Buffer> piano, low, tune;
+  auto once = [](std::map<int, Buffer>& cache, int key, auto make) -> const Buffer& {
+    auto it = cache.find(key);
+    if (it == cache.end()) it = cache.emplace(key, make()).first;
+    return it->second;
+  };
   for (int s = 0; s < steps; ++s) {
     const int bar = s / 8, pos = s % 8;
     const float t = static_cast<float>(s) * step;
-    if (pos == 0 || pos == 4 || pos == 5) AddWrapped(drums, Kick(120, 50), At(t), 0.9f);
-    if (pos == 2 || pos == 6) AddWrapped(drums, Burst(0.12f, 0.025f, Biquad::BandPass(2200, 1.2f), 600 + static_cast<uint32_t>(s)), At(t), 0.5f);
-    AddWrapped(drums, Hat(700 + static_cast<uint32_t>(s), 0.008f), At(t), 0.15f);
-    AddWrapped(drums, Hat(800 + static_cast<uint32_t>(s), 0.006f), At(t + step / 2), 0.08f);
+    if (pos == 0 || pos == 4 || pos == 5) AddWrapped(drums, kickHit, At(t), 0.9f);
+    if (pos == 2 || pos == 6) AddWrapped(drums, rims[pos == 6], At(t), 0.5f);
+    AddWrapped(drums, shakers[s % 2], At(t), 0.15f);
+    AddWrapped(drums, shakers[2 + s % 2], At(t + step / 2), 0.08f);
     if (pos == 0 || pos == 3 || pos == 6)
-      for (int n : chords[bar]) AddWrapped(keys, EPiano(Note(n - 12), 1.2f, 0.6f), At(t), pos == 0 ? 0.5f : 0.3f);
-    if (pos == 0 || pos == 3 || pos == 4 || pos == 7)
-      AddWrapped(bass, BassNote(Note(bassRoots[bar]), 0.5f, 0.25f), At(t), 1.0f);
-    if (melody[s] > -99) {
-      Buffer m = Square(Note(melody[s]), 0.5f);
-      Mix(m, Saw(Note(melody[s]) * 1.004f, 0.5f), 0.4f);
-      Filter(m, Biquad::LowPass(1800));
-      Envelope(m, 0.01f, 0.22f);
-      FadeEdges(m, 0, 0.02f);
-      AddWrapped(lead, m, At(t), 1.0f);
+      for (int n : chords[bar])
+        AddWrapped(keys, once(piano, n, [&] { return EPiano(Note(n - 12), 1.2f, 0.6f); }), At(t), pos == 0 ? 0.5f : 0.3f);
+    if (pos == 0 || pos == 3 || pos == 4 || pos == 7) {
+      const int r = bassRoots[bar];
+      AddWrapped(bass, once(low, r, [&] { return BassNote(Note(r), 0.5f, 0.25f); }), At(t), 1.0f);
+    }
+    if (const int n = melody[s]; n > -99) {
+      AddWrapped(lead, once(tune, n, [&] {
+                   Buffer m = Square(Note(n), 0.5f);
+                   Mix(m, Saw(Note(n) * 1.004f, 0.5f), 0.4f);
+                   Filter(m, Biquad::LowPass(1800));
+                   Envelope(m, 0.01f, 0.22f);
+                   FadeEdges(m, 0, 0.02f);
+                   return m;
+                 }), At(t), 1.0f);
     }
   }
   FilterLooped(keys, Biquad::LowPass(3500));
@@ -324,8 +349,8 @@ namespace {
 Buffer Smash(float seconds, float weight, uint32_t seed) {
   Buffer out = Silence(seconds);
   Noise rng(seed);
-  AddClipped(out, Ping(95, 34, seconds * 0.6f, 0.18f * weight), 0, 1.0f);
-  AddClipped(out, Burst(seconds * 0.8f, 0.22f * weight, Biquad::BandPass(1400, 0.6f), seed + 1), 0, 0.9f);
+  AddClipped(out, Ping(95, 34, seconds * 0.6f, 0.12f * weight), 0, 0.6f);
+  AddClipped(out, Burst(seconds * 0.8f, 0.22f * weight, Biquad::BandPass(1400, 0.6f), seed + 1), 0, 1.4f);
   const float metal[] = {523, 1187, 1873, 2711, 3467};
   for (float hz : metal) AddClipped(out, Ping(hz * (1 + 0.05f * rng.next()), hz, seconds * 0.6f, 0.12f * weight), 0, 0.18f);
   // A second, smaller hit as the bike tumbles.

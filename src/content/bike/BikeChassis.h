@@ -26,10 +26,13 @@ struct BikeSpec {
   float bodyLength = 4.4f;
   float bodyWidth = 0.8f;
   float bodyHeight = 1.4f;
-  float mass = 400;
-  float drag = 0.06f;
+  // Heavy enough that the cruise rule's shove and the coasting brake only nudge it (it holds 30 and
+  // 50 km/h within a km/h), with wheels heavy enough not to lock under the coasting brake.
+  float mass = 800;
+  float wheelWeight = 400;
+  float drag = 0.05f;
   float angularDrag = 3;
-  float suspensionTravel = 0.3f;
+  float suspensionTravel = 0.45f;
   BikeSetting setting;         // overrides of the controller's defaults
 };
 

@@ -3,6 +3,7 @@
 #include "platform/services/Application.h"
 #include "platform/services/Log.h"
 #include "content/scenes/Scenes.h"
+#include "content/hud/HudPreviewScene.h"
 #include "game/config/RacingGameConfig.h"
 #include "game/online/ProfileController.h"
 
@@ -29,8 +30,10 @@ void BuildBoot(Scene&) {
 
 void RegisterScenes(Engine& engine) {
   engine.RegisterScene(BOOT_SCENE, BuildBoot);
-  engine.RegisterScene(RENDER_DEMO_SCENE, BuildRenderDemo);
+  RegisterRenderDemo(engine);
+  RegisterUiGallery(engine);
   RegisterSinglePlayScene(engine);
+  RegisterHudPreviewScenes(engine);
 }
 
 }  // namespace vq::content

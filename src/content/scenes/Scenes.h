@@ -8,12 +8,17 @@ namespace content {
 
 /// Road, cars, lamps, trees, particles under a fogged sky: the renderer's showcase.
 void BuildRenderDemo(Scene& scene);
+/// Registers the demo ("RenderDemo", at noon) and its "RenderDemoSunset", "RenderDemoNight", "RenderDemoFog" looks.
+void RegisterRenderDemo(Engine& engine);
 
 inline constexpr const char* BOOT_SCENE = "Boot";
 inline constexpr const char* RENDER_DEMO_SCENE = "RenderDemo";
 void RegisterScenes(Engine& engine);
 inline constexpr const char* SINGLE_PLAY_SCENE = "SinglePlay";
 void RegisterSinglePlayScene(Engine& engine);
+
+inline constexpr const char* UI_GALLERY_SCENE = "UiGallery";
+void RegisterUiGallery(Engine& engine);
 
 }  // namespace content
 }  // namespace vq

@@ -1,5 +1,6 @@
 // The race scene: the session manager with its dressing records, the road spawner and manager, the
 // traffic spawner with its eight lanes, the spawn point, sun, sky, weather and the chase camera.
+#include "content/hud/RaceScreen.h"
 #include "content/race/RaceDressing.h"
 #include "content/race/RaceLook.h"
 #include "content/race/RaceTemplates.h"
@@ -127,6 +128,7 @@ void BuildSinglePlay(Scene&) {
   gm->windSound = GameClip(clips::Wind);
   if (!gm->windSound) gm->windSound = SynthesizeClip(clips::Wind);
   gm->finishLineTemplate = FinishLinePrefab();
+  AddRaceModesAndScreen(gm);
 
   MakeWeatherFx(weather);
 }

@@ -1,7 +1,7 @@
 #include "game/ui/ButtonSlideAnimation.h"
 
 #include "game/ui/CountAnimation.h"
-#include "game/ui/SoundChannel.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/ui/RectTransform.h"
@@ -36,7 +36,7 @@ void ButtonSlideAnimation::OnEnable() {
 }
 
 void ButtonSlideAnimation::Animate() {
-  if (GameObject* go = GameObject::Find("CountingAudio")) slidingAudioSource = go->GetComponent<SoundChannel>();
+  if (GameObject* go = GameObject::Find("CountingAudio")) slidingAudioSource = go->GetComponent<AudioSource>();
   actNow = true;
 }
 
@@ -74,7 +74,7 @@ void ButtonSlideAnimation::Update() {
     return;
   }
   if (playWhenThisEnds && !playWhenThisEnds->endedAnimation) return;
-  SoundChannel* sound = slidingAudioSource.get();
+  AudioSource* sound = slidingAudioSource.get();
   if (sound && !sound->isPlaying() && playSound) sound->Play();
   Vector2 p = Vector2::MoveTowards(rt->anchoredPosition(), originalPosition, step);
   rt->setAnchoredPosition(p);

@@ -7,7 +7,7 @@
 
 namespace vq {
 
-class SoundChannel;
+class AudioSource;
 class RectTransform;
 
 class ButtonSlideAnimation : public Component {
@@ -26,7 +26,7 @@ class ButtonSlideAnimation : public Component {
   bool showing = false;
   bool actNow = false;
   bool endedAnimation = false;
-  Ref<SoundChannel> slidingAudioSource;
+  Ref<AudioSource> slidingAudioSource;
 
   void Show(bool show);
   void Hide();

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "game/ui/SoundChannel.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 
 namespace vq {
 
@@ -15,15 +16,15 @@ class SoundController : public Component {
   static SoundController* instance;
 
   // Set in the scene.
-  std::vector<std::shared_ptr<SoundClip>> bgMusics;
-  std::shared_ptr<SoundClip> homeMusic;
-  std::shared_ptr<SoundClip> button;
-  std::shared_ptr<SoundClip> gameOver;
-  std::shared_ptr<SoundClip> claimReward;
+  std::vector<std::shared_ptr<AudioClip>> bgMusics;
+  std::shared_ptr<AudioClip> homeMusic;
+  std::shared_ptr<AudioClip> button;
+  std::shared_ptr<AudioClip> gameOver;
+  std::shared_ptr<AudioClip> claimReward;
 
-  SoundChannel* bgAudioSource = nullptr;
-  SoundChannel* uiAudioSource = nullptr;
-  std::map<std::string, std::shared_ptr<SoundClip>> bgMusicsDic;
+  AudioSource* bgAudioSource = nullptr;
+  AudioSource* uiAudioSource = nullptr;
+  std::map<std::string, std::shared_ptr<AudioClip>> bgMusicsDic;
   bool inited = false;
 
   static float getSoundVolume();
@@ -32,16 +33,16 @@ class SoundController : public Component {
   void setMusicVolume(float vol);
   void PlayHomeBgMusic();
   void PlayBgMusicWithName(const std::string& name);
-  std::shared_ptr<SoundClip> getBgMusicClipByName(const std::string& name) const;
+  std::shared_ptr<AudioClip> getBgMusicClipByName(const std::string& name) const;
   void playButton();
   void playGameOver();
-  void PlayOneShot(const std::shared_ptr<SoundClip>& clip, float volumeScale);
+  void PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volumeScale);
 
   void Awake() override;
   void OnDestroy() override;
 
  private:
-  void PlayMusic(const std::shared_ptr<SoundClip>& clip);
+  void PlayMusic(const std::shared_ptr<AudioClip>& clip);
 };
 
 }  // namespace vq

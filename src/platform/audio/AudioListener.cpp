@@ -26,9 +26,11 @@ namespace vq {
 void AudioListener::OnEnable() {
   if (auto* s = AudioService::current()) s->AddListener(this);
 }
+AudioListener::~AudioListener() {
+  if (service_) service_->RemoveListener(this);
+}
 void AudioListener::OnDisable() {
-  if (Engine* e = Engine::current())
-    if (auto* s = e->findService<AudioService>()) s->RemoveListener(this);
+  if (service_) service_->RemoveListener(this);
 }
 
 }  // namespace vq

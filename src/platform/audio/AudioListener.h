@@ -4,6 +4,8 @@
 
 namespace vq {
 
+class AudioService;
+
 class AudioListener : public Component {
  public:
   /// Pauses every source at once (the pause menu); UnPause-style resume when cleared.
@@ -13,8 +15,13 @@ class AudioListener : public Component {
   static void setVolume(float v);
   static float volume();
 
+  ~AudioListener() override;
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  friend class AudioService;
+  AudioService* service_ = nullptr;
 };
 
 }  // namespace vq

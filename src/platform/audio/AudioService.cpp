@@ -45,7 +45,9 @@ AudioService::AudioService() {
 }
 
 AudioService::~AudioService() {
+  for (AudioListener* l : listeners_) l->service_ = nullptr;
   for (AudioSource* s : sources_) {
+    s->service_ = nullptr;
     s->voice_ = -1;
     s->oneShots_.clear();
   }
@@ -75,8 +77,15 @@ void AudioService::Sync(AudioSource& s) {
   }
 }
 
+void AudioService::Adopt(AudioSource& s) {
+  if (s.service_ == this) return;
+  if (s.service_) s.service_->Release(s);
+  s.service_ = this;
+  sources_.push_back(&s);
+}
+
 void AudioService::Play(AudioSource& s) {
-  if (std::find(sources_.begin(), sources_.end(), &s) == sources_.end()) sources_.push_back(&s);
+  Adopt(s);
   if (s.voice_ < 0) s.voice_ = backend_->CreateVoice();
   if (s.voice_ < 0) {
     Log::warn("Audio: out of voices, {} not played", s.clip ? s.clip->name() : "nothing");
@@ -125,7 +134,7 @@ void AudioService::UnPause(AudioSource& s) {
 
 void AudioService::PlayOneShot(AudioSource& s, const std::shared_ptr<AudioClip>& clip, float volumeScale) {
   if (!clip) return;
-  if (std::find(sources_.begin(), sources_.end(), &s) == sources_.end()) sources_.push_back(&s);
+  Adopt(s);
   CollectOneShots(s);
   const int v = backend_->CreateVoice();
   if (v < 0) {
@@ -153,6 +162,7 @@ bool AudioService::IsPlaying(const AudioSource& s) const {
 float AudioService::Time(const AudioSource& s) const { return s.voice_ < 0 ? 0 : backend_->Offset(s.voice_); }
 
 void AudioService::Release(AudioSource& s) {
+  if (s.service_ != this) return;
   if (s.voice_ >= 0) {
     std::erase(globallyPaused_, s.voice_);
     backend_->DestroyVoice(s.voice_);
@@ -164,6 +174,7 @@ void AudioService::Release(AudioSource& s) {
   }
   s.oneShots_.clear();
   s.paused_ = false;
+  s.service_ = nullptr;
   std::erase(sources_, &s);
 }
 
@@ -213,11 +224,16 @@ void AudioService::ApplyGlobalPause() {
 void AudioService::SetMasterVolume(float v) { master_ = std::clamp(v, 0.0f, 1.0f); }
 
 void AudioService::AddListener(AudioListener* l) {
+  if (l->service_ && l->service_ != this) l->service_->RemoveListener(l);
   std::erase(listeners_, l);
   listeners_.push_back(l);
+  l->service_ = this;
 }
 
-void AudioService::RemoveListener(AudioListener* l) { std::erase(listeners_, l); }
+void AudioService::RemoveListener(AudioListener* l) {
+  std::erase(listeners_, l);
+  if (l->service_ == this) l->service_ = nullptr;
+}
 
 void AudioService::BeginFrame() {
   // The silent device keeps time with the real clock, as a sound card would.

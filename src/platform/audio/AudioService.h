@@ -63,6 +63,7 @@ class AudioService : public EngineService, public EngineModule {
   int voiceCount() const;
 
  private:
+  void Adopt(AudioSource& s);
   VoiceParams ParamsOf(const AudioSource& s, float scale) const;
   void ApplyGlobalPause();
   void CollectOneShots(AudioSource& s);

@@ -4,48 +4,37 @@
 
 namespace vq {
 
-namespace {
-AudioService* Svc() { return AudioService::current(); }
-}  // namespace
+// Voices are released through the service that made them, even while another engine is current.
+AudioService* AudioSource::Service() const { return service_ ? service_ : AudioService::current(); }
 
 AudioSource::~AudioSource() {
-  if (Engine* e = Engine::current())
-    if (auto* s = e->findService<AudioService>()) s->Release(*this);
+  if (service_) service_->Release(*this);
 }
 
 void AudioSource::Play() {
-  if (auto* s = Svc()) s->Play(*this);
+  if (auto* s = Service()) s->Play(*this);
 }
 void AudioSource::Stop() {
-  if (auto* s = Svc()) s->Stop(*this);
+  if (service_) service_->Stop(*this);
 }
 void AudioSource::Pause() {
-  if (auto* s = Svc()) s->Pause(*this);
+  if (service_) service_->Pause(*this);
 }
 void AudioSource::UnPause() {
-  if (auto* s = Svc()) s->UnPause(*this);
+  if (service_) service_->UnPause(*this);
 }
 void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> c, float volumeScale) {
-  if (auto* s = Svc()) s->PlayOneShot(*this, c, volumeScale);
+  if (auto* s = Service()) s->PlayOneShot(*this, c, volumeScale);
 }
-bool AudioSource::isPlaying() const {
-  Engine* e = Engine::current();
-  auto* s = e ? e->findService<AudioService>() : nullptr;
-  return s && s->IsPlaying(*this);
-}
-float AudioSource::time() const {
-  Engine* e = Engine::current();
-  auto* s = e ? e->findService<AudioService>() : nullptr;
-  return s ? s->Time(*this) : 0;
-}
+bool AudioSource::isPlaying() const { return service_ && service_->IsPlaying(*this); }
+float AudioSource::time() const { return service_ ? service_->Time(*this) : 0; }
 
 void AudioSource::OnEnable() {
   if (playOnAwake && clip) Play();
 }
 
 void AudioSource::OnDisable() {
-  if (Engine* e = Engine::current())
-    if (auto* s = e->findService<AudioService>()) s->Release(*this);
+  if (service_) service_->Release(*this);
 }
 
 }  // namespace vq

@@ -9,6 +9,10 @@
 #include "platform/core/Component.h"
 
 namespace vq {
+class AudioService;
+}
+
+namespace vq {
 
 class AudioSource : public Component {
  public:
@@ -51,6 +55,8 @@ class AudioSource : public Component {
 
  private:
   friend class AudioService;
+  AudioService* Service() const;
+  AudioService* service_ = nullptr;  // the service holding this source's voices, if any
   int voice_ = -1;
   bool paused_ = false;
   struct OneShotVoice {

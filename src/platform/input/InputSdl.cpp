@@ -15,6 +15,13 @@ namespace {
 
 using T = InputEvent::Type;
 
+// Our pad layout is SDL's, so buttons and axes pass through by number.
+static_assert(static_cast<int>(GamepadButton::A) == SDL_CONTROLLER_BUTTON_A);
+static_assert(static_cast<int>(GamepadButton::DpadRight) == SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+static_assert(static_cast<int>(GamepadButton::Count) == SDL_CONTROLLER_BUTTON_DPAD_RIGHT + 1);
+static_assert(static_cast<int>(GamepadAxis::LeftX) == SDL_CONTROLLER_AXIS_LEFTX);
+static_assert(static_cast<int>(GamepadAxis::TriggerRight) == SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
+
 struct SdlInputState {
   bool started = false;
   std::map<SDL_JoystickID, std::pair<int, SDL_GameController*>> pads;  // instance -> (slot, handle)
@@ -68,6 +75,17 @@ int MouseButtonIndex(uint8_t b) {
 
 float ScreenH() { return static_cast<float>(Application::screenHeight()); }
 float ScreenW() { return static_cast<float>(Application::screenWidth()); }
+
+// Sensor axes follow the device's natural (portrait) orientation; the game reads them across the
+// screen as it is turned, so x is always "towards the screen's right edge".
+Vector3 ToScreenAxes(Vector3 d) {
+  switch (SDL_GetDisplayOrientation(0)) {
+    case SDL_ORIENTATION_LANDSCAPE: return {-d.y, d.x, d.z};
+    case SDL_ORIENTATION_LANDSCAPE_FLIPPED: return {d.y, -d.x, d.z};
+    case SDL_ORIENTATION_PORTRAIT_FLIPPED: return {-d.x, -d.y, d.z};
+    default: return d;
+  }
+}
 
 int FreeSlot() {
   for (int s = 0;; ++s) {
@@ -187,7 +205,7 @@ void InputFeedSdlEvent(const SDL_Event& e) {
       if (!sensor || SDL_SensorGetType(sensor) != SDL_SENSOR_ACCEL) return;
       // SDL reports the push that holds the device up; the game reads gravity's pull, in g.
       const float g = SDL_STANDARD_GRAVITY;
-      InputScript::SetAcceleration({-e.sensor.data[0] / g, -e.sensor.data[1] / g, -e.sensor.data[2] / g});
+      InputScript::SetAcceleration(ToScreenAxes({-e.sensor.data[0] / g, -e.sensor.data[1] / g, -e.sensor.data[2] / g}));
       return;
     }
     case SDL_CONTROLLERDEVICEADDED:
@@ -216,9 +234,6 @@ void InputFeedSdlEvent(const SDL_Event& e) {
         InputScript::GamepadButtonUp(slot, b);
       return;
     }
-    case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) InputScript::FocusLost();
-      return;
     case SDL_APP_WILLENTERBACKGROUND:
       InputScript::FocusLost();
       return;

@@ -8,7 +8,8 @@ namespace vq {
 /// Opens the game controllers and the accelerometer SDL knows of (and those plugged in later, as
 /// their events arrive). Call once SDL's video is up; safe to call again.
 void InputStartSdl();
-/// Translates one SDL event (keys, mouse, touch, sensor, controllers, window focus) into queued input.
+/// Translates one SDL event (keys, mouse, touch, sensor, controllers) into queued input; window focus
+/// arrives through Engine::NotifyFocus instead.
 /// The window's height must be known through Application::SetScreenSize to flip y to bottom-left.
 void InputFeedSdlEvent(const SDL_Event& e);
 /// Closes what InputStartSdl opened.

@@ -43,6 +43,8 @@ class PhysicsWorld : public EngineService, public EngineModule {
   PhysicsWorldImpl& impl() { return *impl_; }
 
  private:
+  std::vector<RaycastHit> Cast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
+                               QueryTriggerInteraction q, bool closestOnly);
   std::unique_ptr<PhysicsWorldImpl> impl_;
   bool queriesHitTriggers_ = false;
   int64_t stepCount_ = 0;

@@ -5,7 +5,7 @@
 // full extension its centre is suspensionDistance below that point, at full compression it is at it.
 // Each fixed step, before the world integrates:
 //  - suspension: compression c (0 at full extension) gives the load
-//      F = spring·(c − targetPosition·suspensionDistance) + damper·dc/dt   (never pulling),
+//      F = spring·(c − (1 − targetPosition)·suspensionDistance) + damper·dc/dt   (never pulling),
 //    so a body resting on it sinks by its weight over spring below the target position;
 //  - slip at the contact point: forwardSlip = (ground speed − wheel surface speed) / |ground speed|,
 //    positive when braking, negative when the wheel spins faster than the ground; sidewaysSlip =
@@ -27,8 +27,8 @@ namespace vq {
 class Collider;
 class Rigidbody;
 
-/// Suspension spring (N/unit), damper (N·s/unit) and the rest point as a fraction of the travel
-/// (0 = fully extended, 1 = fully compressed).
+/// Suspension spring (N/unit), damper (N·s/unit) and the point where the spring is relaxed, as a
+/// fraction of the travel (1 = fully extended, 0 = fully compressed; 0.5 by default).
 struct JointSpring {
   float spring = 0;
   float damper = 0;

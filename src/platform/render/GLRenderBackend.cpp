@@ -87,11 +87,14 @@ class GLRenderBackend : public RenderBackend {
 
   bool isNull() const override { return false; }
   void BeginFrame(int width, int height) override;
+  void SetRenderScale(float scale) override { renderScale_ = std::clamp(scale, 0.25f, 1.0f); }
   void DrawView(const ViewData& view, const std::vector<const DrawBatch*>& shadowCasters,
                 const std::vector<const DrawBatch*>& opaque, const std::vector<const DrawBatch*>& transparent,
                 const std::vector<ParticleBatch>& particles) override;
   void EndFrame(const PostEffects& post) override;
   bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
+  bool BeginPicture(int width, int height) override;
+  void EndPicture(std::vector<uint8_t>& rgba) override;
 
  private:
   bool Link(Program& p, const char* vs, const char* fs, const char* what);
@@ -107,14 +110,20 @@ class GLRenderBackend : public RenderBackend {
 
   bool gles_;
   int width_ = 1, height_ = 1;
+  int sceneW_ = 1, sceneH_ = 1;  // the 3D scene may be drawn smaller and scaled up by the post pass
+  float renderScale_ = 1;
   int64_t frame_ = 0;
   Program lit_, shadow_, sky_, particle_, post_;
   GLuint emptyVao_ = 0;
+  GLuint whiteTex_ = 0;
   GLuint streamVao_ = 0, streamVbo_ = 0, quadIbo_ = 0;
   size_t quadIndexCount_ = 0;
   std::unordered_map<uint64_t, GpuBatch> batches_;
   std::unordered_map<uint64_t, GpuTexture> textures_;
   Target scene_;
+  Target picture_;
+  Target savedScene_;
+  int savedW_ = 0, savedH_ = 0, savedSceneW_ = 0, savedSceneH_ = 0;
   Target history_[2];
   int historyIndex_ = 0;
   bool historyValid_ = false;
@@ -130,7 +139,7 @@ GLRenderBackend::~GLRenderBackend() {
     glDeleteBuffers(1, &b.ibo);
   }
   for (auto& [k, t] : textures_) glDeleteTextures(1, &t.id);
-  for (Target* t : {&scene_, &history_[0], &history_[1]}) {
+  for (Target* t : {&scene_, &picture_, &history_[0], &history_[1]}) {
     glDeleteFramebuffers(1, &t->fbo);
     glDeleteTextures(1, &t->color);
     glDeleteRenderbuffers(1, &t->depth);
@@ -138,6 +147,7 @@ GLRenderBackend::~GLRenderBackend() {
   glDeleteFramebuffers(1, &shadowFbo_);
   glDeleteTextures(1, &shadowTex_);
   glDeleteVertexArrays(1, &emptyVao_);
+  glDeleteTextures(1, &whiteTex_);
   glDeleteVertexArrays(1, &streamVao_);
   glDeleteBuffers(1, &streamVbo_);
   glDeleteBuffers(1, &quadIbo_);
@@ -175,6 +185,12 @@ bool GLRenderBackend::Init() {
       !Link(post_, glsl::kFullscreenVertex, glsl::kPostFragment, "post"))
     return false;
   glGenVertexArrays(1, &emptyVao_);
+  glGenTextures(1, &whiteTex_);
+  glBindTexture(GL_TEXTURE_2D, whiteTex_);
+  const uint8_t white[4] = {255, 255, 255, 255};
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glGenVertexArrays(1, &streamVao_);
   glGenBuffers(1, &streamVbo_);
   glGenBuffers(1, &quadIbo_);
@@ -232,6 +248,7 @@ void GLRenderBackend::EnsureShadowMap(int res) {
   glDrawBuffers(1, &none);
   glReadBuffer(GL_NONE);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) Log::error("Renderer: shadow map incomplete");
+  glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
 }
 
 GpuBatch& GLRenderBackend::Upload(const DrawBatch& b) {
@@ -280,11 +297,20 @@ GLuint GLRenderBackend::TextureOf(const Texture2D& t) {
 
 void GLRenderBackend::BeginFrame(int width, int height) {
   ++frame_;
+  // Overlay passes draw with their own state; put back what this backend assumes.
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_STENCIL_TEST);
+  glDisable(GL_BLEND);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(0);
   width_ = std::max(1, width);
   height_ = std::max(1, height);
-  EnsureTarget(scene_, width_, height_, true);
+  sceneW_ = std::max(1, static_cast<int>(std::lround(width_ * renderScale_)));
+  sceneH_ = std::max(1, static_cast<int>(std::lround(height_ * renderScale_)));
+  EnsureTarget(scene_, sceneW_, sceneH_, true);
   glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
-  glViewport(0, 0, width_, height_);
+  glViewport(0, 0, sceneW_, sceneH_);
   glDepthMask(GL_TRUE);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -311,12 +337,13 @@ void GLRenderBackend::DrawShadowMap(const ViewData& view, const std::vector<cons
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
-  glViewport(0, 0, width_, height_);
+  glViewport(0, 0, sceneW_, sceneH_);
 }
 
 void GLRenderBackend::DrawSky(const ViewData& view) {
   const SkyMaterial& s = *view.sky;
-  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
@@ -392,8 +419,9 @@ void GLRenderBackend::DrawBatches(const ViewData& view, const std::vector<const 
   glUniform1f(lit_["u_shadowStrength"], view.shadowStrength);
   glUniform1f(lit_["u_shadowTexel"], 1.0f / static_cast<float>(std::max(1, view.shadowResolution)));
   glUniform1i(lit_["u_softShadow"], view.softShadows ? 1 : 0);
+  if (!shadowTex_) EnsureShadowMap(16);  // the shadow sampler always needs a depth texture behind it
   glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, view.shadows ? shadowTex_ : 0);
+  glBindTexture(GL_TEXTURE_2D, shadowTex_);
   glActiveTexture(GL_TEXTURE0);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -424,6 +452,7 @@ void GLRenderBackend::DrawBatches(const ViewData& view, const std::vector<const 
       TextureOf(*m.mainTexture);
       glUniform1i(lit_["u_useTex"], 1);
     } else {
+      glBindTexture(GL_TEXTURE_2D, whiteTex_);
       glUniform1i(lit_["u_useTex"], 0);
     }
     GpuBatch& g = Upload(*b);
@@ -471,7 +500,7 @@ void GLRenderBackend::DrawView(const ViewData& view, const std::vector<const Dra
   drewFrame_ = true;
   if (view.shadows) DrawShadowMap(view, shadowCasters);
   glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
-  glViewport(0, 0, width_, height_);
+  glViewport(0, 0, sceneW_, sceneH_);
   glDepthMask(GL_TRUE);
   if (view.clear == 1) {
     glClearColor(view.background.r, view.background.g, view.background.b, 1);
@@ -479,8 +508,9 @@ void GLRenderBackend::DrawView(const ViewData& view, const std::vector<const Dra
   } else if (view.clear == 0 || view.clear == 2) {
     glClear(GL_DEPTH_BUFFER_BIT);
   }
-  if (view.clear == 0 && view.sky) DrawSky(view);
   DrawBatches(view, opaque, false);
+  // The sky goes in after the opaque scene, only where nothing was drawn (it sits at the far plane).
+  if (view.clear == 0 && view.sky) DrawSky(view);
   DrawBatches(view, transparent, true);
   for (const ParticleBatch& pb : particles) DrawParticles(view, pb);
   glBindVertexArray(0);
@@ -491,32 +521,36 @@ void GLRenderBackend::EndFrame(const PostEffects& post) {
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
   glDepthMask(GL_FALSE);
+  Target* out = nullptr;
+  Target* prev = nullptr;
+  if (post.motionBlur) {
+    // The finished frame is kept so the next one can be blended with it.
+    out = &history_[historyIndex_];
+    prev = &history_[1 - historyIndex_];
+    EnsureTarget(*out, width_, height_, false);
+    EnsureTarget(*prev, width_, height_, false);
+  }
   glUseProgram(post_.id);
   glUniform1i(post_["u_scene"], 0);
-  glUniform1i(post_["u_history"], 1);
+  glUniform1i(post_["u_history"], 2);
   glUniform1i(post_["u_grade"], post.colorGrading ? 1 : 0);
   glUniform3f(post_["u_gain"], post.gain[0], post.gain[1], post.gain[2]);
   glUniform1f(post_["u_contrast"], post.contrast);
   glUniform1f(post_["u_exposure"], post.exposure);
   glUniform1f(post_["u_gamma"], post.gamma);
   glUniform1f(post_["u_saturation"], post.saturation);
+  // Every sampler gets a texture of its kind bound, used or not: drivers may refuse the draw otherwise.
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D, prev ? prev->color : scene_.color);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, scene_.color);
   glBindVertexArray(emptyVao_);
-  if (post.motionBlur) {
-    // The finished frame is kept so the next one can be blended with it.
-    Target& out = history_[historyIndex_];
-    Target& prev = history_[1 - historyIndex_];
-    EnsureTarget(out, width_, height_, false);
-    EnsureTarget(prev, width_, height_, false);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, prev.color);
-    glActiveTexture(GL_TEXTURE0);
+  if (out) {
     glUniform1f(post_["u_blend"], historyValid_ ? std::clamp(post.blurAmount, 0.0f, 1.0f) * 0.85f : 0.0f);
-    glBindFramebuffer(GL_FRAMEBUFFER, out.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, out->fbo);
     glViewport(0, 0, width_, height_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, out.fbo);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, out->fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     historyIndex_ = 1 - historyIndex_;
@@ -547,6 +581,42 @@ void GLRenderBackend::EndFrame(const PostEffects& post) {
       }
     }
   }
+}
+
+bool GLRenderBackend::BeginPicture(int width, int height) {
+  // The picture target stands in for the frame's scene target until EndPicture.
+  savedScene_ = scene_;
+  savedW_ = width_;
+  savedH_ = height_;
+  savedSceneW_ = sceneW_;
+  savedSceneH_ = sceneH_;
+  EnsureTarget(picture_, width, height, true);
+  scene_ = picture_;
+  width_ = width;
+  height_ = height;
+  sceneW_ = width;
+  sceneH_ = height;
+  glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
+  glViewport(0, 0, width_, height_);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glClearColor(0, 0, 0, 0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  return true;
+}
+
+void GLRenderBackend::EndPicture(std::vector<uint8_t>& rgba) {
+  rgba.assign(static_cast<size_t>(width_) * height_ * 4, 0);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, picture_.fbo);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  scene_ = savedScene_;
+  width_ = savedW_;
+  height_ = savedH_;
+  sceneW_ = savedSceneW_;
+  sceneH_ = savedSceneH_;
+  glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
+  glViewport(0, 0, sceneW_, sceneH_);
 }
 
 bool GLRenderBackend::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {

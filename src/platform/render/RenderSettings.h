@@ -8,7 +8,6 @@
 
 namespace vq {
 
-class Light;
 
 enum class FogMode { Linear = 1, Exponential = 2, ExponentialSquared = 3 };
 

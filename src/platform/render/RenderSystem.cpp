@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <optional>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -18,6 +19,7 @@
 #include "platform/render/RenderBackend.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderWorld.h"
+#include "platform/render/Texture2D.h"
 #include "platform/services/Log.h"
 
 namespace vq {
@@ -71,12 +73,17 @@ struct RenderSystem::Cached {
   uint64_t transformVersion = ~0ull, meshSerial = 0, meshVersion = 0;
   const Transform* transform = nullptr;
   std::vector<RenderVertex> vertices;
+  size_t vertexCount = 0;
   Bounds bounds;
   int64_t lastUsed = 0;
 };
 
+// Big groups are cut into chunks, so one moving object re-merges and re-uploads only its own chunk.
+constexpr size_t kChunkVertices = 32768;
+
 struct RenderSystem::Group {
-  DrawBatch batch;
+  DrawBatch batch;  // the group's attributes; chunks copy them
+  std::deque<DrawBatch> chunks;
   int64_t lastUsed = 0;
   std::vector<std::pair<MeshRenderer*, Cached*>> members;
 };
@@ -89,6 +96,7 @@ RenderSystem& RenderSystem::current() { return Engine::current()->service<Render
 void RenderSystem::UseBackend(std::unique_ptr<RenderBackend> backend) {
   backend_ = backend ? std::move(backend) : std::make_unique<NullRenderBackend>();
   groups_.clear();  // GPU copies belong to the old backend
+  cache_.clear();   // and it may not have wanted vertex data
 }
 
 bool RenderSystem::isNull() const { return backend_->isNull(); }
@@ -112,6 +120,12 @@ RenderSystem::Cached& RenderSystem::GeometryOf(MeshRenderer* r) {
   c.transformVersion = t->version();
   c.meshSerial = mesh.serial();
   c.meshVersion = mesh.version();
+  c.vertexCount = static_cast<size_t>(mesh.vertexCount());
+  c.bounds = r->bounds();
+  if (!backend_->needsGeometry()) {
+    c.vertices.clear();
+    return c;
+  }
   const glm::mat4& m = t->localToWorldMatrix();
   const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(m)));
   const auto& v = mesh.vertices();
@@ -128,13 +142,13 @@ RenderSystem::Cached& RenderSystem::GeometryOf(MeshRenderer* r) {
     const Vector2 t2 = i < uv.size() ? uv[i] : Vector2{};
     c.vertices[i] = {p.x, p.y, p.z, wn.x, wn.y, wn.z, Byte(k.r), Byte(k.g), Byte(k.b), Byte(k.a), t2.x, t2.y};
   }
-  c.bounds = r->bounds();
   return c;
 }
 
 void RenderSystem::Render() {
   ++frames_;
   stats_ = {};
+  backend_->SetRenderScale(QualitySettings::renderScale());
   backend_->BeginFrame(width_, height_);
   RenderWorld* world = RenderWorld::current();
   PostEffects post;
@@ -285,33 +299,55 @@ void RenderSystem::DrawCamera(Camera* cam, float aspect, bool isMain) {
     Group& g = *gp;
     if (g.members.empty()) continue;
     g.lastUsed = frames_;
-    uint64_t sig = 1469598103934665603ull;
-    for (auto& [r, c] : g.members) sig = Mix(Mix(Mix(Mix(sig, Key(r->id())), c->transformVersion), c->meshSerial), c->meshVersion);
-    DrawBatch& b = g.batch;
-    if (sig != b.signature || b.vertices.empty()) {
-      b.signature = sig;
-      b.vertices.clear();
-      b.indices.clear();
-      Vector3 mn{1e30f, 1e30f, 1e30f}, mx{-1e30f, -1e30f, -1e30f};
-      for (auto& [r, c] : g.members) {
-        const uint32_t base = static_cast<uint32_t>(b.vertices.size());
-        b.vertices.insert(b.vertices.end(), c->vertices.begin(), c->vertices.end());
-        for (uint32_t i : r->mesh->triangles()) b.indices.push_back(base + i);
-        mn = Vector3::Min(mn, c->bounds.min());
-        mx = Vector3::Max(mx, c->bounds.max());
+    size_t chunk = 0;
+    for (size_t first = 0; first < g.members.size(); ++chunk) {
+      size_t last = first, verts = 0;
+      uint64_t sig = 1469598103934665603ull;
+      while (last < g.members.size() && (last == first || verts + g.members[last].second->vertexCount <= kChunkVertices)) {
+        const auto& [r, c] = g.members[last];
+        verts += c->vertexCount;
+        sig = Mix(Mix(Mix(Mix(sig, Key(r->id())), c->transformVersion), c->meshSerial), c->meshVersion);
+        ++last;
       }
-      b.center = (mn + mx) * 0.5f;
+      if (g.chunks.size() <= chunk) g.chunks.emplace_back();
+      DrawBatch& b = g.chunks[chunk];
+      b.id = chunk == 0 ? g.batch.id : Mix(g.batch.id, chunk);
+      b.material = g.batch.material;
+      b.layer = g.batch.layer;
+      b.castShadows = g.batch.castShadows;
+      b.receiveShadows = g.batch.receiveShadows;
+      if (sig != b.signature || b.indices.empty()) {
+        b.signature = sig;
+        b.vertices.clear();
+        b.indices.clear();
+        uint32_t base = 0;
+        Vector3 mn{1e30f, 1e30f, 1e30f}, mx{-1e30f, -1e30f, -1e30f};
+        for (size_t m = first; m < last; ++m) {
+          const auto& [r, c] = g.members[m];
+          b.vertices.insert(b.vertices.end(), c->vertices.begin(), c->vertices.end());
+          for (uint32_t i : r->mesh->triangles()) b.indices.push_back(base + i);
+          base += static_cast<uint32_t>(c->vertexCount);
+          mn = Vector3::Min(mn, c->bounds.min());
+          mx = Vector3::Max(mx, c->bounds.max());
+        }
+        b.center = (mn + mx) * 0.5f;
+      }
+      first = last;
+      if (key == 0) {
+        if (view.shadows) casters.push_back(&b);
+        continue;
+      }
+      stats_.triangles += static_cast<int>(b.indices.size() / 3);
+      ++stats_.batches;
+      if (b.material && b.material->transparent) transparent.push_back(&b);
+      else opaque.push_back(&b);
     }
-    if (key == 0) {
-      if (view.shadows) casters.push_back(&b);
-      continue;
-    }
-    const int tris = static_cast<int>(b.indices.size() / 3);
-    stats_.triangles += tris;
-    ++stats_.batches;
-    if (b.material && b.material->transparent) transparent.push_back(&b);
-    else opaque.push_back(&b);
+    while (g.chunks.size() > chunk) g.chunks.pop_back();
   }
+  // Near to far lets the depth test skip hidden pixels; transparent ones blend far to near.
+  std::sort(opaque.begin(), opaque.end(), [&](const DrawBatch* a, const DrawBatch* b) {
+    return (a->center - camPos).sqrMagnitude() < (b->center - camPos).sqrMagnitude();
+  });
   std::sort(transparent.begin(), transparent.end(), [&](const DrawBatch* a, const DrawBatch* b) {
     return (a->center - camPos).sqrMagnitude() > (b->center - camPos).sqrMagnitude();
   });
@@ -365,6 +401,18 @@ void RenderSystem::Prune() {
   // Forget renderers and groups that have not been drawn for a while.
   std::erase_if(cache_, [&](const auto& kv) { return frames_ - kv.second->lastUsed > 240; });
   std::erase_if(groups_, [&](const auto& kv) { return frames_ - kv.second->lastUsed > 240; });
+}
+
+std::shared_ptr<Texture2D> RenderSystem::RenderToTexture(Camera* camera, int width, int height) {
+  if (!camera || width <= 0 || height <= 0 || !backend_->BeginPicture(width, height)) return nullptr;
+  const FrameStats keep = stats_;
+  DrawCamera(camera, static_cast<float>(width) / static_cast<float>(height), true);
+  stats_ = keep;
+  std::vector<uint8_t> rgba;
+  backend_->EndPicture(rgba);
+  auto tex = std::make_shared<Texture2D>(width, height);
+  tex->SetPixels(std::move(rgba));
+  return tex;
 }
 
 bool RenderSystem::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {

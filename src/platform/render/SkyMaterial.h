@@ -24,9 +24,9 @@ class SkyMaterial {
   Vector3 sunDirection{-0.3f, 0.55f, 0.75f};
   Color sunColor = Color::Hex(0xfff6dc);
   /// Angular radius of the disc in degrees.
-  float sunSize = 2.0f;
+  float sunSize = 1.5f;
   /// Strength of the halo around the disc (0 none).
-  float sunGlow = 0.35f;
+  float sunGlow = 0.3f;
   /// 0 no stars, 1 a clear night sky.
   float starIntensity = 0.0f;
 

@@ -5,6 +5,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/LayoutGroup.h"
 #include "platform/ui/UiSystem.h"
 
 namespace vq {
@@ -44,6 +45,8 @@ void Canvas::UpdateLayout() {
   rt->setLocalRotation(Quaternion{});
   rt->setLocalScale({1, 1, 1});
   rt->RefreshTree();
+  ArrangeLayoutGroups(rt);
+  rt->RefreshTree();
 }
 
 std::vector<Graphic*> Canvas::CollectGraphics() const {
@@ -63,7 +66,10 @@ Vector2 Canvas::CanvasToScreen(Vector2 p) const {
 }
 
 void Canvas::Awake() { EnsureRectTransform(gameObject()); }
-void Canvas::OnEnable() { UiSystem::Get().Register(this); }
+void Canvas::OnEnable() {
+  UiSystem::Get().Register(this);
+  UpdateLayout();
+}
 void Canvas::OnDisable() { UiSystem::Get().Unregister(this); }
 void Canvas::OnDestroy() { UiSystem::Get().Unregister(this); }
 

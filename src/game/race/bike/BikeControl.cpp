@@ -176,6 +176,11 @@ void BikeControl::PlayGearSound() {
   if (bikeSounds && bikeSounds->switchGear) bikeSounds->switchGear->Play();
 }
 
+float BikeControl::NextMotorRPM(float rpm, float wheelRpm, float ratio) {
+  rpm = 0.8f * rpm + 0.2f * std::fabs(wheelRpm * ratio);
+  return rpm > 5500 ? 5200.0f : rpm;
+}
+
 bool BikeControl::CanDrive() const { return rigidbody_ && !wheels.empty() && RaceLink::IsPlaying(); }
 
 void BikeControl::StepImmunity(float dt) {
@@ -249,8 +254,7 @@ void BikeControl::FixedUpdate() {
 
   float r = rpmCount >= 2 ? rpmSum / static_cast<float>(rpmCount) : rpmSum;
   const float ratio = bikeSetting.gears[static_cast<size_t>(currentGear)];
-  motorRPM = 0.8f * motorRPM + 0.2f * std::fabs(r * ratio);
-  if (motorRPM > 5500) motorRPM = 5200;
+  motorRPM = NextMotorRPM(motorRPM, r, ratio);
   int idx = Mathf::Clamp(static_cast<int>(motorRPM / efficiencyTableStep), 0, 21);
   const float torque = curTorque * ratio * efficiencyTable[static_cast<size_t>(idx)];
 

@@ -32,6 +32,9 @@ class BikeControl : public Component {
   /// Restarts the rider's throttle-hand animation.
   void ChangeGearAnimation();
   WheelComponent SetWheelComponent(Transform* wheel, Transform* axle, bool drive, float maxSteer);
+  /// The engine speed after one step: smoothed towards the driven wheels' rpm through the gear ratio,
+  /// dropped to 5200 when it would pass 5500.
+  static float NextMotorRPM(float motorRPM, float wheelRpm, float ratio);
 
   int CfgId() const { return cfgId_; }
   float MaxSpeed() const { return LimitForwardSpeed; }

@@ -1,35 +1,17 @@
 #include "game/race/hud/HudFormat.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
+
+#include "platform/ui/NumberFormat.h"
 
 namespace vq {
 
-namespace {
-std::string Fixed(double value, int decimals) {
-  decimals = std::max(0, decimals);
-  if (std::fabs(value) < 0.5 * std::pow(10.0, -decimals)) value = 0;  // no "-0.00"
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
-  return buf;
+std::string FormatF(double value, int decimals) {
+  return NumberFormat::ToString(value, "F" + std::to_string(std::clamp(decimals, 0, 9)));
 }
-}  // namespace
-
-std::string FormatF(double value, int decimals) { return Fixed(value, decimals); }
 
 std::string FormatN(double value, int decimals) {
-  const std::string s = Fixed(value, decimals);
-  const size_t start = (s[0] == '-') ? 1 : 0;
-  size_t dot = s.find('.');
-  if (dot == std::string::npos) dot = s.size();
-  std::string out = s.substr(0, start);
-  for (size_t i = start; i < dot; ++i) {
-    if (i > start && (dot - i) % 3 == 0) out += ',';
-    out += s[i];
-  }
-  out += s.substr(dot);
-  return out;
+  return NumberFormat::ToString(value, "N" + std::to_string(std::clamp(decimals, 0, 9)));
 }
 
 std::string FormatDistanceKm(float metres) {

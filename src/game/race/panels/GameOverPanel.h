@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "game/race/RaceLinks.h"
 #include "game/race/panels/ResultLines.h"
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
@@ -29,12 +30,14 @@ struct GameOverHooks {
   std::function<std::string()> activeSceneName;
 };
 
-class GameOverPanel : public Component {
+class GameOverPanel : public Component, public ResultPanelView {
  public:
   static constexpr int DOUBLE_COIN = 42;
 
   /// Activates the panel and runs the result routine.
   void Show();
+  /// The session manager's call at the end of the race (player: the bike's object).
+  void Show(GameObject*) override { Show(); }
   void MainMenu();
   void PlayAgain();
   void WatchAdDoubleReward();

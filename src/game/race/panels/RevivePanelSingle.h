@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "game/race/RaceLinks.h"
 #include "platform/core/Component.h"
 
 namespace vq {
@@ -16,9 +17,9 @@ struct ReviveHooks {
   std::function<void()> reviveByAd, reviveByGems, giveUp;
 };
 
-class RevivePanelSingle : public Component {
+class RevivePanelSingle : public Component, public RevivePanelView {
  public:
-  void SetMoney(int num);
+  void SetMoney(int num) override;
   void PressReviveButton();
   void PressReviveButtonGem();
   void PressGiveupButton();

@@ -24,7 +24,7 @@ TEST(ResultLines, FormatsEveryFigure) {
   EXPECT_EQ(l.totalScore, "8765");
   EXPECT_EQ(l.totalDistance, "5231.0");
   EXPECT_EQ(l.totalNearMiss, "312");
-  EXPECT_EQ(l.totalOverspeed, "40.2");
+  EXPECT_EQ(l.totalOverspeed, "40.3");  // halves round away from zero
   EXPECT_EQ(l.totalOppositeDirection, "12.3");
   EXPECT_EQ(l.totalDistanceMoney, "104");
   EXPECT_EQ(l.totalNearMissMoney, "3");

@@ -1,0 +1,61 @@
+#include "content/hud/UiKit.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+
+namespace vq::content::ui_kit {
+
+RectTransform* Rect(GameObject* go) { return EnsureRectTransform(go); }
+
+GameObject* Node(Transform* parent, const std::string& name, Anchor a, Vector2 pos, Vector2 size) {
+  GameObject* go = CreateUIObject(name, parent);
+  RectTransform* rt = Rect(go);
+  rt->setAnchors(a.min, a.max);
+  rt->setPivot(a.pivot);
+  rt->setSizeDelta(size);
+  rt->setAnchoredPosition(pos);
+  return go;
+}
+
+Image* Panel(Transform* parent, const std::string& name, Anchor a, Vector2 pos, Vector2 size, Color c) {
+  auto* img = Node(parent, name, a, pos, size)->AddComponent<Image>();
+  img->setColor(c);
+  img->raycastTarget = false;
+  return img;
+}
+
+Text* Label(Transform* parent, const std::string& name, const std::string& text, int fontSize, Anchor a, Vector2 pos,
+            Vector2 size, Color c, TextAnchor align, bool bold) {
+  auto* t = Node(parent, name, a, pos, size)->AddComponent<Text>();
+  t->setText(text);
+  t->setFontSize(fontSize);
+  t->setColor(c);
+  t->setAlignment(align);
+  t->setHorizontalOverflow(HorizontalWrapMode::Overflow);
+  if (bold) t->setFontStyle(FontStyle::Bold);
+  t->raycastTarget = false;
+  return t;
+}
+
+Button* MakeButton(Transform* parent, const std::string& name, const std::string& caption, Anchor a, Vector2 pos,
+                   Vector2 size, Color face, int fontSize) {
+  GameObject* go = Node(parent, name, a, pos, size);
+  auto* img = go->AddComponent<Image>();
+  img->setColor(face);
+  auto* b = go->AddComponent<Button>();
+  Label(go->transform(), "Caption", caption, fontSize, STRETCH, {0, 0}, {0, 0}, TEXT, TextAnchor::MiddleCenter, true);
+  return b;
+}
+
+Image* FillBar(Transform* parent, const std::string& name, Anchor a, Vector2 pos, Vector2 size, Color back, Color fill) {
+  Image* bg = Panel(parent, name, a, pos, size, back);
+  Image* f = Panel(bg->transform(), "Fill", STRETCH, {0, 0}, {0, 0}, fill);
+  f->setType(Image::Type::Filled);
+  f->setFillMethod(Image::FillMethod::Horizontal);
+  f->setFillAmount(0);
+  return f;
+}
+
+}  // namespace vq::content::ui_kit

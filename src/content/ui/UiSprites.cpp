@@ -1,0 +1,299 @@
+#include "content/ui/UiSprites.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/math/Color.h"
+#include "platform/services/Resources.h"
+#include "platform/ui/Font.h"
+
+namespace vq::content {
+namespace {
+
+constexpr int kCell = 128;
+constexpr int kAtlasW = 2048, kAtlasH = 1024;
+constexpr float kPi = 3.14159265f;
+
+struct P {
+  float x, y;
+};
+
+/// Paints into one cell of the atlas; coordinates are in cell pixels, y down, with soft edges.
+class Painter {
+ public:
+  Painter(UiTexture& t, int ox, int oy, int w, int h) : t_(t), ox_(ox), oy_(oy), w_(w), h_(h) {}
+
+  /// Coverage from a signed distance (negative inside), a pixel wide edge.
+  template <class F>
+  void Fill(Color c, F&& sd) {
+    for (int y = 0; y < h_; ++y)
+      for (int x = 0; x < w_; ++x) {
+        float d = sd(x + 0.5f, y + 0.5f);
+        float a = std::clamp(0.5f - d, 0.0f, 1.0f);
+        if (a > 0) Blend(x, y, c, a);
+      }
+  }
+  void Circle(float cx, float cy, float r, Color c) {
+    Fill(c, [&](float x, float y) { return std::hypot(x - cx, y - cy) - r; });
+  }
+  void Ring(float cx, float cy, float r, float width, Color c) {
+    Fill(c, [&](float x, float y) { return std::abs(std::hypot(x - cx, y - cy) - r) - width * 0.5f; });
+  }
+  void RoundRect(float x0, float y0, float x1, float y1, float r, Color c) {
+    Fill(c, [&](float x, float y) {
+      float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2, hx = (x1 - x0) / 2 - r, hy = (y1 - y0) / 2 - r;
+      float qx = std::abs(x - cx) - hx, qy = std::abs(y - cy) - hy;
+      return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - r;
+    });
+  }
+  /// Any simple polygon, 4x4 samples a pixel.
+  void Polygon(const std::vector<P>& pts, Color c) {
+    for (int y = 0; y < h_; ++y)
+      for (int x = 0; x < w_; ++x) {
+        int hits = 0;
+        for (int sy = 0; sy < 4; ++sy)
+          for (int sx = 0; sx < 4; ++sx)
+            if (Inside(pts, x + (sx + 0.5f) / 4, y + (sy + 0.5f) / 4)) ++hits;
+        if (hits) Blend(x, y, c, hits / 16.0f);
+      }
+  }
+  void Star(float cx, float cy, float r, int points, float inner, Color c, float rot = -kPi / 2) {
+    std::vector<P> pts;
+    for (int i = 0; i < points * 2; ++i) {
+      float a = rot + i * kPi / points, rr = i % 2 ? r * inner : r;
+      pts.push_back({cx + std::cos(a) * rr, cy + std::sin(a) * rr});
+    }
+    Polygon(pts, c);
+  }
+  void Line(float x0, float y0, float x1, float y1, float width, Color c) {
+    Fill(c, [&](float x, float y) {
+      float dx = x1 - x0, dy = y1 - y0, l2 = dx * dx + dy * dy;
+      float t = l2 > 0 ? std::clamp(((x - x0) * dx + (y - y0) * dy) / l2, 0.0f, 1.0f) : 0;
+      return std::hypot(x - (x0 + t * dx), y - (y0 + t * dy)) - width * 0.5f;
+    });
+  }
+  /// A character of the default bold font centred at (cx, cy).
+  void Glyph(char32_t ch, float cx, float cy, int px, Color c) {
+    auto font = Font::DefaultBold();
+    if (!font) return;
+    const GlyphInfo& g = font->Glyph(ch, px);
+    const UiTexture& atlas = *font->atlas();
+    int gx = static_cast<int>(g.uvMin.x * atlas.width()), gy = static_cast<int>(g.uvMin.y * atlas.height());
+    int x0 = static_cast<int>(std::round(cx - g.width / 2.0f)), y0 = static_cast<int>(std::round(cy - g.height / 2.0f));
+    for (int y = 0; y < g.height; ++y)
+      for (int x = 0; x < g.width; ++x) {
+        float a = atlas.pixel(gx + x, gy + y)[3] / 255.0f;
+        if (a > 0 && x0 + x >= 0 && x0 + x < w_ && y0 + y >= 0 && y0 + y < h_) Blend(x0 + x, y0 + y, c, a);
+      }
+  }
+
+ private:
+  static bool Inside(const std::vector<P>& p, float x, float y) {
+    bool in = false;
+    for (size_t i = 0, j = p.size() - 1; i < p.size(); j = i++)
+      if ((p[i].y > y) != (p[j].y > y) && x < (p[j].x - p[i].x) * (y - p[i].y) / (p[j].y - p[i].y) + p[i].x) in = !in;
+    return in;
+  }
+  void Blend(int x, int y, Color c, float a) {
+    uint8_t* px = t_.pixel(ox_ + x, oy_ + y);
+    float sa = c.a * a, da = px[3] / 255.0f;
+    float oa = sa + da * (1 - sa);
+    auto mix = [&](float s, uint8_t d) {
+      return oa > 0 ? static_cast<uint8_t>(std::lround((s * sa + d / 255.0f * da * (1 - sa)) / oa * 255)) : uint8_t{0};
+    };
+    px[0] = mix(c.r, px[0]);
+    px[1] = mix(c.g, px[1]);
+    px[2] = mix(c.b, px[2]);
+    px[3] = static_cast<uint8_t>(std::lround(oa * 255));
+  }
+  UiTexture& t_;
+  int ox_, oy_, w_, h_;
+};
+
+struct Atlas {
+  std::shared_ptr<UiTexture> tex = std::make_shared<UiTexture>(kAtlasW, kAtlasH);
+  int next = 0;
+  std::shared_ptr<Sprite> Add(const std::string& path, int size, auto&& paint, float border = 0) {
+    int cols = kAtlasW / kCell;
+    int cx = (next % cols) * kCell, cy = (next / cols) * kCell;
+    ++next;
+    int off = (kCell - size) / 2;
+    Painter p(*tex, cx + off, cy + off, size, size);
+    paint(p, static_cast<float>(size));
+    auto s = std::make_shared<Sprite>();
+    s->name = path;
+    s->texture = tex;
+    s->x = cx + off;
+    s->y = cy + off;
+    s->width = size;
+    s->height = size;
+    s->borderLeft = s->borderRight = s->borderTop = s->borderBottom = border;
+    Resources::Register<Sprite>(path, s);
+    return s;
+  }
+};
+
+Color Hsv(float h, float s, float v) {
+  h = std::fmod(h, 1.0f) * 6;
+  int i = static_cast<int>(h);
+  float f = h - i, p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
+  switch (i % 6) {
+    case 0: return {v, t, p};
+    case 1: return {q, v, p};
+    case 2: return {p, v, t};
+    case 3: return {p, q, v};
+    case 4: return {t, p, v};
+    default: return {v, p, q};
+  }
+}
+
+void Coin(Painter& p, float s, float cx, float cy, float r) {
+  (void)s;
+  p.Circle(cx, cy + r * 0.08f, r, Color::Hex(0xB7791F));
+  p.Circle(cx, cy, r, Color::Hex(0xF6C343));
+  p.Ring(cx, cy, r * 0.78f, r * 0.08f, Color::Hex(0xD69E2E));
+  p.Star(cx, cy, r * 0.45f, 5, 0.45f, Color::Hex(0xFFF3C4));
+}
+
+void Gem(Painter& p, float s) {
+  std::vector<P> outer = {{s * .3f, s * .2f}, {s * .7f, s * .2f}, {s * .9f, s * .42f}, {s * .5f, s * .88f}, {s * .1f, s * .42f}};
+  p.Polygon(outer, Color::Hex(0x2B9FE0));
+  p.Polygon({{s * .3f, s * .2f}, {s * .7f, s * .2f}, {s * .62f, s * .42f}, {s * .38f, s * .42f}}, Color::Hex(0x8FD6FF));
+  p.Polygon({{s * .38f, s * .42f}, {s * .62f, s * .42f}, {s * .5f, s * .88f}}, Color::Hex(0x57B9F2));
+  p.Polygon({{s * .1f, s * .42f}, {s * .38f, s * .42f}, {s * .5f, s * .88f}}, Color::Hex(0x1C7DB8));
+}
+
+void BikeIcon(Painter& p, float s, Color body) {
+  p.Ring(s * .25f, s * .68f, s * .14f, s * .06f, Color::Hex(0x2D3748));
+  p.Ring(s * .75f, s * .68f, s * .14f, s * .06f, Color::Hex(0x2D3748));
+  p.Polygon({{s * .25f, s * .66f}, {s * .42f, s * .42f}, {s * .66f, s * .40f}, {s * .78f, s * .52f}, {s * .75f, s * .66f},
+             {s * .55f, s * .58f}, {s * .38f, s * .64f}},
+            body);
+  p.Polygon({{s * .44f, s * .42f}, {s * .58f, s * .30f}, {s * .68f, s * .40f}}, body * 0.8f);
+  p.Line(s * .66f, s * .40f, s * .72f, s * .28f, s * .04f, Color::Hex(0x2D3748));
+}
+
+void AvatarIcon(Painter& p, float s, int id) {
+  Color bg = Hsv(id * 0.137f, 0.45f, 0.95f), skin = Hsv(0.07f + (id % 4) * 0.01f, 0.35f + (id % 3) * 0.1f, 0.95f - (id % 5) * 0.08f);
+  p.Circle(s / 2, s / 2, s * .48f, bg);
+  p.Circle(s / 2, s * .40f, s * .19f, skin);
+  p.Fill(skin, [&](float x, float y) {
+    return std::max(std::hypot((x - s / 2) / 1.3f, y - s * .95f) - s * .3f, -(s * .96f - y));
+  });
+  Color helmet = Hsv(id * 0.29f + 0.5f, 0.7f, 0.8f);
+  p.Fill(helmet, [&](float x, float y) { return std::max(std::hypot(x - s / 2, y - s * .38f) - s * .22f, y - s * .36f); });
+}
+
+void ModeIcon(Painter& p, float s, const std::string& word) {
+  p.Circle(s / 2, s / 2, s * .46f, Color::Hex(0x2D3748));
+  Color c = Color::Hex(0xF6C343);
+  if (word == "endless") {
+    p.Ring(s * .36f, s / 2, s * .13f, s * .06f, c);
+    p.Ring(s * .64f, s / 2, s * .13f, s * .06f, c);
+  } else if (word == "time") {
+    p.Ring(s / 2, s / 2, s * .28f, s * .06f, c);
+    p.Line(s / 2, s / 2, s / 2, s * .32f, s * .06f, c);
+    p.Line(s / 2, s / 2, s * .63f, s * .56f, s * .06f, c);
+  } else if (word == "distance") {
+    p.Polygon({{s * .3f, s * .25f}, {s * .34f, s * .25f}, {s * .34f, s * .78f}, {s * .3f, s * .78f}}, c);
+    p.Polygon({{s * .34f, s * .25f}, {s * .72f, s * .36f}, {s * .34f, s * .48f}}, c);
+  } else if (word == "xpeed") {
+    p.Polygon({{s * .55f, s * .18f}, {s * .3f, s * .55f}, {s * .48f, s * .55f}, {s * .42f, s * .82f}, {s * .7f, s * .42f},
+               {s * .52f, s * .42f}},
+              c);
+  } else if (word == "marathon") {
+    p.Line(s * .25f, s * .7f, s * .75f, s * .3f, s * .07f, c);
+    p.Circle(s * .25f, s * .7f, s * .08f, c);
+    p.Circle(s * .75f, s * .3f, s * .08f, c);
+  } else {
+    p.Star(s / 2, s / 2, s * .3f, 5, 0.45f, c);
+  }
+}
+
+void DecalIcon(Painter& p, float s, int id) {
+  Color c = Hsv(id * 0.173f, 0.75f, 0.9f);
+  switch (id % 6) {
+    case 0: p.Star(s / 2, s / 2, s * .42f, 5, 0.45f, c); break;
+    case 1: p.Polygon({{s * .2f, s * .8f}, {s * .5f, s * .15f}, {s * .8f, s * .8f}}, c); break;
+    case 2:
+      for (int i = 0; i < 3; ++i) p.Line(s * .15f, s * (.3f + i * .2f), s * .85f, s * (.2f + i * .2f), s * .08f, c);
+      break;
+    case 3: p.Ring(s / 2, s / 2, s * .32f, s * .12f, c); break;
+    case 4: p.Star(s / 2, s / 2, s * .42f, 8, 0.6f, c); break;
+    default:
+      p.Polygon({{s * .5f, s * .12f}, {s * .62f, s * .42f}, {s * .88f, s * .5f}, {s * .62f, s * .58f}, {s * .5f, s * .88f},
+                 {s * .38f, s * .58f}, {s * .12f, s * .5f}, {s * .38f, s * .42f}},
+                c);
+  }
+}
+
+void ItemIcon(Painter& p, float s, int id) {
+  p.RoundRect(s * .08f, s * .08f, s * .92f, s * .92f, s * .16f, Hsv(id * 0.21f, 0.5f, 0.85f));
+  switch (id % 4) {
+    case 0: p.Polygon({{s * .5f, s * .2f}, {s * .7f, s * .5f}, {s * .5f, s * .8f}, {s * .3f, s * .5f}}, Color::white()); break;
+    case 1: p.Circle(s / 2, s / 2, s * .22f, Color::white()); break;
+    case 2: p.Polygon({{s * .5f, s * .2f}, {s * .3f, s * .55f}, {s * .47f, s * .55f}, {s * .42f, s * .8f}, {s * .7f, s * .45f}, {s * .53f, s * .45f}}, Color::white()); break;
+    default: p.Star(s / 2, s / 2, s * .28f, 4, 0.4f, Color::white());
+  }
+}
+
+bool g_registered = false;
+
+}  // namespace
+
+void RegisterUiSprites() {
+  if (g_registered && Resources::Has<Sprite>("UI/icon_coin")) return;
+  g_registered = true;
+  Atlas a;
+  a.Add(SPRITE_PANEL, 64, [](Painter& p, float s) { p.RoundRect(0, 0, s, s, 22, Color::white()); }, 24);
+  a.Add(SPRITE_BUTTON, 64, [](Painter& p, float s) {
+    p.RoundRect(0, 4, s, s, 18, Color(0.72f, 0.72f, 0.72f));
+    p.RoundRect(0, 0, s, s - 4, 18, Color::white());
+  }, 22);
+  a.Add(SPRITE_ROUND, 64, [](Painter& p, float s) { p.RoundRect(0, 0, s, s, s / 2, Color::white()); }, 31);
+  a.Add(SPRITE_CIRCLE, 96, [](Painter& p, float s) { p.Circle(s / 2, s / 2, s / 2 - 1, Color::white()); });
+  a.Add(SPRITE_CHECK, 96, [](Painter& p, float s) {
+    p.Line(s * .2f, s * .52f, s * .42f, s * .74f, s * .14f, Color::white());
+    p.Line(s * .42f, s * .74f, s * .82f, s * .26f, s * .14f, Color::white());
+  });
+  a.Add("UI/icon_coin", 112, [](Painter& p, float s) { Coin(p, s, s / 2, s / 2, s * .44f); });
+  a.Add("UI/icon_gem", 112, [](Painter& p, float s) { Gem(p, s); });
+  for (int i = 1; i <= 6; ++i)
+    a.Add("UI/Coins/coin_" + std::to_string(i), 120, [i](Painter& p, float s) {
+      // More coins in the pile for later days.
+      int n = std::min(i, 6);
+      for (int k = n - 1; k >= 0; --k) {
+        float cx = s / 2 + (k % 3 - 1) * s * .2f, cy = s * .62f - (k / 3) * s * .22f;
+        Coin(p, s, cx, cy, s * .22f);
+      }
+    });
+  for (int i = 1; i <= UI_AVATAR_COUNT; ++i)
+    a.Add("UI/Avatar/" + std::to_string(i), 120, [i](Painter& p, float s) { AvatarIcon(p, s, i); });
+  const uint32_t rankColors[3] = {0xF6C343, 0xC0C7D1, 0xCD7F32};
+  for (int i = 1; i <= 3; ++i)
+    a.Add("UI/Rank/rank_" + std::to_string(i), 112, [&, i](Painter& p, float s) {
+      Color c = Color::Hex(rankColors[i - 1]);
+      p.Polygon({{s * .15f, s * .75f}, {s * .15f, s * .3f}, {s * .33f, s * .5f}, {s * .5f, s * .2f}, {s * .67f, s * .5f},
+                 {s * .85f, s * .3f}, {s * .85f, s * .75f}},
+                c);
+      p.RoundRect(s * .15f, s * .72f, s * .85f, s * .86f, s * .04f, c * 0.85f);
+      p.Glyph(static_cast<char32_t>('0' + i), s / 2, s * .56f, static_cast<int>(s * .3f), Color::Hex(0x2D3748));
+    });
+  for (const char* w : {"endless", "time", "distance", "xpeed", "marathon", "free"})
+    a.Add(std::string("UI/Level/mode_") + w, 112, [w](Painter& p, float s) { ModeIcon(p, s, w); });
+  for (int i = 1; i <= UI_BIKE_COUNT; ++i)
+    a.Add("UI/Bikes/" + std::to_string(i), 124, [i](Painter& p, float s) { BikeIcon(p, s, Hsv(i * 0.083f, 0.7f, 0.9f)); });
+  for (int i = 1; i <= UI_DECAL_COUNT; ++i)
+    a.Add("UI/Modify/decals/decal_" + std::to_string(i), 112, [i](Painter& p, float s) { DecalIcon(p, s, i); });
+  for (int i = 1; i <= UI_ITEM_COUNT; ++i)
+    a.Add("UI/Items/" + std::to_string(i), 112, [i](Painter& p, float s) { ItemIcon(p, s, i); });
+  a.tex->MarkChanged();
+}
+
+std::shared_ptr<Sprite> UiSprite(const std::string& path) {
+  RegisterUiSprites();
+  return Resources::Has<Sprite>(path) ? Resources::Load<Sprite>(path) : nullptr;
+}
+
+}  // namespace vq::content

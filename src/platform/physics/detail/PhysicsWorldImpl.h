@@ -1,0 +1,169 @@
+// Inside of the physics world: the Bullet objects behind bodies and colliders and the bookkeeping that
+// keeps them in step with the scene. Only the physics sources include this file.
+#pragma once
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Object.h"
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector.h"
+
+namespace vq {
+
+class Collider;
+class Rigidbody;
+class WheelCollider;
+class Transform;
+struct PhysicsBody;
+struct PhysicsWorldImpl;
+
+inline btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
+inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
+inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+
+/// One collider's shape. A solid collider under a body is a child of the body's compound; a static
+/// collider or a trigger has a collision object of its own.
+struct PhysicsShapeSlot {
+  Collider* collider = nullptr;
+  PhysicsWorldImpl* world = nullptr;
+  PhysicsBody* owner = nullptr;
+  int childIndex = -1;
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btCollisionObject> object;  // static colliders and triggers only
+  bool shapeDirty = true;
+  uint64_t seenVersion = ~0ull;  // transform version the object's pose was taken at
+  // Pose relative to the owner body's origin (object frame, not centre of mass), world units.
+  btTransform relative = btTransform::getIdentity();
+  bool inWorld = false;
+};
+
+struct PhysicsBody {
+  Rigidbody* rb = nullptr;
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btRigidBody> body;
+  std::vector<PhysicsShapeSlot*> solids;    // compound children, by child index
+  std::vector<PhysicsShapeSlot*> triggers;  // trigger objects that ride along
+  std::vector<WheelCollider*> wheels;
+  std::vector<PhysicsShapeSlot*> staticSlots;  // colliders with no body, for the moved-transform check
+  bool shapeDirty = true;
+  bool inWorld = false;
+  Vector3 com{};  // centre of mass offset from the object's origin, in the object's rotated frame
+  uint64_t writtenVersion = ~0ull;
+  bool hasMovePosition = false, hasMoveRotation = false;
+  Vector3 movePosition{};
+  Quaternion moveRotation{};
+  btVector3 stepStartLinear{0, 0, 0}, stepStartAngular{0, 0, 0};
+  int groundedWheels = 0;
+};
+
+/// Keys a touching pair of colliders by their ids, smaller first.
+struct PairKey {
+  ObjectId a, b;
+  bool operator<(const PairKey& o) const {
+    auto t = [](const PairKey& k) { return std::tuple(k.a.index, k.a.generation, k.b.index, k.b.generation); };
+    return t(*this) < t(o);
+  }
+};
+
+struct PairContact {
+  Vector3 point, normalOnB;  // normal pointing from b towards a
+  float separation;
+  float impulse;
+};
+
+struct PairState {
+  Ref<Collider> a, b;
+  bool trigger = false;
+  std::vector<PairContact> contacts;
+  Vector3 relativeVelocity{};  // velocity of b relative to a at the first contact
+};
+
+struct RayHitInfo {
+  Collider* collider;
+  float distance;
+  Vector3 normal;
+};
+
+struct PhysicsWorldImpl {
+  PhysicsWorldImpl();
+  ~PhysicsWorldImpl();
+
+  // Registration from components.
+  void AddCollider(Collider* c);
+  void RemoveCollider(Collider* c);
+  void ColliderChanged(Collider* c);
+  void AddBody(Rigidbody* rb);
+  void RemoveBody(Rigidbody* rb);
+  void BodyFlagsChanged(Rigidbody* rb);
+  void AddWheel(WheelCollider* w);
+  void RemoveWheel(WheelCollider* w);
+
+  /// Brings the Bullet side up to date with the scene: attachments, shapes, moved transforms.
+  void Sync();
+  void Step(float dt);
+
+  // Helpers shared by the component sources.
+  void EnsureBody(PhysicsBody& b);
+  void RebuildShape(PhysicsBody& b);
+  void ApplyMassProps(PhysicsBody& b);
+  void ApplyBodyFlags(PhysicsBody& b);
+  void SetCenterOfMass(PhysicsBody& b, Vector3 com);
+  /// Takes up a move made through the body's transform since the last step.
+  void CatchUp(PhysicsBody& b);
+  void TeleportBody(PhysicsBody& b, Vector3 pos, Quaternion rot, bool keepKinematicVelocity);
+  Vector3 BodyPosition(const PhysicsBody& b) const;
+  Quaternion BodyRotation(const PhysicsBody& b) const;
+  void WriteBack(PhysicsBody& b);
+  void ProjectFrozenAngular(PhysicsBody& b);
+  void ClampAngular(PhysicsBody& b);
+  btTransform RidingPose(const PhysicsShapeSlot& s) const;
+  void RefreshChildPoses(PhysicsBody& b);
+  /// Wakes the bodies resting on o, so they notice it moved or went away.
+  void WakeTouching(const btCollisionObject* o);
+  /// Puts the triggers that ride on a body where the body now is.
+  void RefreshRiders(PhysicsBody& b);
+  static std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, Vector3 scale);
+  static Rigidbody* OwningBody(Collider* c);
+  Collider* ColliderOf(const btCollisionObject* o, int childIndex) const;
+  bool LayersCollide(int a, int b) const { return (matrix[a & 31] & (1u << (b & 31))) != 0; }
+
+  /// Exact ray hits along a unit direction; accept filters colliders (and the object holding them).
+  void CastRay(Vector3 origin, Vector3 dir, float length,
+               const std::function<bool(Collider*, const btCollisionObject*)>& accept, std::vector<RayHitInfo>& out,
+               bool closestOnly) const;
+  void UpdateWheels(float dt);
+  void UpdateWheel(WheelCollider& w, PhysicsBody& b, float dt);
+  void CollectContacts();
+  void DeliverEvents();
+
+  std::unique_ptr<btDefaultCollisionConfiguration> config;
+  std::unique_ptr<btCollisionDispatcher> dispatcher;
+  std::unique_ptr<btBroadphaseInterface> broadphase;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+  std::unique_ptr<btDiscreteDynamicsWorld> world;
+  std::unique_ptr<btOverlapFilterCallback> filter;
+
+  std::unordered_map<Collider*, std::unique_ptr<PhysicsShapeSlot>> slots;
+  std::unordered_map<Rigidbody*, std::unique_ptr<PhysicsBody>> bodies;
+  std::vector<Rigidbody*> bodyOrder;  // creation order, so steps are repeatable
+  std::vector<Collider*> colliderOrder;
+  std::vector<WheelCollider*> wheels;
+  std::vector<PhysicsShapeSlot*> staticSlots;  // colliders with no body, for the moved-transform check
+  bool attachmentsDirty = true;
+  uint32_t matrix[32];
+  Vector3 gravity{0, -9.81f, 0};
+  float lastDt = 0.02f;
+
+  std::map<PairKey, PairState> previous, current;
+};
+
+}  // namespace vq

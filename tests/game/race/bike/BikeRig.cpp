@@ -1,0 +1,67 @@
+#include "BikeRig.h"
+
+#include "platform/core/Layers.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace vq::test {
+
+BikeConfigLink::Values SparrowValues(int level, int nitroLevel) {
+  BikeConfigLink::Values v;
+  v.found = true;
+  v.attrInit = {0, 18, 145, 50, 3000, 40};
+  v.attrAdd = {0, 0.8f, 3, 2, 150, 3};
+  v.levels = {0, level, level, level, level, nitroLevel};
+  return v;
+}
+
+void BikeRig::SetUp() {
+  EngineTest::SetUp();
+  Time::setFixedDeltaTime(0.02f);
+  LayerMask::Define(8, "TrafficCar");
+  LayerMask::Define(9, "Guard");
+  RaceLink::Override o;
+  o.isPlaying = [this] { return playing; };
+  o.mode = [this] { return mode; };
+  o.wayDireMode = [this] { return wayDire; };
+  RaceLink::SetOverride(o);
+  BikeConfigLink::SetOverride([this](int) { return values; });
+  // Road tiles like the streamed road's segments (one huge box defeats the ray tests' precision).
+  for (int i = 0; i < 60; ++i) {
+    GameObject* tile = GameObject::Create("Road");
+    tile->setTag("Road");
+    auto* box = tile->AddComponent<BoxCollider>();
+    box->setSize({200, 2, 400});
+    tile->transform()->setPosition({0, -1, -200.0f + 400.0f * static_cast<float>(i)});
+    if (!road) road = tile;
+  }
+}
+
+void BikeRig::TearDown() {
+  RaceLink::ClearOverride();
+  BikeConfigLink::SetOverride(nullptr);
+  EngineTest::TearDown();
+}
+
+BikeControl* BikeRig::SpawnBike(bool full, BikeSpec spec) {
+  Prefab p;
+  if (full) {
+    p = content::BikePrefab(content::BikeLooks().front());
+  } else {
+    p = Prefab{"Bike_Test", [spec](GameObject& root) { BuildBikeChassis(root, spec); }};
+  }
+  const float y = 0.05f;
+  GameObject* go = Instantiate(p, {0, y, 0}, Quaternion::identity());
+  bike = go->GetComponent<BikeControl>();
+  bike->InitBikeId(1);
+  return bike;
+}
+
+void BikeRig::Steps(int n) { Frames(n, 0.02f); }
+
+void BikeRig::SetSpeed(float kmh) {
+  Rigidbody* rb = bike->rigidbody();
+  rb->setVelocity({0, 0, kmh / 1.5f});
+}
+
+}  // namespace vq::test

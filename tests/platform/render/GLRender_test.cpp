@@ -1,0 +1,369 @@
+// Renders through the real OpenGL backend (Mesa's software renderer under a virtual or offscreen
+// display) and checks the picture by regions. Skips, saying why, where no GL context can be made.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include <epoxy/gl.h>
+#include <stb/stb_image.h>
+
+#include "content/scenes/Scenes.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ColorGrading.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/MotionBlur.h"
+#include "platform/render/OverlayPass.h"
+#include "platform/render/QualitySettings.h"
+#include "platform/render/RenderBackend.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/window/Window.h"
+#include "support/TestSupport.h"
+
+namespace vq {
+namespace {
+
+constexpr int kW = 320, kH = 180;
+
+struct Rgb {
+  float r = 0, g = 0, b = 0;
+  float saturation() const { return std::max({r, g, b}) - std::min({r, g, b}); }
+  float luma() const { return 0.3f * r + 0.59f * g + 0.11f * b; }
+};
+
+class GLRenderTest : public test::EngineTest {
+ protected:
+  void Open(bool gles = false) {
+    // Without an X display, use EGL's offscreen surface.
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    WindowOptions o;
+    o.width = kW;
+    o.height = kH;
+    o.hidden = true;
+    o.vsync = false;
+    o.gles = gles;
+    window = &engine->service<Window>();
+    std::string why;
+    if (!window->Open(o, &why)) {
+      skipReason = "no GL context could be opened here (" + why + "); run under xvfb-run or with Mesa's EGL";
+      return;
+    }
+    auto backend = CreateGLRenderBackend(gles);
+    ASSERT_TRUE(backend) << "the shaders must build";
+    renderer = &engine->service<RenderSystem>();
+    renderer->UseBackend(std::move(backend));
+    renderer->SetViewportSize(window->width(), window->height());
+  }
+  void TearDown() override {
+    if (renderer) renderer->UseBackend(nullptr);
+    if (window) window->Close();
+    EngineTest::TearDown();
+  }
+  void LoadDemo() {
+    content::RegisterScenes(*engine);
+    engine->LoadScene(content::RENDER_DEMO_SCENE);
+  }
+  void Render() {
+    Frames(1);
+    ASSERT_TRUE(renderer->ReadPixels(pixels, w, h));
+    // Set VELQUORA_TEST_DUMP to a directory to look at every frame a test checks.
+    if (const char* d = std::getenv("VELQUORA_TEST_DUMP")) {
+      const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+      renderer->SaveScreenshot(std::string(d) + "/" + info->name() + "_" + std::to_string(++dumped) + ".png");
+    }
+  }
+  int dumped = 0;
+  /// Mean colour of a rectangle given in fractions of the picture (y from the top).
+  Rgb Mean(float x0, float y0, float x1, float y1) const {
+    Rgb m;
+    int n = 0;
+    for (int y = static_cast<int>(y0 * h); y < static_cast<int>(y1 * h); ++y)
+      for (int x = static_cast<int>(x0 * w); x < static_cast<int>(x1 * w); ++x) {
+        const uint8_t* p = &pixels[(static_cast<size_t>(y) * w + x) * 4];
+        m.r += p[0] / 255.0f;
+        m.g += p[1] / 255.0f;
+        m.b += p[2] / 255.0f;
+        ++n;
+      }
+    m.r /= n;
+    m.g /= n;
+    m.b /= n;
+    return m;
+  }
+  static float Distance(Rgb a, Color b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+
+  Window* window = nullptr;
+  RenderSystem* renderer = nullptr;
+  std::string skipReason;
+  std::vector<uint8_t> pixels;
+  int w = 0, h = 0;
+};
+
+#define OPEN_OR_SKIP(...)                              \
+  Open(__VA_ARGS__);                                   \
+  if (!skipReason.empty()) GTEST_SKIP() << skipReason; \
+  ASSERT_NE(renderer, nullptr)
+
+TEST_F(GLRenderTest, DemoShowsSkyAboveRoadBelowAndFogInTheDistance) {
+  OPEN_OR_SKIP();
+  LoadDemo();
+  Render();
+  ASSERT_EQ(w, kW);
+  ASSERT_EQ(h, kH);
+  const Rgb sky = Mean(0.3f, 0.02f, 0.7f, 0.15f);
+  const Rgb road = Mean(0.35f, 0.85f, 0.65f, 0.98f);
+  const RenderSettings& rs = RenderSettings::current();
+  EXPECT_GT(sky.b, sky.r + 0.15f) << "the top of the picture is blue sky";
+  EXPECT_GT(sky.luma(), road.luma());
+  EXPECT_LT(road.saturation(), 0.12f) << "the bottom middle is grey asphalt";
+  EXPECT_LT(road.luma(), 0.5f);
+  // Just under the horizon the road lies hundreds of units away: fog has all but swallowed it.
+  const Rgb farRoad = Mean(0.48f, 0.38f, 0.52f, 0.40f);
+  EXPECT_LT(Distance(farRoad, rs.fogColor), Distance(road, rs.fogColor));
+
+  RenderSettings::current().fog = false;
+  Render();
+  const Rgb clearFar = Mean(0.48f, 0.38f, 0.52f, 0.40f);
+  EXPECT_GT(Distance(clearFar, rs.fogColor), Distance(farRoad, rs.fogColor) + 0.1f)
+      << "without fog the far road keeps its own colour";
+}
+
+TEST_F(GLRenderTest, NightSkyIsDarkWithStarsAndSunsetIsWarm) {
+  OPEN_OR_SKIP();
+  LoadDemo();
+  RenderSettings::current().skybox = SkyMaterial::Night();
+  RenderSettings::current().fog = false;
+  Render();
+  const Rgb night = Mean(0.0f, 0.0f, 1.0f, 0.2f);
+  EXPECT_LT(night.luma(), 0.15f);
+  int bright = 0;
+  for (int y = 0; y < h / 5; ++y)
+    for (int x = 0; x < w; ++x) bright += pixels[(static_cast<size_t>(y) * w + x) * 4] > 120;
+  EXPECT_GT(bright, 0) << "stars";
+
+  RenderSettings::current().skybox = SkyMaterial::Sunset();
+  Render();
+  const Rgb horizon = Mean(0.0f, 0.28f, 1.0f, 0.32f);
+  EXPECT_GT(horizon.r, horizon.b) << "a sunset horizon glows orange";
+}
+
+TEST_F(GLRenderTest, ShadowsDarkenTheGroundOnlyAtHigherQuality) {
+  OPEN_OR_SKIP();
+  RenderSettings& rs = RenderSettings::current();
+  rs.skybox = nullptr;
+  rs.ambientSkyColor = rs.ambientGroundColor = Color(0.3f, 0.3f, 0.3f);
+  // Looking straight down on a floor with a roof at the middle; a sun from the left (45 degrees up)
+  // throws the roof's shadow 5 units to the right.
+  GameObject* cam = GameObject::Create("Cam");
+  cam->setTag("MainCamera");
+  cam->transform()->setPosition({0, 30, 0});
+  cam->transform()->setEulerAngles({90, 0, 0});
+  cam->AddComponent<Camera>();
+  GameObject* sun = GameObject::Create("Sun");
+  sun->transform()->setEulerAngles({45, 90, 0});
+  Light* l = sun->AddComponent<Light>();
+  l->type = LightType::Directional;
+  l->intensity = 0.6f;
+  l->shadows = LightShadows::Hard;
+  l->shadowStrength = 1;
+  auto mat = std::make_shared<Material>("m");
+  GameObject* floor = GameObject::Create("Floor");
+  AddMeshRenderer(floor, Mesh::CreatePlane(80, 80), mat);
+  GameObject* roof = GameObject::Create("Roof");
+  roof->transform()->setPosition({0, 5, 0});
+  AddMeshRenderer(roof, Mesh::CreateBox({3, 0.2f, 3}), mat);
+
+  const float shadowX = 0.5f + 5.0f / (2.0f * 30.0f * std::tan(Mathf::Deg2Rad * 30.0f) * kW / kH);
+  const float mirrorX = 1.0f - shadowX;
+  QualitySettings::SetQualityLevel(1);
+  Render();
+  const Rgb lowShadow = Mean(shadowX - 0.01f, 0.47f, shadowX + 0.01f, 0.53f);
+  QualitySettings::SetQualityLevel(3);
+  Render();
+  const Rgb shadowed = Mean(shadowX - 0.01f, 0.47f, shadowX + 0.01f, 0.53f);
+  const Rgb lit = Mean(mirrorX - 0.01f, 0.47f, mirrorX + 0.01f, 0.53f);
+  EXPECT_LT(shadowed.luma(), lit.luma() - 0.2f) << "the roof's shadow on the floor";
+  EXPECT_NEAR(lowShadow.luma(), lit.luma(), 0.03f) << "no shadow map at level 1";
+}
+
+TEST_F(GLRenderTest, ColourGradingAndMotionBlurChangeTheFinalImage) {
+  OPEN_OR_SKIP();
+  LoadDemo();
+  Camera* cam = Camera::main();
+  ColorGrading* grade = cam->GetComponent<ColorGrading>();
+  grade->saturation = 0;
+  Render();
+  EXPECT_LT(Mean(0.3f, 0.02f, 0.7f, 0.15f).saturation(), 0.02f) << "no saturation is grey";
+  grade->setEnabled(false);
+  Render();
+  const Rgb sharpSky = Mean(0.3f, 0.02f, 0.7f, 0.15f);
+  EXPECT_GT(sharpSky.saturation(), 0.2f);
+
+  // With blur on, a camera that turns to look at the ground still shows some of the sky it saw.
+  MotionBlur* blur = cam->GetComponent<MotionBlur>();
+  blur->setEnabled(true);
+  blur->blurAmount = 1;
+  Render();
+  cam->transform()->setEulerAngles({89, 0, 0});
+  cam->gameObject()->GetComponents<Component>();  // keep the drift from moving it back
+  for (auto* c : cam->gameObject()->GetComponents<Component>())
+    if (c != cam && c != blur && c != grade && c != cam->transform()) c->setEnabled(false);
+  Render();
+  const Rgb smeared = Mean(0.3f, 0.02f, 0.7f, 0.15f);
+  blur->setEnabled(false);
+  Render();
+  const Rgb ground = Mean(0.3f, 0.02f, 0.7f, 0.15f);
+  EXPECT_GT(smeared.b - smeared.r, ground.b - ground.r + 0.1f) << "last frame's sky shows through";
+}
+
+TEST_F(GLRenderTest, PointLightsReachTheirRangeTransparencyBlendsAndUnlitGlows) {
+  OPEN_OR_SKIP();
+  RenderSettings& rs = RenderSettings::current();
+  rs.skybox = nullptr;
+  rs.ambientSkyColor = rs.ambientGroundColor = Color(0.1f, 0.1f, 0.1f);
+  GameObject* cam = GameObject::Create("Cam");
+  cam->setTag("MainCamera");
+  cam->transform()->setPosition({0, 20, 0});
+  cam->transform()->setEulerAngles({90, 0, 0});
+  cam->AddComponent<Camera>()->backgroundColor = Color::black();
+  auto grey = std::make_shared<Material>("grey", Color(0.8f, 0.8f, 0.8f));
+  AddMeshRenderer(GameObject::Create("Floor"), Mesh::CreatePlane(80, 80), grey);
+  // A lamp over the left part of the floor, 6 units of reach.
+  GameObject* lamp = GameObject::Create("Lamp");
+  lamp->transform()->setPosition({-8, 1, 0});
+  Light* l = lamp->AddComponent<Light>();
+  l->type = LightType::Point;
+  l->range = 6;
+  l->intensity = 1.5f;
+  // A half-transparent blue pane over the right part, and an unlit red tile in the middle.
+  auto glass = std::make_shared<Material>("glass", Color(0, 0, 1, 0.5f));
+  glass->transparent = true;
+  glass->unlit = true;
+  GameObject* pane = GameObject::Create("Pane");
+  pane->transform()->setPosition({8, 2, 0});
+  AddMeshRenderer(pane, Mesh::CreatePlane(4, 4), glass);
+  auto lamp2 = std::make_shared<Material>("tile", Color(1, 0, 0));
+  lamp2->unlit = true;
+  GameObject* tile = GameObject::Create("Tile");
+  tile->transform()->setPosition({0, 0.5f, 0});
+  AddMeshRenderer(tile, Mesh::CreatePlane(2, 2), lamp2);
+  Render();
+
+  auto at = [&](float worldX) {
+    const float halfWidth = 20.0f * std::tan(Mathf::Deg2Rad * 30.0f) * kW / kH;
+    const float fx = 0.5f + worldX / (2.0f * halfWidth);
+    return Mean(fx - 0.01f, 0.48f, fx + 0.01f, 0.52f);
+  };
+  const Rgb underLamp = at(-8), pastRange = at(-15), underPane = at(8), onTile = at(0);
+  EXPECT_GT(underLamp.luma(), pastRange.luma() + 0.3f) << "the lamp lights the floor under it";
+  EXPECT_LT(pastRange.luma(), 0.12f) << "beyond its range only ambient light";
+  EXPECT_GT(underPane.b, underPane.r + 0.3f) << "blue glass over the floor";
+  EXPECT_GT(underPane.r, 0.02f) << "the floor shows through the glass";
+  EXPECT_GT(onTile.r, 0.95f) << "unlit surfaces show their colour whatever the light";
+  EXPECT_LT(onTile.g, 0.05f);
+}
+
+TEST_F(GLRenderTest, ACameraRendersIntoATextureWithAClearBackground) {
+  OPEN_OR_SKIP();
+  LoadDemo();
+  Render();
+  const FrameStats before = renderer->lastFrame();
+  GameObject* shot = GameObject::Create("PictureCamera");
+  shot->transform()->setPosition({0, 100, -5});
+  Camera* cam = shot->AddComponent<Camera>();
+  cam->clearFlags = Camera::ClearFlags::Depth;  // keep the picture's see-through background
+  cam->fieldOfView = 30;
+  cam->setEnabled(false);  // only for pictures, not for the screen
+  auto red = std::make_shared<Material>("red", Color(1, 0, 0));
+  red->unlit = true;
+  GameObject* model = GameObject::Create("Model");
+  model->transform()->setPosition({0, 100, 0});
+  AddMeshRenderer(model, Mesh::CreateBox({1, 1, 1}), red);
+
+  auto tex = renderer->RenderToTexture(cam, 64, 48);
+  ASSERT_TRUE(tex);
+  EXPECT_EQ(tex->width(), 64);
+  EXPECT_EQ(tex->height(), 48);
+  const Color mid = tex->GetPixel(32, 24), corner = tex->GetPixel(1, 46);  // rows count from the bottom
+  EXPECT_GT(mid.r, 0.9f);
+  EXPECT_LT(mid.g, 0.1f);
+  EXPECT_NEAR(mid.a, 1.0f, 0.01f);
+  EXPECT_LT(corner.a, 0.01f) << "nothing drawn there";
+  EXPECT_EQ(renderer->lastFrame().drawCalls, before.drawCalls) << "the picture is not counted in the frame";
+  Render();  // the screen goes on as before
+  EXPECT_EQ(w, kW);
+  EXPECT_GT(Mean(0.3f, 0.02f, 0.7f, 0.15f).b, 0.5f);
+}
+
+class CornerOverlay : public OverlayPass {
+ public:
+  void DrawOverlay(int width, int height) override {
+    seenWidth = width;
+    seenHeight = height;
+    GLboolean depth = GL_TRUE;
+    glGetBooleanv(GL_DEPTH_TEST, &depth);
+    depthTestOff = depth == GL_FALSE;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 16, 16);  // bottom-left corner
+    glClearColor(1, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+  }
+  int seenWidth = 0, seenHeight = 0;
+  bool depthTestOff = false;
+};
+
+TEST_F(GLRenderTest, OverlayPassesDrawOnTopOfTheFinishedFrameAndReachTheScreenshot) {
+  OPEN_OR_SKIP();
+  LoadDemo();
+  CornerOverlay overlay;
+  RegisterOverlayPass(&overlay);
+  Render();
+  UnregisterOverlayPass(&overlay);
+  EXPECT_EQ(overlay.seenWidth, kW);
+  EXPECT_EQ(overlay.seenHeight, kH);
+  EXPECT_TRUE(overlay.depthTestOff);
+  const uint8_t* corner = &pixels[(static_cast<size_t>(h - 4) * w + 4) * 4];  // rows are top first
+  EXPECT_EQ(corner[0], 255);
+  EXPECT_EQ(corner[1], 0);
+
+  const std::string png = dir->file("shot.png");
+  ASSERT_TRUE(renderer->SaveScreenshot(png));
+  int pw = 0, ph = 0, n = 0;
+  unsigned char* data = stbi_load(png.c_str(), &pw, &ph, &n, 4);
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(pw, kW);
+  EXPECT_EQ(ph, kH);
+  EXPECT_EQ(data[(static_cast<size_t>(ph - 4) * pw + 4) * 4], 255) << "the PNG is the same way up";
+  stbi_image_free(data);
+}
+
+TEST_F(GLRenderTest, CheapLevelsDrawTheSceneSmallerAndScaleItUpToTheFullFrame) {
+  OPEN_OR_SKIP();
+  LoadDemo();
+  for (int level : {0, 1, 5}) {
+    QualitySettings::SetQualityLevel(level);
+    Render();
+    ASSERT_EQ(w, kW);
+    ASSERT_EQ(h, kH);
+    const Rgb sky = Mean(0.3f, 0.02f, 0.7f, 0.15f), road = Mean(0.35f, 0.85f, 0.65f, 0.98f);
+    EXPECT_GT(sky.b, sky.r + 0.15f) << "level " << level;
+    EXPECT_LT(road.saturation(), 0.12f) << "level " << level;
+    // The whole frame is covered: the right edge and the bottom row are scene, not the cleared black.
+    EXPECT_GT(Mean(0.97f, 0.0f, 1.0f, 1.0f).luma(), 0.15f) << "level " << level;
+    EXPECT_GT(Mean(0.0f, 0.97f, 1.0f, 1.0f).luma(), 0.15f) << "level " << level;
+  }
+}
+
+TEST_F(GLRenderTest, ShadersAlsoBuildForOpenGLES) {
+  OPEN_OR_SKIP(true);
+  LoadDemo();
+  QualitySettings::SetQualityLevel(5);
+  Render();
+  EXPECT_GT(Mean(0.3f, 0.02f, 0.7f, 0.15f).b, 0.5f);
+}
+
+}  // namespace
+}  // namespace vq
