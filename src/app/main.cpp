@@ -6,6 +6,7 @@
 #include "content/audio/GameClips.h"
 #include "game/race/autopilot/AutoplaySettings.h"
 #include "content/scenes/Scenes.h"
+#include "content/bike/BikeTemplates.h"
 #include "game/config/RacingGameConfig.h"
 #include "platform/audio/AudioService.h"
 #include "platform/core/Engine.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
   PrefsFlush prefsFlush;
   engine.AddModule(&prefsFlush);
   content::RegisterScenes(engine);
+  content::RegisterBikeTemplates();
   if (!engine.HasScene(opt.scene)) {
     Log::error("No scene named {}", opt.scene);
     return 2;

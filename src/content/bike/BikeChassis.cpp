@@ -22,8 +22,10 @@ Transform* Node(const char* name, Transform* parent, Vector3 local, Quaternion r
 BikeParts BuildBikeChassis(GameObject& root, const BikeSpec& spec) {
   BikeParts p;
   root.setTag("Player");
-  // The root sits one unit above the axle line; the centre of mass (shiftCentre) 0.6 below it.
-  const float axleY = -1.0f;
+  // The root stands on the road between the tyres (spawn points lie on the road surface), so the
+  // body leans and lifts about the ground line; the centre of mass sits 0.4 above the axles.
+  const float lift = spec.wheelRadius + 1.0f;
+  const float axleY = spec.wheelRadius;
   p.axleHeight = axleY;
   const float frontZ = spec.wheelBase * 0.5f, backZ = -spec.wheelBase * 0.5f;
   const float bodyBottom = axleY + 0.55f;
@@ -43,7 +45,7 @@ BikeParts BuildBikeChassis(GameObject& root, const BikeSpec& spec) {
 
   // Fork: raked back, pivoting above the front wheel; the front axle slides along it.
   const float rake = spec.forkRake * Mathf::Deg2Rad;
-  const float pivotY = 0.9f;
+  const float pivotY = axleY + 1.9f;
   const float forkLen = (pivotY - axleY) / std::cos(rake);
   const Vector3 pivot{0, pivotY, frontZ - (pivotY - axleY) * std::tan(rake)};
   p.steer = Node("Steer", p.body, pivot, Quaternion::Euler(-spec.forkRake, 0, 0));
@@ -75,6 +77,7 @@ BikeParts BuildBikeChassis(GameObject& root, const BikeSpec& spec) {
   auto* bike = root.AddComponent<BikeControl>();
   p.control = bike;
   bike->bikeSetting = spec.setting;
+  bike->bikeSetting.shiftCentre.y += lift;
   bike->bikeSetting.MainBody = p.body;
   bike->bikeSetting.bikeSteer = p.steer;
   bike->bikeSetting.cameraSwitchView = {p.eye, p.tank};

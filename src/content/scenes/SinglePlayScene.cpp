@@ -43,7 +43,7 @@ class RiderFallback : public Component {
   void Awake() override {
     if (GameObject::FindWithTag("Player")) return;
     Log::warn("SinglePlay no bike template, riding the stand-in");
-    StandInRider* rider = StandInRider::Create(kSpawnAt.z, 120);
+    StandInRider* rider = StandInRider::Create(kSpawnAt.z, 180);
     rider->laneX = kSpawnAt.x;
     // The bike's camera expects a bike body; the plain chase view follows the stand-in instead.
     if (auto* cam = FindObjectOfType<BikeCamera>()) Destroy(cam);

@@ -15,17 +15,25 @@ namespace vq {
 
 namespace {
 
+// OpenAL talks to one current context per process; a second engine (tests) has its own device.
+ALCcontext*& BoundContext() {
+  static ALCcontext* bound = nullptr;
+  return bound;
+}
+
 class OpenALBackend final : public AudioBackend {
  public:
   OpenALBackend(ALCdevice* device, ALCcontext* context) : device_(device), context_(context) {
+    Bind();
     alDistanceModel(AL_LINEAR_DISTANCE_CLAMPED);
   }
   ~OpenALBackend() override {
-    alcMakeContextCurrent(context_);
+    Bind();
     for (Voice& v : voices_)
       if (v.alive) alDeleteSources(1, &v.source);
     for (auto& [id, b] : buffers_) alDeleteBuffers(1, &b.buffer);
     alcMakeContextCurrent(nullptr);
+    BoundContext() = nullptr;
     alcDestroyContext(context_);
     alcCloseDevice(device_);
   }
@@ -33,6 +41,7 @@ class OpenALBackend final : public AudioBackend {
   const char* name() const override { return "openal"; }
 
   int CreateVoice() override {
+    Bind();
     ALuint src = 0;
     alGetError();
     alGenSources(1, &src);
@@ -46,6 +55,7 @@ class OpenALBackend final : public AudioBackend {
     return static_cast<int>(voices_.size() - 1);
   }
   void DestroyVoice(int v) override {
+    Bind();
     if (Voice* x = At(v)) {
       alSourceStop(x->source);
       alSourcei(x->source, AL_BUFFER, 0);
@@ -55,6 +65,7 @@ class OpenALBackend final : public AudioBackend {
     SweepBuffers();
   }
   void SetClip(int v, const std::shared_ptr<AudioClip>& clip) override {
+    Bind();
     Voice* x = At(v);
     if (!x) return;
     alSourceStop(x->source);
@@ -63,6 +74,7 @@ class OpenALBackend final : public AudioBackend {
     SweepBuffers();
   }
   void SetParams(int v, const VoiceParams& p) override {
+    Bind();
     Voice* x = At(v);
     if (!x) return;
     const ALuint s = x->source;
@@ -82,18 +94,23 @@ class OpenALBackend final : public AudioBackend {
     }
   }
   void Play(int v) override {
+    Bind();
     if (Voice* x = At(v); x && x->clip) alSourcePlay(x->source);
   }
   void Stop(int v) override {
+    Bind();
     if (Voice* x = At(v)) alSourceStop(x->source);
   }
   void Pause(int v) override {
+    Bind();
     if (Voice* x = At(v); x && State(v) == VoiceState::Playing) alSourcePause(x->source);
   }
   void Resume(int v) override {
+    Bind();
     if (Voice* x = At(v); x && State(v) == VoiceState::Paused) alSourcePlay(x->source);
   }
   VoiceState State(int v) const override {
+    Bind();
     const Voice* x = At(v);
     if (!x) return VoiceState::Stopped;
     ALint st = AL_STOPPED;
@@ -103,6 +120,7 @@ class OpenALBackend final : public AudioBackend {
     return VoiceState::Stopped;
   }
   float Offset(int v) const override {
+    Bind();
     const Voice* x = At(v);
     if (!x) return 0;
     ALfloat sec = 0;
@@ -110,6 +128,7 @@ class OpenALBackend final : public AudioBackend {
     return sec;
   }
   VoiceParams ReadBack(int v) const override {
+    Bind();
     VoiceParams p;
     const Voice* x = At(v);
     if (!x) return p;
@@ -128,6 +147,7 @@ class OpenALBackend final : public AudioBackend {
     return p;
   }
   void SetListener(Vector3 pos, Vector3 fwd, Vector3 up, float gain) override {
+    Bind();
     // Our world is left-handed, OpenAL's right-handed: mirror z on everything placed in it.
     alListener3f(AL_POSITION, pos.x, pos.y, -pos.z);
     const ALfloat orient[6] = {fwd.x, fwd.y, -fwd.z, up.x, up.y, -up.z};
@@ -136,6 +156,12 @@ class OpenALBackend final : public AudioBackend {
   }
 
  private:
+  void Bind() const {
+    if (BoundContext() != context_) {
+      alcMakeContextCurrent(context_);
+      BoundContext() = context_;
+    }
+  }
   struct Voice {
     bool alive = false;
     ALuint source = 0;

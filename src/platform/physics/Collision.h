@@ -25,7 +25,8 @@ struct Collision {
   Rigidbody* rigidbody = nullptr;    // the other collider's body, if it has one
   GameObject* gameObject = nullptr;  // the other collider's object
   Transform* transform = nullptr;    // the other collider's transform
-  /// Velocity of the other side relative to this one at the first contact, world units/s.
+  /// Velocity of the other side's body relative to this side's body (their linear velocities as
+  /// the step of the contact began; a static side counts as still), world units/s.
   Vector3 relativeVelocity{};
   /// Total impulse the contacts carried this step, N·s.
   Vector3 impulse{};

@@ -81,10 +81,10 @@ float shadowFactor() {
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float lit;
   if (u_softShadow == 1) {
-    lit = 0.0;
-    for (int y = -1; y <= 1; ++y)
-      for (int x = -1; x <= 1; ++x) lit += texture(u_shadowMap, vec3(p.xy + vec2(float(x), float(y)) * u_shadowTexel, p.z));
-    lit /= 9.0;
+    // Four filtered taps half a texel apart: each is already a 2x2 comparison, so 4x4 in all.
+    vec2 o = vec2(0.5 * u_shadowTexel);
+    lit = 0.25 * (texture(u_shadowMap, vec3(p.xy + vec2(-o.x, -o.y), p.z)) + texture(u_shadowMap, vec3(p.xy + vec2(o.x, -o.y), p.z)) +
+                  texture(u_shadowMap, vec3(p.xy + vec2(-o.x, o.y), p.z)) + texture(u_shadowMap, vec3(p.xy + vec2(o.x, o.y), p.z)));
   } else {
     lit = texture(u_shadowMap, p);
   }

@@ -20,6 +20,8 @@ struct QualityLevel {
   float shadowDistance;
   /// Multiplies every particle system's emission (cheaper effects on small levels).
   float particleBudget;
+  /// The 3D scene is drawn at this fraction of the screen's resolution and scaled up (the UI is not).
+  float renderScale;
 };
 
 class QualitySettings : public EngineService {
@@ -42,6 +44,7 @@ class QualitySettings : public EngineService {
   static int shadowResolution();
   static float shadowDistance();
   static float particleBudget();
+  static float renderScale();
   /// Frames per second the loop aims for; -1 runs as fast as vsync allows. Default 60.
   static int targetFrameRate();
   static void setTargetFrameRate(int fps);
@@ -56,6 +59,7 @@ class QualitySettings : public EngineService {
   int shadowResolution_ = 1024;
   float shadowDistance_ = 50.0f;
   float particleBudget_ = 1.0f;
+  float renderScale_ = 1.0f;
   int targetFrameRate_ = 60;
   int vSyncCount_ = 1;
 };

@@ -19,6 +19,7 @@
 #include "platform/render/RenderBackend.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderWorld.h"
+#include "platform/render/Texture2D.h"
 #include "platform/services/Log.h"
 
 namespace vq {
@@ -147,6 +148,7 @@ RenderSystem::Cached& RenderSystem::GeometryOf(MeshRenderer* r) {
 void RenderSystem::Render() {
   ++frames_;
   stats_ = {};
+  backend_->SetRenderScale(QualitySettings::renderScale());
   backend_->BeginFrame(width_, height_);
   RenderWorld* world = RenderWorld::current();
   PostEffects post;
@@ -399,6 +401,18 @@ void RenderSystem::Prune() {
   // Forget renderers and groups that have not been drawn for a while.
   std::erase_if(cache_, [&](const auto& kv) { return frames_ - kv.second->lastUsed > 240; });
   std::erase_if(groups_, [&](const auto& kv) { return frames_ - kv.second->lastUsed > 240; });
+}
+
+std::shared_ptr<Texture2D> RenderSystem::RenderToTexture(Camera* camera, int width, int height) {
+  if (!camera || width <= 0 || height <= 0 || !backend_->BeginPicture(width, height)) return nullptr;
+  const FrameStats keep = stats_;
+  DrawCamera(camera, static_cast<float>(width) / static_cast<float>(height), true);
+  stats_ = keep;
+  std::vector<uint8_t> rgba;
+  backend_->EndPicture(rgba);
+  auto tex = std::make_shared<Texture2D>(width, height);
+  tex->SetPixels(std::move(rgba));
+  return tex;
 }
 
 bool RenderSystem::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {

@@ -105,6 +105,21 @@ TEST_F(Callbacks, CollisionReportsTheImpactSpeed) {
   EXPECT_EQ(groundLog->collisionExit, 1);
 }
 
+TEST_F(Callbacks, SpawningOtherObjectsKeepsARestingContactUnbroken) {
+  Ground();
+  Rigidbody* box = DynamicBox("Box", {0, 0.5f, 0}, {1, 1, 1});
+  auto* log = box->gameObject()->AddComponent<ContactRecorder>();
+  Seconds(0.5f);
+  for (int i = 0; i < 10; ++i) {
+    DynamicBox("Spawned", {5.0f + 2 * static_cast<float>(i), 3, 0}, {1, 1, 1});
+    StaticBox("Segment", {0, -0.5f, 100.0f + 100 * static_cast<float>(i)}, {10, 1, 100});
+    Steps(3);
+  }
+  EXPECT_EQ(log->collisionEnter, 1);
+  EXPECT_EQ(log->collisionExit, 0);
+  EXPECT_NEAR(box->position().y, 0.5f, 0.02f);
+}
+
 TEST_F(Callbacks, BodyObjectHearsItsChildCollidersContacts) {
   Ground();
   GameObject* car = GameObject::Create("Car");

@@ -16,11 +16,8 @@ namespace {
 // Points further apart than this are kept by Bullet for the next step but are not a touch yet.
 constexpr float kTouchDistance = 0.01f;
 
-Vector3 PointVelocity(const PhysicsBody* b, Vector3 p) {
-  if (!b) return {};
-  btVector3 r = ToBt(p) - b->body->getWorldTransform().getOrigin();
-  return FromBt(b->stepStartLinear + b->stepStartAngular.cross(r));
-}
+// A body's velocity as the step began, before the contact changed it.
+Vector3 ApproachVelocity(const PhysicsBody* b) { return b ? FromBt(b->stepStartLinear) : Vector3{}; }
 
 enum class Phase { Enter, Stay, Exit };
 
@@ -141,7 +138,7 @@ void PhysicsWorldImpl::CollectContacts() {
         ps.trigger = trigger;
         const PhysicsBody* ba = a->slot_ && a->slot_->owner ? a->slot_->owner : nullptr;
         const PhysicsBody* bb = b->slot_ && b->slot_->owner ? b->slot_->owner : nullptr;
-        ps.relativeVelocity = PointVelocity(bb, point) - PointVelocity(ba, point);
+        ps.relativeVelocity = ApproachVelocity(bb) - ApproachVelocity(ba);
       }
       if (!trigger) ps.contacts.push_back({point, normalOnB, pt.getDistance(), pt.getAppliedImpulse()});
     }

@@ -50,7 +50,7 @@ BikeControl* BikeRig::SpawnBike(bool full, BikeSpec spec) {
   } else {
     p = Prefab{"Bike_Test", [spec](GameObject& root) { BuildBikeChassis(root, spec); }};
   }
-  const float y = spec.wheelRadius + 1.0f + 0.05f;
+  const float y = 0.05f;
   GameObject* go = Instantiate(p, {0, y, 0}, Quaternion::identity());
   bike = go->GetComponent<BikeControl>();
   bike->InitBikeId(1);
