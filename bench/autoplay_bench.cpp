@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "content/audio/GameClips.h"
+#include "content/bike/BikeTemplates.h"
 #include "content/scenes/Scenes.h"
 #include "game/race/autopilot/AutoplaySettings.h"
 #include "platform/core/Engine.h"
@@ -38,6 +39,7 @@ int RunOne(int mode, float seconds, const std::string& style, const std::string&
   engine.random().Seed(11);
   AutoplaySettings::FromOptions(true, style, "never", seconds);
   content::RegisterGameClips();
+  content::RegisterBikeTemplates();
   content::RegisterScenes(engine);
   GameLoop loop(engine);
   LoopOptions lo;
