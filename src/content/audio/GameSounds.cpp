@@ -139,8 +139,10 @@ Buffer Bell(float hz, float seconds, float decay) {
 }  // namespace
 
 Buffer IdleEngine() { return Engine({2.0f, 15, 105, 0.014f, 0.25f, 1800, 1.3f, 11}); }
-Buffer LowEngine() { return Engine({1.5f, 26, 140, 0.010f, 0.4f, 2600, 1.8f, 23}); }
-Buffer HighEngine() { return Engine({1.0f, 44, 190, 0.007f, 0.5f, 3300, 2.4f, 37}); }
+// Low and high are the same engine at the same revs, off and on the throttle, so the bike can blend
+// between them at one pitch: the low one soft and burbling, the high one hard and bright.
+Buffer LowEngine() { return Engine({1.5f, 30, 135, 0.011f, 0.5f, 1900, 1.5f, 23}); }
+Buffer HighEngine() { return Engine({1.0f, 30, 165, 0.008f, 0.35f, 3300, 2.6f, 37}); }
 
 Buffer Nitro() {
   const float len = 1.5f;

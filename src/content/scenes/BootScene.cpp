@@ -30,10 +30,11 @@ void BuildBoot(Scene&) {
 
 void RegisterScenes(Engine& engine) {
   engine.RegisterScene(BOOT_SCENE, BuildBoot);
-  engine.RegisterScene(RENDER_DEMO_SCENE, BuildRenderDemo);
+  RegisterRenderDemo(engine);
   RegisterUiGallery(engine);
   RegisterSinglePlayScene(engine);
   RegisterHudPreviewScenes(engine);
+  RegisterGaragePlaceholder(engine);
 }
 
 }  // namespace vq::content

@@ -100,27 +100,56 @@ GameObject* Place(const char* name, std::shared_ptr<Mesh> mesh, std::shared_ptr<
   return go;
 }
 
-}  // namespace
 
-void BuildRenderDemo(Scene&) {
+enum class Look { Noon, Sunset, Night, Fog };
+
+void BuildLook(Look look) {
   RenderSettings& rs = RenderSettings::current();
   rs.Reset();
-  rs.skybox = SkyMaterial::Noon();
-  rs.ambientSkyColor = Color(0.58f, 0.63f, 0.72f);
-  rs.ambientGroundColor = Color(0.32f, 0.3f, 0.26f);
   rs.fog = true;
   rs.fogMode = FogMode::ExponentialSquared;
-  rs.fogDensity = 0.0065f;
-  rs.fogColor = rs.skybox->horizonColor;
-
   GameObject* sun = GameObject::Create("Sun");
-  sun->transform()->setEulerAngles({14, 160, 0});
   Light* sunLight = sun->AddComponent<Light>();
   sunLight->type = LightType::Directional;
-  sunLight->color = Color::Hex(0xfff1d6);
-  sunLight->intensity = 0.95f;
   sunLight->shadows = LightShadows::Soft;
+  float lampIntensity = 0.9f;
+  switch (look) {
+    case Look::Noon:
+      rs.skybox = SkyMaterial::Noon();
+      rs.ambientSkyColor = Color(0.58f, 0.63f, 0.72f);
+      rs.ambientGroundColor = Color(0.32f, 0.3f, 0.26f);
+      rs.fogDensity = 0.0065f;
+      sun->transform()->setEulerAngles({14, 160, 0});
+      sunLight->color = Color::Hex(0xfff1d6);
+      sunLight->intensity = 0.95f;
+      break;
+    case Look::Sunset:
+    case Look::Fog:
+      rs.skybox = SkyMaterial::Sunset();
+      rs.ambientSkyColor = Color(0.55f, 0.45f, 0.5f);
+      rs.ambientGroundColor = Color(0.3f, 0.22f, 0.2f);
+      rs.fogDensity = 0.005f;
+      sun->transform()->setEulerAngles({6, 200, 0});
+      sunLight->color = Color::Hex(0xffb070);
+      sunLight->intensity = 0.9f;
+      break;
+    case Look::Night:
+      rs.skybox = SkyMaterial::Night();
+      rs.ambientSkyColor = Color(0.16f, 0.2f, 0.32f);
+      rs.ambientGroundColor = Color(0.06f, 0.07f, 0.1f);
+      rs.fogDensity = 0.006f;
+      sun->transform()->setEulerAngles({30, 150, 0});
+      sunLight->color = Color::Hex(0x9fb2ff);
+      sunLight->intensity = 0.25f;
+      lampIntensity = 1.6f;
+      break;
+  }
   rs.skybox->sunDirection = -sun->transform()->forward();
+  rs.fogColor = rs.skybox->horizonColor;
+  if (look == Look::Fog) {
+    rs.fogColor = Color::Hex(0xb9b1aa);
+    rs.fogDensity = 0.022f;
+  }
 
   GameObject* camGo = GameObject::Create("Main Camera");
   camGo->setTag("MainCamera");
@@ -179,7 +208,7 @@ void BuildRenderDemo(Scene&) {
     Light* l = head->AddComponent<Light>();
     l->type = LightType::Point;
     l->color = Color::Hex(0xffd890);
-    l->intensity = 0.9f;
+    l->intensity = lampIntensity;
     l->range = 11;
   }
 
@@ -212,6 +241,17 @@ void BuildRenderDemo(Scene&) {
   spark->main.gravityModifier = 1.0f;
   spark->shape.angle = 30;
   spark->Simulate(0.5f);
+}
+
+}  // namespace
+
+void BuildRenderDemo(Scene&) { BuildLook(Look::Noon); }
+
+void RegisterRenderDemo(Engine& engine) {
+  engine.RegisterScene(RENDER_DEMO_SCENE, BuildRenderDemo);
+  engine.RegisterScene("RenderDemoSunset", [](Scene&) { BuildLook(Look::Sunset); });
+  engine.RegisterScene("RenderDemoNight", [](Scene&) { BuildLook(Look::Night); });
+  engine.RegisterScene("RenderDemoFog", [](Scene&) { BuildLook(Look::Fog); });
 }
 
 }  // namespace vq::content

@@ -8,6 +8,8 @@ namespace content {
 
 /// Road, cars, lamps, trees, particles under a fogged sky: the renderer's showcase.
 void BuildRenderDemo(Scene& scene);
+/// Registers the demo ("RenderDemo", at noon) and its "RenderDemoSunset", "RenderDemoNight", "RenderDemoFog" looks.
+void RegisterRenderDemo(Engine& engine);
 
 inline constexpr const char* BOOT_SCENE = "Boot";
 inline constexpr const char* RENDER_DEMO_SCENE = "RenderDemo";

@@ -1,6 +1,8 @@
 #include "content/scenes/Scenes.h"
 #include "content/ui/UiDialogs.h"
 #include "content/ui/UiFactory.h"
+#include "content/ui/UiSounds.h"
+#include "platform/audio/AudioSource.h"
 #include "content/ui/UiSprites.h"
 #include "game/ui/ButtonSlideAnimation.h"
 #include "game/ui/ConfirmPanel.h"
@@ -13,6 +15,8 @@
 #include "platform/core/Time.h"
 #include "platform/services/Log.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/Shadow.h"
 #include "platform/ui/NumberFormat.h"
 #include "platform/ui/Tween.h"
 #include "platform/ui/UiAnimation.h"
@@ -113,11 +117,12 @@ void ControlColumn(Transform* root, UiGalleryDirector* director) {
   Place(field->gameObject(), {0.5f, 1}, {-20, -430}, {420, 64});
   field->characterLimit = 16;
 
-  Button* ask = MakeButton(root, "ConfirmButton", "Buy bike", palette::confirm);
+  Button* ask = MakeButton(root, "BuyButton", "Buy bike", palette::confirm);
   Place(ask->gameObject(), {0.5f, 1}, {-20, -520}, {260, 72});
   Ref<Text> statusRef;
   Text* status = Label(root, "", {0.5f, 1}, {-20, -585}, {420, 40}, 24, TextAnchor::MiddleCenter, {0.5f, 0.5f});
   status->setColor(palette::muted);
+  status->gameObject()->setName("Status");
   statusRef = status;
   director->status = status;
   ask->onClick.AddListener([statusRef] {
@@ -137,16 +142,14 @@ void ScrollColumn(Transform* root) {
   ScrollRect* list = MakeScrollList(root, "ScrollList", {340, 500});
   Place(list->gameObject(), {1, 0.5f}, {-24, 40}, {340, 500}, {1, 0.5f});
   RectTransform* content = list->content.get();
-  const float rowH = 64;
-  content->setSizeDelta({0, rowH * 50});
+  auto* layout = content->gameObject()->AddComponent<LayoutGroup>();
+  layout->spacing = 6;
+  layout->padding = {4, 4, 3, 3};
+  layout->fitContent = true;
   for (int i = 1; i <= 50; ++i) {
     Image* row = MakePanel(content, "Row" + std::to_string(i), i % 2 ? Color::Hex(0x1E293B) : Color::Hex(0x273449));
     row->pixelsPerUnitMultiplier = 3;
-    RectTransform* rr = row->rectTransform();
-    rr->setAnchors({0, 1}, {1, 1});
-    rr->setPivot({0.5f, 1});
-    rr->setSizeDelta({-8, rowH - 6});
-    rr->setAnchoredPosition({0, -(i - 1) * rowH - 3});
+    row->rectTransform()->setSizeDelta({0, 58});
     Text* rank = Label(row->transform(), NumberFormat::ToString(i, "00"), {0, 0.5f}, {16, 0}, {60, 40}, 26);
     rank->setColor(palette::accent);
     Label(row->transform(), "Rider " + std::to_string(i), {0, 0.5f}, {74, 0}, {140, 40}, 24);
@@ -203,6 +206,9 @@ void BuildUiGallery(Scene&) {
   grad->colorTop = Color::Hex(0xFDE68A);
   grad->colorCenter = Color::Hex(0xF59E0B);
   grad->colorBottom = Color::Hex(0xB45309);
+  auto* shadow = title->gameObject()->AddComponent<Shadow>();
+  shadow->effectDistance = {3, -3};
+  shadow->effectColor = Color(0, 0, 0, 0.8f);
 
   Image* gem = MakeImage(root, "GemIcon", Color::white(), "UI/icon_gem");
   Place(gem->gameObject(), {0, 1}, {24, -24}, {48, 48}, {0, 1});
@@ -215,6 +221,13 @@ void BuildUiGallery(Scene&) {
   FormatColumn(root);
   ControlColumn(root, director);
   ScrollColumn(root);
+
+  // The slide effects play this while a panel moves in.
+  GameObject* countingAudio = GameObject::Create("CountingAudio");
+  auto* tick = countingAudio->AddComponent<AudioSource>();
+  tick->playOnAwake = false;
+  tick->loop = true;
+  tick->clip = SynthCountingTick();
 
   GameObject* slides = CreateUIObject("SlidePanels", root);
   EnsureRectTransform(slides)->StretchToParent();

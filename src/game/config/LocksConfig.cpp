@@ -28,13 +28,22 @@ const json* MemberIfPresent(const json& obj, const std::string& key, const std::
 
 }  // namespace
 
+LocksConfig*& LocksConfig::shared() {
+  static LocksConfig* locks = nullptr;
+  return locks;
+}
+
 LocksConfig& LocksConfig::Instance() {
-  static LocksConfig* locks = [] {
-    auto* l = new LocksConfig();
-    l->Reload();
-    return l;
-  }();
-  return *locks;
+  if (!shared()) {
+    shared() = new LocksConfig();
+    shared()->Reload();
+  }
+  return *shared();
+}
+
+bool LocksConfig::LoadForCatalogue() {
+  if (!shared()) return Instance().isLoaded();
+  return shared()->Reload();
 }
 
 bool LocksConfig::Reload() {

@@ -16,6 +16,9 @@ class LocksConfig {
 
   /// Reads the resource again; false (logged) when it is missing or malformed, the old table kept.
   bool Reload();
+  /// The catalogue's last loading step: the first call creates the table (reading it once), later
+  /// calls read it again. True when the table was read.
+  static bool LoadForCatalogue();
   bool isLoaded() const { return loaded; }
 
   int getLevelLimit(SinglePlayMode mode, WayDireMode way) const;
@@ -36,6 +39,7 @@ class LocksConfig {
 
  private:
   LocksConfig() = default;
+  static LocksConfig*& shared();
   bool loaded = false;
 };
 

@@ -5,7 +5,9 @@
 
 #include "game/config/ConfigJson.h"
 #include "game/config/LocksConfig.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 #include "platform/services/Log.h"
 
 namespace vq {
@@ -78,6 +80,8 @@ void RacingGameConfig::ClearRegisteredPrefabs() {
 
 void RacingGameConfig::Awake() {
   instance = this;
+  // Every later scene reads the catalogue the boot scene loaded, so it outlives the scene that made it.
+  if (gameObject() && !transform()->parent()) DontDestroyOnLoad(gameObject());
   Time::setTimeScale(1);
   Load();
 }
@@ -95,7 +99,7 @@ bool RacingGameConfig::Load() {
     ReadEnvs();
     ReadAchieves();
     ReadItems();
-    if (!LocksConfig::Instance().Reload()) {
+    if (!LocksConfig::LoadForCatalogue()) {
       Log::error("RacingGameConfig.Load failed: the lock table could not be read");
       return false;
     }

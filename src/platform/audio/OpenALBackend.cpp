@@ -2,6 +2,7 @@
 // freed once no voice and no owner holds the clip any more).
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,17 +16,25 @@ namespace vq {
 
 namespace {
 
+// OpenAL talks to one current context per process; a second engine (tests) has its own device.
+ALCcontext*& BoundContext() {
+  static ALCcontext* bound = nullptr;
+  return bound;
+}
+
 class OpenALBackend final : public AudioBackend {
  public:
   OpenALBackend(ALCdevice* device, ALCcontext* context) : device_(device), context_(context) {
+    Bind();
     alDistanceModel(AL_LINEAR_DISTANCE_CLAMPED);
   }
   ~OpenALBackend() override {
-    alcMakeContextCurrent(context_);
+    Bind();
     for (Voice& v : voices_)
       if (v.alive) alDeleteSources(1, &v.source);
     for (auto& [id, b] : buffers_) alDeleteBuffers(1, &b.buffer);
     alcMakeContextCurrent(nullptr);
+    BoundContext() = nullptr;
     alcDestroyContext(context_);
     alcCloseDevice(device_);
   }
@@ -33,6 +42,7 @@ class OpenALBackend final : public AudioBackend {
   const char* name() const override { return "openal"; }
 
   int CreateVoice() override {
+    Bind();
     ALuint src = 0;
     alGetError();
     alGenSources(1, &src);
@@ -46,6 +56,7 @@ class OpenALBackend final : public AudioBackend {
     return static_cast<int>(voices_.size() - 1);
   }
   void DestroyVoice(int v) override {
+    Bind();
     if (Voice* x = At(v)) {
       alSourceStop(x->source);
       alSourcei(x->source, AL_BUFFER, 0);
@@ -55,6 +66,7 @@ class OpenALBackend final : public AudioBackend {
     SweepBuffers();
   }
   void SetClip(int v, const std::shared_ptr<AudioClip>& clip) override {
+    Bind();
     Voice* x = At(v);
     if (!x) return;
     alSourceStop(x->source);
@@ -63,6 +75,7 @@ class OpenALBackend final : public AudioBackend {
     SweepBuffers();
   }
   void SetParams(int v, const VoiceParams& p) override {
+    Bind();
     Voice* x = At(v);
     if (!x) return;
     const ALuint s = x->source;
@@ -82,18 +95,23 @@ class OpenALBackend final : public AudioBackend {
     }
   }
   void Play(int v) override {
+    Bind();
     if (Voice* x = At(v); x && x->clip) alSourcePlay(x->source);
   }
   void Stop(int v) override {
+    Bind();
     if (Voice* x = At(v)) alSourceStop(x->source);
   }
   void Pause(int v) override {
+    Bind();
     if (Voice* x = At(v); x && State(v) == VoiceState::Playing) alSourcePause(x->source);
   }
   void Resume(int v) override {
+    Bind();
     if (Voice* x = At(v); x && State(v) == VoiceState::Paused) alSourcePlay(x->source);
   }
   VoiceState State(int v) const override {
+    Bind();
     const Voice* x = At(v);
     if (!x) return VoiceState::Stopped;
     ALint st = AL_STOPPED;
@@ -103,6 +121,7 @@ class OpenALBackend final : public AudioBackend {
     return VoiceState::Stopped;
   }
   float Offset(int v) const override {
+    Bind();
     const Voice* x = At(v);
     if (!x) return 0;
     ALfloat sec = 0;
@@ -110,6 +129,7 @@ class OpenALBackend final : public AudioBackend {
     return sec;
   }
   VoiceParams ReadBack(int v) const override {
+    Bind();
     VoiceParams p;
     const Voice* x = At(v);
     if (!x) return p;
@@ -128,6 +148,7 @@ class OpenALBackend final : public AudioBackend {
     return p;
   }
   void SetListener(Vector3 pos, Vector3 fwd, Vector3 up, float gain) override {
+    Bind();
     // Our world is left-handed, OpenAL's right-handed: mirror z on everything placed in it.
     alListener3f(AL_POSITION, pos.x, pos.y, -pos.z);
     const ALfloat orient[6] = {fwd.x, fwd.y, -fwd.z, up.x, up.y, -up.z};
@@ -136,6 +157,12 @@ class OpenALBackend final : public AudioBackend {
   }
 
  private:
+  void Bind() const {
+    if (BoundContext() != context_) {
+      alcMakeContextCurrent(context_);
+      BoundContext() = context_;
+    }
+  }
   struct Voice {
     bool alive = false;
     ALuint source = 0;
@@ -189,7 +216,11 @@ class OpenALBackend final : public AudioBackend {
 std::unique_ptr<AudioBackend> MakeOpenALBackend() {
   ALCdevice* device = alcOpenDevice(nullptr);
   if (!device) return nullptr;
-  ALCcontext* context = alcCreateContext(device, nullptr);
+  // Many sources at full volume (engine layers, wind, music, a crash) can add up past full scale: a soft
+  // limiter on the output keeps that from turning into hard clipping.
+  const ALCint attrs[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
+  const bool limiter = alcIsExtensionPresent(device, "ALC_SOFT_output_limiter") == ALC_TRUE;
+  ALCcontext* context = alcCreateContext(device, limiter ? attrs : nullptr);
   if (!context || !alcMakeContextCurrent(context)) {
     if (context) alcDestroyContext(context);
     alcCloseDevice(device);

@@ -41,7 +41,13 @@ Vector2 Input::mouseScrollDelta() { auto* s = Svc(); return s ? s->mouseScrollDe
 bool Input::mousePresent() { auto* s = Svc(); return s && s->mousePresent(); }
 
 int Input::touchCount() { auto* s = Svc(); return s ? s->touchCount() : 0; }
-Touch Input::GetTouch(int i) { auto* s = Svc(); return s ? s->GetTouch(i) : Touch{}; }
+Touch Input::GetTouch(int i) {
+  if (auto* s = Svc()) return s->GetTouch(i);
+  Touch none;
+  none.fingerId = -1;
+  none.phase = TouchPhase::Canceled;
+  return none;
+}
 std::vector<Touch> Input::touches() { auto* s = Svc(); return s ? s->touches() : std::vector<Touch>{}; }
 bool Input::touchSupported() { auto* s = Svc(); return s && (s->touchSeen() || s->simulateTouchWithMouse); }
 

@@ -47,7 +47,7 @@ class Input {
 
   /// Fingers on the screen this frame; on desktop the left mouse button held counts as one.
   static int touchCount();
-  /// Finger i of this frame, 0 <= i < touchCount(); a zero touch otherwise.
+  /// Finger i of this frame, 0 <= i < touchCount(); otherwise a Canceled touch with fingerId -1.
   static Touch GetTouch(int i);
   static std::vector<Touch> touches();
   static bool touchSupported();

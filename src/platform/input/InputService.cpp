@@ -150,7 +150,9 @@ void InputService::ApplyKey(KeyCode k, bool pressed) {
   if (pressed && !held_.test(i)) {
     held_.set(i);
     down_.set(i);
+    Log::trace("Input: {} down", KeyName(k));
   } else if (!pressed && held_.test(i)) {
+    Log::trace("Input: {} up", KeyName(k));
     // Pressed and released between two frames still shows both edges, so a quick tap is never lost.
     held_.reset(i);
     up_.set(i);
@@ -246,7 +248,13 @@ int InputService::LowestFreeFinger() const {
 }
 
 Touch InputService::GetTouch(int i) const {
-  if (i < 0 || i >= touchCount()) return Touch{};
+  if (i < 0 || i >= touchCount()) {
+    // Out of range: a finger that is gone, so a careless caller never reads a new press.
+    Touch none;
+    none.fingerId = -1;
+    none.phase = TouchPhase::Canceled;
+    return none;
+  }
   return frameTouches_[static_cast<size_t>(i)];
 }
 

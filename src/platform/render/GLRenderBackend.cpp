@@ -87,11 +87,14 @@ class GLRenderBackend : public RenderBackend {
 
   bool isNull() const override { return false; }
   void BeginFrame(int width, int height) override;
+  void SetRenderScale(float scale) override { renderScale_ = std::clamp(scale, 0.25f, 1.0f); }
   void DrawView(const ViewData& view, const std::vector<const DrawBatch*>& shadowCasters,
                 const std::vector<const DrawBatch*>& opaque, const std::vector<const DrawBatch*>& transparent,
                 const std::vector<ParticleBatch>& particles) override;
   void EndFrame(const PostEffects& post) override;
   bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
+  bool BeginPicture(int width, int height) override;
+  void EndPicture(std::vector<uint8_t>& rgba) override;
 
  private:
   bool Link(Program& p, const char* vs, const char* fs, const char* what);
@@ -107,6 +110,8 @@ class GLRenderBackend : public RenderBackend {
 
   bool gles_;
   int width_ = 1, height_ = 1;
+  int sceneW_ = 1, sceneH_ = 1;  // the 3D scene may be drawn smaller and scaled up by the post pass
+  float renderScale_ = 1;
   int64_t frame_ = 0;
   Program lit_, shadow_, sky_, particle_, post_;
   GLuint emptyVao_ = 0;
@@ -116,6 +121,9 @@ class GLRenderBackend : public RenderBackend {
   std::unordered_map<uint64_t, GpuBatch> batches_;
   std::unordered_map<uint64_t, GpuTexture> textures_;
   Target scene_;
+  Target picture_;
+  Target savedScene_;
+  int savedW_ = 0, savedH_ = 0, savedSceneW_ = 0, savedSceneH_ = 0;
   Target history_[2];
   int historyIndex_ = 0;
   bool historyValid_ = false;
@@ -131,7 +139,7 @@ GLRenderBackend::~GLRenderBackend() {
     glDeleteBuffers(1, &b.ibo);
   }
   for (auto& [k, t] : textures_) glDeleteTextures(1, &t.id);
-  for (Target* t : {&scene_, &history_[0], &history_[1]}) {
+  for (Target* t : {&scene_, &picture_, &history_[0], &history_[1]}) {
     glDeleteFramebuffers(1, &t->fbo);
     glDeleteTextures(1, &t->color);
     glDeleteRenderbuffers(1, &t->depth);
@@ -298,9 +306,11 @@ void GLRenderBackend::BeginFrame(int width, int height) {
   glBindVertexArray(0);
   width_ = std::max(1, width);
   height_ = std::max(1, height);
-  EnsureTarget(scene_, width_, height_, true);
+  sceneW_ = std::max(1, static_cast<int>(std::lround(width_ * renderScale_)));
+  sceneH_ = std::max(1, static_cast<int>(std::lround(height_ * renderScale_)));
+  EnsureTarget(scene_, sceneW_, sceneH_, true);
   glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
-  glViewport(0, 0, width_, height_);
+  glViewport(0, 0, sceneW_, sceneH_);
   glDepthMask(GL_TRUE);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -327,7 +337,7 @@ void GLRenderBackend::DrawShadowMap(const ViewData& view, const std::vector<cons
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
-  glViewport(0, 0, width_, height_);
+  glViewport(0, 0, sceneW_, sceneH_);
 }
 
 void GLRenderBackend::DrawSky(const ViewData& view) {
@@ -490,7 +500,7 @@ void GLRenderBackend::DrawView(const ViewData& view, const std::vector<const Dra
   drewFrame_ = true;
   if (view.shadows) DrawShadowMap(view, shadowCasters);
   glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
-  glViewport(0, 0, width_, height_);
+  glViewport(0, 0, sceneW_, sceneH_);
   glDepthMask(GL_TRUE);
   if (view.clear == 1) {
     glClearColor(view.background.r, view.background.g, view.background.b, 1);
@@ -529,6 +539,8 @@ void GLRenderBackend::EndFrame(const PostEffects& post) {
   glUniform1f(post_["u_exposure"], post.exposure);
   glUniform1f(post_["u_gamma"], post.gamma);
   glUniform1f(post_["u_saturation"], post.saturation);
+  glUniform1i(post_["u_aa"], post.antiAliasing ? 1 : 0);
+  glUniform2f(post_["u_texel"], 1.0f / static_cast<float>(sceneW_), 1.0f / static_cast<float>(sceneH_));
   // Every sampler gets a texture of its kind bound, used or not: drivers may refuse the draw otherwise.
   glActiveTexture(GL_TEXTURE2);
   glBindTexture(GL_TEXTURE_2D, prev ? prev->color : scene_.color);
@@ -571,6 +583,42 @@ void GLRenderBackend::EndFrame(const PostEffects& post) {
       }
     }
   }
+}
+
+bool GLRenderBackend::BeginPicture(int width, int height) {
+  // The picture target stands in for the frame's scene target until EndPicture.
+  savedScene_ = scene_;
+  savedW_ = width_;
+  savedH_ = height_;
+  savedSceneW_ = sceneW_;
+  savedSceneH_ = sceneH_;
+  EnsureTarget(picture_, width, height, true);
+  scene_ = picture_;
+  width_ = width;
+  height_ = height;
+  sceneW_ = width;
+  sceneH_ = height;
+  glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
+  glViewport(0, 0, width_, height_);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glClearColor(0, 0, 0, 0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  return true;
+}
+
+void GLRenderBackend::EndPicture(std::vector<uint8_t>& rgba) {
+  rgba.assign(static_cast<size_t>(width_) * height_ * 4, 0);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, picture_.fbo);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  scene_ = savedScene_;
+  width_ = savedW_;
+  height_ = savedH_;
+  sceneW_ = savedSceneW_;
+  sceneH_ = savedSceneH_;
+  glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
+  glViewport(0, 0, sceneW_, sceneH_);
 }
 
 bool GLRenderBackend::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {

@@ -20,6 +20,10 @@ struct QualityLevel {
   float shadowDistance;
   /// Multiplies every particle system's emission (cheaper effects on small levels).
   float particleBudget;
+  /// The 3D scene is drawn at this fraction of the screen's resolution and scaled up (the UI is not).
+  float renderScale;
+  /// Edges smoothed in the final pass.
+  bool antiAliasing;
 };
 
 class QualitySettings : public EngineService {
@@ -42,6 +46,8 @@ class QualitySettings : public EngineService {
   static int shadowResolution();
   static float shadowDistance();
   static float particleBudget();
+  static float renderScale();
+  static bool antiAliasing();
   /// Frames per second the loop aims for; -1 runs as fast as vsync allows. Default 60.
   static int targetFrameRate();
   static void setTargetFrameRate(int fps);
@@ -56,6 +62,8 @@ class QualitySettings : public EngineService {
   int shadowResolution_ = 1024;
   float shadowDistance_ = 50.0f;
   float particleBudget_ = 1.0f;
+  float renderScale_ = 1.0f;
+  bool antiAliasing_ = false;
   int targetFrameRate_ = 60;
   int vSyncCount_ = 1;
 };

@@ -75,6 +75,7 @@ struct ParticleBatch {
 };
 
 struct PostEffects {
+  bool antiAliasing = false;
   bool motionBlur = false;
   float blurAmount = 0;
   bool colorGrading = false;
@@ -92,6 +93,8 @@ class RenderBackend {
   /// False when the backend only counts: the renderer then skips building vertex data.
   virtual bool needsGeometry() const { return true; }
   virtual void BeginFrame(int width, int height) = 0;
+  /// Size of the 3D scene relative to the frame (below 1 on the cheap quality levels).
+  virtual void SetRenderScale(float) {}
   /// One camera's view: shadow map (when on), sky, opaque batches, transparent batches far to near,
   /// then particles.
   virtual void DrawView(const ViewData& view, const std::vector<const DrawBatch*>& shadowCasters,
@@ -101,6 +104,10 @@ class RenderBackend {
   virtual void EndFrame(const PostEffects& post) = 0;
   /// Top row first.
   virtual bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) = 0;
+  /// Draws the following views into a picture of its own instead of the frame (no post effects).
+  virtual bool BeginPicture(int, int) { return false; }
+  /// Ends the picture and reads it back, bottom row first.
+  virtual void EndPicture(std::vector<uint8_t>&) {}
 };
 
 /// Draws nothing (headless runs); the renderer still culls, batches and counts.

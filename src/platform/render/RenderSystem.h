@@ -56,6 +56,9 @@ class RenderSystem : public EngineService, public EngineModule {
 
   /// RGBA rows of the last rendered frame, top row first; false when the backend has none (null).
   bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
+  /// Renders what camera sees (enabled or not) into a new width x height texture, e.g. the garage's
+  /// bike pictures; null without a GPU (headless). Call from the main thread, between frames or in Update.
+  std::shared_ptr<class Texture2D> RenderToTexture(Camera* camera, int width, int height);
   /// Writes the last rendered frame as a PNG; false (and a log line) when it cannot.
   bool SaveScreenshot(const std::string& path);
 
@@ -63,6 +66,7 @@ class RenderSystem : public EngineService, public EngineModule {
   struct Cached;
   struct Group;
   Cached& GeometryOf(class MeshRenderer* r);
+  void BuildVertices(class MeshRenderer* r, Cached& c);
   void DrawCamera(Camera* cam, float aspect, bool isMain);
   void Prune();
 

@@ -5,6 +5,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/LayoutGroup.h"
 #include "platform/ui/UiSystem.h"
 
 namespace vq {
@@ -43,6 +44,8 @@ void Canvas::UpdateLayout() {
   rt->setLocalPosition({s.x * 0.5f, s.y * 0.5f, 0});
   rt->setLocalRotation(Quaternion{});
   rt->setLocalScale({1, 1, 1});
+  rt->RefreshTree();
+  ArrangeLayoutGroups(rt);
   rt->RefreshTree();
 }
 

@@ -1,5 +1,6 @@
 #include "platform/ui/UiSnapshot.h"
 
+#include <cstdlib>
 #include <vector>
 
 #include <SDL.h>
@@ -27,6 +28,9 @@ bool Open() {
   Context& c = Ctx();
   if (c.tried) return c.gl != nullptr;
   c.tried = true;
+  // Without a display the snapshot still works through EGL.
+  if (!SDL_WasInit(SDL_INIT_VIDEO) && !std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     Log::warn("UiSnapshot: no video: {}", SDL_GetError());
     return false;

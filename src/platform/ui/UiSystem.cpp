@@ -9,6 +9,7 @@
 #include "platform/services/Application.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiOverlayGl.h"
 #include "platform/ui/UiSdlBridge.h"
 
@@ -38,30 +39,45 @@ Rect CanvasBounds(const RectTransform* rt) {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
-/// The clip of every RectMask2D at or above t, and the alpha and raycast blocking of its groups.
+/// What a graphic takes from the objects above it: the clip of every RectMask2D, the alpha and raycast
+/// blocking of every CanvasGroup.
 struct Inherited {
   ClipState clip;
   float alpha = 1.0f;
   bool blocksRaycasts = true;
 };
 
-Inherited InheritedOf(const Transform* t) {
+struct Visit {
+  Graphic* graphic;
   Inherited in;
-  for (; t; t = t->parent()) {
-    GameObject* go = t->gameObject();
-    if (go->GetComponent<RectMask2D>() && go->GetComponent<RectMask2D>()->enabled())
+};
+
+/// Active graphics in draw order with what they inherit, in one walk down the tree.
+void Walk(const Transform* t, Inherited in, bool root, std::vector<Visit>& out) {
+  GameObject* go = t->gameObject();
+  if (!go->activeInHierarchy()) return;
+  if (!root && go->GetComponent<Canvas>()) in = Inherited{};  // a nested canvas starts afresh
+  for (auto& c : go->components()) {
+    if (auto* m = dynamic_cast<RectMask2D*>(c.get()); m && m->enabled())
       if (auto* rt = dynamic_cast<const RectTransform*>(t)) {
         Rect r = CanvasBounds(rt);
         in.clip.rect = in.clip.clipped ? Intersect(in.clip.rect, r) : r;
         in.clip.clipped = true;
       }
-    if (auto* g = go->GetComponent<CanvasGroup>()) {
+    if (auto* g = dynamic_cast<CanvasGroup*>(c.get())) {
       in.alpha *= g->alpha;
       if (!g->blocksRaycasts) in.blocksRaycasts = false;
     }
-    if (go->GetComponent<Canvas>()) break;
   }
-  return in;
+  for (auto& c : go->components())
+    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled()) out.push_back({g, in});
+  for (const Transform* ch : t->children()) Walk(ch, in, false, out);
+}
+
+std::vector<Visit> Visits(const Canvas* c) {
+  std::vector<Visit> out;
+  Walk(c->transform(), Inherited{}, true, out);
+  return out;
 }
 
 uint8_t Mul(uint8_t a, float f) {
@@ -116,13 +132,11 @@ std::vector<Graphic*> UiSystem::RaycastAll(Vector2 screen) const {
   for (Canvas* c : canvases) c->UpdateLayout();
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
     Vector2 p = (*it)->ScreenToCanvas(screen);
-    auto graphics = (*it)->CollectGraphics();
-    for (auto g = graphics.rbegin(); g != graphics.rend(); ++g) {
-      if (!(*g)->raycastTarget || !(*g)->Raycast(p)) continue;
-      Inherited in = InheritedOf((*g)->transform());
-      if (!in.blocksRaycasts) continue;
-      if (in.clip.clipped && !in.clip.rect.Contains(p)) continue;
-      hits.push_back(*g);
+    auto visits = Visits(*it);
+    for (auto v = visits.rbegin(); v != visits.rend(); ++v) {
+      if (!v->graphic->raycastTarget || !v->in.blocksRaycasts) continue;
+      if (v->in.clip.clipped && !v->in.clip.rect.Contains(p)) continue;
+      if (v->graphic->Raycast(p)) hits.push_back(v->graphic);
     }
   }
   return hits;
@@ -134,10 +148,12 @@ const UiDrawList& UiSystem::BuildDrawList() {
     canvas->UpdateLayout();
     const float s = canvas->scaleFactor();
     const float h = static_cast<float>(height_);
-    for (Graphic* g : canvas->CollectGraphics()) {
+    for (const Visit& visit : Visits(canvas)) {
+      Graphic* g = visit.graphic;
+      const Inherited& in = visit.in;
+      if (in.alpha <= 0.0f) continue;
       const VertexHelper& vh = g->mesh();
       if (vh.indices().empty()) continue;
-      Inherited in = InheritedOf(g->transform());
       if (in.alpha <= 0.0f) continue;
       Color tint = g->tint();
       tint.a *= in.alpha;
@@ -160,10 +176,23 @@ const UiDrawList& UiSystem::BuildDrawList() {
       }
       const glm::mat4& m = g->transform()->localToWorldMatrix();
       const uint32_t base = static_cast<uint32_t>(list_.vertices.size());
+      const bool plain = tint == Color::white();
+      // Labels land on whole screen pixels so their glyphs stay sharp wherever the layout puts them.
+      float snapX = 0, snapY = 0;
+      if (dynamic_cast<const Text*>(g)) {
+        float ox = m[3].x * s, oy = h - m[3].y * s;
+        snapX = std::round(ox) - ox;
+        snapY = std::round(oy) - oy;
+      }
       for (const UIVertex& v : vh.vertices()) {
         glm::vec4 p = m * glm::vec4(v.position.x, v.position.y, 0, 1);
-        list_.vertices.push_back({p.x * s, h - p.y * s, v.uv0.x, v.uv0.y, Mul(v.color.r, tint.r), Mul(v.color.g, tint.g),
-                                  Mul(v.color.b, tint.b), Mul(v.color.a, tint.a)});
+        p.x += snapX / s;
+        p.y -= snapY / s;
+        if (plain)
+          list_.vertices.push_back({p.x * s, h - p.y * s, v.uv0.x, v.uv0.y, v.color.r, v.color.g, v.color.b, v.color.a});
+        else
+          list_.vertices.push_back({p.x * s, h - p.y * s, v.uv0.x, v.uv0.y, Mul(v.color.r, tint.r), Mul(v.color.g, tint.g),
+                                    Mul(v.color.b, tint.b), Mul(v.color.a, tint.a)});
       }
       for (int i : vh.indices()) list_.indices.push_back(base + static_cast<uint32_t>(i));
       batch->indexCount += static_cast<int>(vh.indices().size());

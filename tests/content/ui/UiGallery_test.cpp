@@ -3,7 +3,12 @@
 #include <filesystem>
 
 #include "content/scenes/Scenes.h"
+#include "game/ui/ConfirmPanel.h"
 #include "game/ui/MessageDialog.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Text.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -34,6 +39,51 @@ TEST_F(UiGalleryTest, BuildsAndRendersAtTwoScreenSizes) {
     ASSERT_TRUE(RenderOverlaySnapshot(w, h, path));
     EXPECT_GT(std::filesystem::file_size(path), 10000u);
   }
+}
+
+TEST_F(UiGalleryTest, TypingAndConfirmingThroughThePointer) {
+  content::RegisterScenes(*engine);
+  engine->LoadScene(content::UI_GALLERY_SCENE);
+  Frames(60 * 4);
+  UiSystem::Get().SetScreenSize(1280, 720);
+  auto centreOfObject = [](GameObject* go) {
+    auto c = dynamic_cast<RectTransform*>(go->transform())->GetWorldCorners();
+    return go->GetComponentInParent<Canvas>()->CanvasToScreen({(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2});
+  };
+  auto centreOf = [&](const std::string& name) {
+    GameObject* go = GameObject::Find(name);
+    EXPECT_NE(go, nullptr) << name;
+    return centreOfObject(go);
+  };
+  EventSystem& es = EventSystem::Get();
+  Vector2 field = centreOf("NameField");
+  es.PointerDown(field);
+  es.PointerUp(field);
+  es.TextInput("Ghost Rider \xF0\x9F\x8F\x8D and a very long tail");
+  Frames(2);
+  auto* input = GameObject::Find("NameField")->GetComponent<InputField>();
+  EXPECT_EQ(input->length(), 16) << "the gallery's field takes 16 characters";
+  Vector2 buy = centreOf("BuyButton");
+  es.PointerDown(buy);
+  es.PointerUp(buy);
+  Frames(2);
+  ConfirmPanel* panel = FindObjectOfType<ConfirmPanel>();
+  ASSERT_NE(panel, nullptr);
+  if (OverlaySnapshotAvailable()) {
+    const std::string dir = std::string(VELQUORA_BINARY_DIR) + "/screenshots";
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(RenderOverlaySnapshot(1280, 720, dir + "/ui_gallery_confirm.png"));
+  }
+  GameObject* confirm = nullptr;
+  for (auto* b : panel->gameObject()->GetComponentsInChildren<Button>())
+    if (b->name() == "ConfirmButton") confirm = b->gameObject();
+  ASSERT_NE(confirm, nullptr);
+  Vector2 ok = centreOfObject(confirm);
+  es.PointerDown(ok);
+  es.PointerUp(ok);
+  Frames(2);
+  EXPECT_EQ(FindObjectOfType<ConfirmPanel>(), nullptr);
+  EXPECT_EQ(GameObject::Find("Status")->GetComponent<Text>()->text(), "Confirmed") << "the confirm action ran";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The backend address: built in, then the environment, then the command line.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "game/config/RacingGameConfig.h"
 #include "support/TestSupport.h"
@@ -39,6 +40,7 @@ TEST(HomeUrl, OnlyWebAddressesAreTaken) {
 }
 
 TEST(HomeUrl, TheEnvironmentAndTheCommandLineOverrideTheBuiltInAddress) {
+  if (!std::filesystem::exists(VELQUORA_BINARY_DIR "/src/velquora")) GTEST_SKIP() << "the game executable is not built";
   const std::string plain = RunGame("env -u VELQUORA_BACKEND", "");
   EXPECT_NE(plain.find(std::string("homeUrl ") + RacingGameConfig::DEFAULT_HOME_URL), std::string::npos) << plain;
   const std::string fromEnv = RunGame("VELQUORA_BACKEND=https://env.test/velquora", "");

@@ -44,5 +44,17 @@ TEST_F(StartUpTest, BootingCreatesTheDatabaseAndLoadsEveryStore) {
   EXPECT_EQ(FindObjectsOfType<ProfileController>().size(), 1u);
 }
 
+TEST_F(StartUpTest, TheCatalogueAndTheProfileOutliveTheBootScene) {
+  content::RegisterScenes(*engine);
+  engine->RegisterScene("Next", [](Scene&) { GameObject::Create("Empty"); });
+  engine->LoadScene(content::BOOT_SCENE);
+  Frames(2);
+  engine->LoadScene("Next");
+  Frames(3);
+  ASSERT_TRUE(RacingGameConfig::instance);
+  EXPECT_TRUE(RacingGameConfig::instance->GetBikeConfig(1));
+  EXPECT_TRUE(ProfileController::instance);
+}
+
 }  // namespace
 }  // namespace vq::test

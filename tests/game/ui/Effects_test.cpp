@@ -4,6 +4,7 @@
 #include "game/ui/CountAnimation.h"
 #include "game/ui/TextVerticalGradient3.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Time.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
 #include "support/TestSupport.h"
@@ -111,6 +112,7 @@ TEST_F(EffectsTest, CountFromZeroToAThousandEndsExactlyAfterAboutTwoPointNineSec
   auto* count = go->AddComponent<CountAnimation>();
   count->GetNumber();
   count->Count();
+  Time::setTimeScale(0);  // counts on real time, also in a paused game
   float t = 0;
   std::vector<std::string> shown;
   while (!count->endedAnimation && t < 10) {
@@ -118,6 +120,7 @@ TEST_F(EffectsTest, CountFromZeroToAThousandEndsExactlyAfterAboutTwoPointNineSec
     t += 1.0f / 60;
     shown.push_back(label->text());
   }
+  Time::setTimeScale(1);
   EXPECT_NEAR(t, 1000.0f / 350.0f, 0.05f);
   EXPECT_EQ(label->text(), "1000");
   EXPECT_EQ(shown[0], "6");

@@ -201,7 +201,8 @@ TEST_F(InputTest, FingersGetTheLowestFreeIdAndQuickTapsAreNotLost) {
   InputScript::TouchCancel(9);
   Frame();
   EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Canceled);
-  EXPECT_EQ(Input::GetTouch(5).phase, TouchPhase::Began) << "out of range reads a zero touch";
+  EXPECT_EQ(Input::GetTouch(5).phase, TouchPhase::Canceled) << "out of range is never a new press";
+  EXPECT_EQ(Input::GetTouch(-1).fingerId, -1);
 }
 
 TEST_F(InputTest, MouseActsAsOneTouchOnDesktop) {

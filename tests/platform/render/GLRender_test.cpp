@@ -218,6 +218,85 @@ TEST_F(GLRenderTest, ColourGradingAndMotionBlurChangeTheFinalImage) {
   EXPECT_GT(smeared.b - smeared.r, ground.b - ground.r + 0.1f) << "last frame's sky shows through";
 }
 
+TEST_F(GLRenderTest, PointLightsReachTheirRangeTransparencyBlendsAndUnlitGlows) {
+  OPEN_OR_SKIP();
+  RenderSettings& rs = RenderSettings::current();
+  rs.skybox = nullptr;
+  rs.ambientSkyColor = rs.ambientGroundColor = Color(0.1f, 0.1f, 0.1f);
+  GameObject* cam = GameObject::Create("Cam");
+  cam->setTag("MainCamera");
+  cam->transform()->setPosition({0, 20, 0});
+  cam->transform()->setEulerAngles({90, 0, 0});
+  cam->AddComponent<Camera>()->backgroundColor = Color::black();
+  auto grey = std::make_shared<Material>("grey", Color(0.8f, 0.8f, 0.8f));
+  AddMeshRenderer(GameObject::Create("Floor"), Mesh::CreatePlane(80, 80), grey);
+  // A lamp over the left part of the floor, 6 units of reach.
+  GameObject* lamp = GameObject::Create("Lamp");
+  lamp->transform()->setPosition({-8, 1, 0});
+  Light* l = lamp->AddComponent<Light>();
+  l->type = LightType::Point;
+  l->range = 6;
+  l->intensity = 1.5f;
+  // A half-transparent blue pane over the right part, and an unlit red tile in the middle.
+  auto glass = std::make_shared<Material>("glass", Color(0, 0, 1, 0.5f));
+  glass->transparent = true;
+  glass->unlit = true;
+  GameObject* pane = GameObject::Create("Pane");
+  pane->transform()->setPosition({8, 2, 0});
+  AddMeshRenderer(pane, Mesh::CreatePlane(4, 4), glass);
+  auto lamp2 = std::make_shared<Material>("tile", Color(1, 0, 0));
+  lamp2->unlit = true;
+  GameObject* tile = GameObject::Create("Tile");
+  tile->transform()->setPosition({0, 0.5f, 0});
+  AddMeshRenderer(tile, Mesh::CreatePlane(2, 2), lamp2);
+  Render();
+
+  auto at = [&](float worldX) {
+    const float halfWidth = 20.0f * std::tan(Mathf::Deg2Rad * 30.0f) * kW / kH;
+    const float fx = 0.5f + worldX / (2.0f * halfWidth);
+    return Mean(fx - 0.01f, 0.48f, fx + 0.01f, 0.52f);
+  };
+  const Rgb underLamp = at(-8), pastRange = at(-15), underPane = at(8), onTile = at(0);
+  EXPECT_GT(underLamp.luma(), pastRange.luma() + 0.3f) << "the lamp lights the floor under it";
+  EXPECT_LT(pastRange.luma(), 0.12f) << "beyond its range only ambient light";
+  EXPECT_GT(underPane.b, underPane.r + 0.3f) << "blue glass over the floor";
+  EXPECT_GT(underPane.r, 0.02f) << "the floor shows through the glass";
+  EXPECT_GT(onTile.r, 0.95f) << "unlit surfaces show their colour whatever the light";
+  EXPECT_LT(onTile.g, 0.05f);
+}
+
+TEST_F(GLRenderTest, ACameraRendersIntoATextureWithAClearBackground) {
+  OPEN_OR_SKIP();
+  LoadDemo();
+  Render();
+  const FrameStats before = renderer->lastFrame();
+  GameObject* shot = GameObject::Create("PictureCamera");
+  shot->transform()->setPosition({0, 100, -5});
+  Camera* cam = shot->AddComponent<Camera>();
+  cam->clearFlags = Camera::ClearFlags::Depth;  // keep the picture's see-through background
+  cam->fieldOfView = 30;
+  cam->setEnabled(false);  // only for pictures, not for the screen
+  auto red = std::make_shared<Material>("red", Color(1, 0, 0));
+  red->unlit = true;
+  GameObject* model = GameObject::Create("Model");
+  model->transform()->setPosition({0, 100, 0});
+  AddMeshRenderer(model, Mesh::CreateBox({1, 1, 1}), red);
+
+  auto tex = renderer->RenderToTexture(cam, 64, 48);
+  ASSERT_TRUE(tex);
+  EXPECT_EQ(tex->width(), 64);
+  EXPECT_EQ(tex->height(), 48);
+  const Color mid = tex->GetPixel(32, 24), corner = tex->GetPixel(1, 46);  // rows count from the bottom
+  EXPECT_GT(mid.r, 0.9f);
+  EXPECT_LT(mid.g, 0.1f);
+  EXPECT_NEAR(mid.a, 1.0f, 0.01f);
+  EXPECT_LT(corner.a, 0.01f) << "nothing drawn there";
+  EXPECT_EQ(renderer->lastFrame().drawCalls, before.drawCalls) << "the picture is not counted in the frame";
+  Render();  // the screen goes on as before
+  EXPECT_EQ(w, kW);
+  EXPECT_GT(Mean(0.3f, 0.02f, 0.7f, 0.15f).b, 0.5f);
+}
+
 class CornerOverlay : public OverlayPass {
  public:
   void DrawOverlay(int width, int height) override {
@@ -259,6 +338,23 @@ TEST_F(GLRenderTest, OverlayPassesDrawOnTopOfTheFinishedFrameAndReachTheScreensh
   EXPECT_EQ(ph, kH);
   EXPECT_EQ(data[(static_cast<size_t>(ph - 4) * pw + 4) * 4], 255) << "the PNG is the same way up";
   stbi_image_free(data);
+}
+
+TEST_F(GLRenderTest, CheapLevelsDrawTheSceneSmallerAndScaleItUpToTheFullFrame) {
+  OPEN_OR_SKIP();
+  LoadDemo();
+  for (int level : {0, 1, 5}) {
+    QualitySettings::SetQualityLevel(level);
+    Render();
+    ASSERT_EQ(w, kW);
+    ASSERT_EQ(h, kH);
+    const Rgb sky = Mean(0.3f, 0.02f, 0.7f, 0.15f), road = Mean(0.35f, 0.85f, 0.65f, 0.98f);
+    EXPECT_GT(sky.b, sky.r + 0.15f) << "level " << level;
+    EXPECT_LT(road.saturation(), 0.12f) << "level " << level;
+    // The whole frame is covered: the right edge and the bottom row are scene, not the cleared black.
+    EXPECT_GT(Mean(0.97f, 0.0f, 1.0f, 1.0f).luma(), 0.15f) << "level " << level;
+    EXPECT_GT(Mean(0.0f, 0.97f, 1.0f, 1.0f).luma(), 0.15f) << "level " << level;
+  }
 }
 
 TEST_F(GLRenderTest, ShadersAlsoBuildForOpenGLES) {

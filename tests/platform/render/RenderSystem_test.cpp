@@ -191,6 +191,8 @@ TEST_F(RenderSystemTest, CameraPicksTheTaggedMainAndProjectsPoints) {
   EXPECT_NEAR(p.z, 15, 0.01f);
 }
 
+TEST_F(RenderSystemTest, PicturesNeedAGpu) { EXPECT_EQ(renderer->RenderToTexture(camera, 32, 32), nullptr); }
+
 TEST_F(RenderSystemTest, MaterialCopyLeavesTheSharedOneAlone) {
   MeshRenderer* a = Box({0, 0, 10});
   MeshRenderer* b = Box({1, 0, 10});

@@ -5,6 +5,8 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/Shadow.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -53,6 +55,31 @@ TEST_F(WidgetsTest, LabelMeshIsSixStreamVerticesPerCharacterInCornerOrder) {
   // Control characters are not drawn; broken UTF-8 shows a replacement, never a crash.
   t->setText(std::string("x\x01y\xff\xfe"));
   EXPECT_EQ(t->mesh().vertices().size(), 4u * 4u);
+}
+
+TEST_F(WidgetsTest, LabelsWrapAtSpacesAndAlignInTheirRectangle) {
+  if (!Font::Default()) GTEST_SKIP() << "Roboto is not installed";
+  auto* t = Ui("Label", {200, 200})->AddComponent<Text>();
+  t->setFontSize(30);
+  t->setText("one two three four five");
+  auto lines = [&] {
+    std::vector<float> tops;
+    const auto& v = t->mesh().vertices();
+    for (size_t i = 0; i < v.size(); i += 4)
+      if (tops.empty() || std::abs(tops.back() - v[i].position.y) > 20) tops.push_back(v[i].position.y);
+    return tops.size();
+  };
+  EXPECT_GT(lines(), 1u);
+  for (const auto& v : t->mesh().vertices()) EXPECT_LE(v.position.x, 100.5f) << "nothing past the right edge";
+  t->setHorizontalOverflow(HorizontalWrapMode::Overflow);
+  EXPECT_EQ(lines(), 1u);
+  // Centred text sits around the middle; right-aligned text ends at the right edge.
+  t->setText("ab");
+  t->setAlignment(TextAnchor::MiddleCenter);
+  const auto& c = t->mesh().vertices();
+  EXPECT_NEAR((c[0].position.x + c[5].position.x) / 2, 0, 4);  // left of the a, right of the b
+  t->setAlignment(TextAnchor::MiddleRight);
+  EXPECT_NEAR(t->mesh().vertices()[5].position.x, 100, 4);
 }
 
 TEST_F(WidgetsTest, LabelGlyphsFollowTheScreenScale) {
@@ -256,6 +283,62 @@ TEST_F(WidgetsTest, NamedAnimationsPlayOnTriggerAndStop) {
   float held = go->transform()->localScale().x;
   Frames(10, 1.0f / 60);
   EXPECT_EQ(go->transform()->localScale().x, held);
+}
+
+}  // namespace
+}  // namespace vq
+
+namespace vq {
+namespace {
+
+TEST_F(WidgetsTest, LayoutGroupStacksActiveChildrenAndFitsItsContent) {
+  GameObject* list = Ui("List", {300, 0});
+  auto* layout = list->AddComponent<LayoutGroup>();
+  layout->spacing = 10;
+  layout->padding = {5, 5, 20, 20};
+  layout->fitContent = true;
+  std::vector<RectTransform*> rows;
+  for (int i = 0; i < 4; ++i) {
+    auto* r = EnsureRectTransform(Ui("Row" + std::to_string(i), {50, 40}, list->transform()));
+    rows.push_back(r);
+  }
+  rows[2]->gameObject()->SetActive(false);
+  Frames(1);
+  canvas->UpdateLayout();
+  auto* lr = EnsureRectTransform(list);
+  EXPECT_FLOAT_EQ(lr->rect().height, 20 + 3 * 40 + 2 * 10 + 20);
+  auto top = [](RectTransform* r) { return r->GetWorldCorners()[1]; };
+  float listTop = top(lr).y;
+  EXPECT_FLOAT_EQ(listTop - top(rows[0]).y, 20);
+  EXPECT_FLOAT_EQ(listTop - top(rows[1]).y, 70);
+  EXPECT_FLOAT_EQ(listTop - top(rows[3]).y, 120) << "the inactive row takes no room";
+  EXPECT_FLOAT_EQ(rows[0]->rect().width, 290);
+  EXPECT_FLOAT_EQ(top(rows[0]).x - top(lr).x, 5);
+}
+
+}  // namespace
+}  // namespace vq
+
+namespace vq {
+namespace {
+
+TEST_F(WidgetsTest, ShadowAndOutlineDrawCopiesUnderTheGraphic) {
+  GameObject* go = Ui("Badge", {100, 40});
+  auto* img = go->AddComponent<Image>();
+  img->setColor(Color(1, 1, 1, 0.5f));
+  auto* sh = go->AddComponent<Shadow>();
+  Frames(1);
+  const VertexHelper& vh = img->mesh();
+  ASSERT_EQ(vh.vertices().size(), 8u);
+  EXPECT_EQ(vh.vertices()[0].position.x, -50 + 1.5f);
+  EXPECT_EQ(vh.vertices()[0].color.r, 0);
+  EXPECT_EQ(vh.vertices()[0].color.a, 64) << "half the shadow alpha of a half-transparent graphic";
+  EXPECT_EQ(vh.vertices()[4].color.r, 255) << "the graphic itself comes last, on top";
+  sh->setEnabled(false);
+  go->AddComponent<Outline>();
+  Frames(1);
+  EXPECT_EQ(img->mesh().vertices().size(), 20u);
+  EXPECT_EQ(img->mesh().indices().size(), 30u);
 }
 
 }  // namespace

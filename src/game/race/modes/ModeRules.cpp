@@ -11,6 +11,19 @@ namespace {
 int Trunc(float v) { return static_cast<int>(v); }
 }  // namespace
 
+std::string ModeName(int mode) {
+  switch (mode) {
+    case ModeCode::CAREER: return "CAREER";
+    case ModeCode::ENDLESS: return "ENDLESS";
+    case ModeCode::TIME: return "TIME";
+    case ModeCode::DISTANCE: return "DISTANCE";
+    case ModeCode::XPEED: return "XPEED";
+    case ModeCode::MARATHON: return "MARATHON";
+    case ModeCode::FREE: return "FREE";
+    default: return std::to_string(mode);
+  }
+}
+
 RaceReward ComputeReward(const RaceTally& t, bool freeMode) {
   RaceReward r;
   if (freeMode) {

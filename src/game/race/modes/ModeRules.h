@@ -53,6 +53,9 @@ struct RaceReward {
   int expAdd = 0;
 };
 
+/// The mode's enumerator name ("ENDLESS"); the code in decimal for any other.
+std::string ModeName(int mode);
+
 /// Coins and experience of a race; the free mode pays at least 100 + 100 and nothing for near misses.
 RaceReward ComputeReward(const RaceTally& t, bool freeMode);
 

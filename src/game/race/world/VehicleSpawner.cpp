@@ -92,22 +92,7 @@ bool VehicleSpawner::SpawnCar() {
   }
   GameObject* p = player.get();
   if (!p || Lines.empty() || vehiclePrefabs.empty()) return false;
-  const float bikeX = p->transform()->position().x;
-
-  std::vector<int> order(Lines.size());
-  for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
-  auto laneGap = [&](int i) {
-    GameObject* lane = Lines[static_cast<size_t>(i)].get();
-    return lane ? std::fabs(lane->transform()->position().x - bikeX) : INFINITY;
-  };
-  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return laneGap(a) < laneGap(b); });
-
-  std::vector<int> weights = LaneWeights(Lines.size());
-  for (int w : weights) Log::info("Vehicle Spawn Sort weight {}", w);
-  weights.resize(Lines.size());  // a weight for each lane there is
-  const int r = RandomUtil::rand(weights);
-  const int b = order[static_cast<size_t>(std::max(r, 0))];
-  Log::info("Vehicle Spawn rand line {} {}", r, b);
+  const int b = PickLane(p->transform()->position().x);
 
   vehicleIdx = vehicleIdx + 1 >= static_cast<int>(vehiclePrefabs.size()) ? 0 : vehicleIdx + 1;
 
@@ -145,6 +130,24 @@ bool VehicleSpawner::SpawnCar() {
   ++idSeq;
   vehicles.emplace_back(car);
   return true;
+}
+
+int VehicleSpawner::PickLane(float bikeX) const {
+  std::vector<int> order(Lines.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+  auto laneGap = [&](int i) {
+    GameObject* lane = Lines[static_cast<size_t>(i)].get();
+    return lane ? std::fabs(lane->transform()->position().x - bikeX) : INFINITY;
+  };
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return laneGap(a) < laneGap(b); });
+
+  std::vector<int> weights = LaneWeights(Lines.size());
+  for (int w : weights) Log::info("Vehicle Spawn Sort weight {}", w);
+  weights.resize(Lines.size());  // fewer lanes than weights: only the lanes there are can be drawn
+  const int r = std::max(RandomUtil::rand(weights), 0);
+  const int b = order[static_cast<size_t>(r)];
+  Log::info("Vehicle Spawn rand line {} {}", r, b);
+  return b;
 }
 
 bool VehicleSpawner::FindFreeSpot(GameObject* lane, int, Vector3& spot) const {

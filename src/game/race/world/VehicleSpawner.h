@@ -39,6 +39,8 @@ class VehicleSpawner : public Component {
 
   /// One spawn attempt; true when a car was placed.
   bool SpawnCar();
+  /// Draws a lane for a bike at x: lanes sorted nearest first, weighted 10, 9, 8, 7, 6, 5, 5, 5...
+  int PickLane(float bikeX) const;
   /// Takes a car out of the traffic and pools it.
   void RemoveVehicle(GameObject* car);
   /// The lane weights for n lanes: 10, 9, 8, 7, 6, 5, 5, then 5 for each further lane.

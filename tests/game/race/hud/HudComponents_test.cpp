@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include "../modes/FakeModeSession.h"
+#include "content/hud/RaceHudLayout.h"
+#include "game/race/bike/PlayerController.h"
+#include "game/race/hud/DynamicScoreDisplayer.h"
+#include "game/race/hud/GameUI.h"
+#include "game/race/modes/GameSingleDistance.h"
+#include "game/race/modes/GameSingleEndless.h"
+#include "game/race/modes/GameSingleMarathon.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
+#include "support/TestSupport.h"
+
+namespace vq {
+namespace {
+
+constexpr float DT = 1.0f / 60.0f;
+
+class HudComponentsTest : public test::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    UiSystem::Get().SetScreenSize(1280, 720);
+  }
+  void TearDown() override {
+    GameUI::scoreSource = {};
+    GameUI::distanceSource = {};
+    EngineTest::TearDown();
+  }
+  /// A race object holding one mode handler, kept for the session's mode.
+  template <class H>
+  void MakeMode(int mode) {
+    session.mode = mode;
+    auto* h = GameObject::Create("GameManager")->AddComponent<H>();
+    ASSERT_TRUE(h->InitController(session));
+  }
+  test::FakeModeSession session;
+};
+
+TEST_F(HudComponentsTest, GoalDisplayOnlyInDistanceAndMarathonRaces) {
+  struct Case {
+    int mode;
+    const char* target;
+  };
+  for (const Case c : {Case{ModeCode::ENDLESS, ""}, Case{ModeCode::DISTANCE, "10.00"}, Case{ModeCode::MARATHON, "42.19"}}) {
+    if (c.mode == ModeCode::ENDLESS) MakeMode<GameSingleEndless>(c.mode);
+    if (c.mode == ModeCode::DISTANCE) MakeMode<GameSingleDistance>(c.mode);
+    if (c.mode == ModeCode::MARATHON) MakeMode<GameSingleMarathon>(c.mode);
+    content::RaceHud hud = content::BuildRaceHud();
+    float metres = 99999;
+    float score = 1234.9f;
+    GameUI::distanceSource = [&] { return metres; };
+    GameUI::scoreSource = [&] { return score; };
+    Frames(2, DT);
+    GameUI* ui = hud.gameUI;
+    const bool goal = c.mode != ModeCode::ENDLESS;
+    EXPECT_EQ(ui->distanceNode->activeSelf(), !goal) << c.mode;
+    EXPECT_EQ(ui->distanceProgressNode->activeSelf(), goal) << c.mode;
+    if (goal) {
+      EXPECT_EQ(ui->targetDistance->text(), c.target);
+      EXPECT_NEAR(ui->distanceProgressImg->fillAmount(), std::min(1.0f, 99999 / ui->totalDistance), 1e-4);
+    }
+    EXPECT_EQ(ui->distanceText->text(), "100.00");
+    EXPECT_EQ(ui->targetDistanceCur->text(), "100.00");
+    EXPECT_EQ(ui->totalScoreText->text(), "1234");
+    metres = 100000;
+    Frames(1, DT);
+    EXPECT_EQ(ui->distanceText->text(), "100.0");
+    for (auto* go : {hud.canvas->gameObject(), GameObject::Find("GameManager")}) Destroy(go);
+    Frames(1, DT);
+  }
+}
+
+TEST_F(HudComponentsTest, NearMissLabelsFollowTheRider) {
+  content::RaceHud hud = content::BuildRaceHud();
+  Frames(1, DT);
+  DynamicScoreDisplayer* d = hud.scores;
+  ASSERT_EQ(d->scoreTexts.size(), 10u);
+  PlayerController::OnNearMiss.Invoke(150, PlayerController::Left);
+  Frames(1, DT);
+  const int i = d->ring().index();
+  EXPECT_EQ(i, 1);
+  Text* label = d->scoreTexts[1].get();
+  EXPECT_EQ(label->text(), "+150");
+  EXPECT_FLOAT_EQ(label->color().a, 1);
+  for (int k = 0; k < 10; ++k) PlayerController::OnNearMiss.Invoke(100 + k, PlayerController::Right);
+  EXPECT_EQ(d->ring().index(), 1) << "the eleventh near miss reuses the first label used";
+  EXPECT_EQ(d->scoreTexts[1]->text(), "+109");
+  hud.scores->gameObject()->SetActive(false);
+  PlayerController::OnNearMiss.Invoke(999, PlayerController::Center);
+  EXPECT_EQ(d->ring().index(), 1) << "an inactive displayer does not listen";
+}
+
+}  // namespace
+}  // namespace vq
