@@ -357,6 +357,16 @@ std::shared_ptr<Mesh> SegmentLampMesh(SegmentKind kind) {
   return m;
 }
 
+std::shared_ptr<Mesh> CloudCoverMesh() {
+  static std::shared_ptr<Mesh> m;
+  if (!m) {
+    MeshBuilder b;
+    b.AddPlane(3000, 1800, Color::white());
+    m = b.Build("CloudCover");
+  }
+  return m;
+}
+
 std::shared_ptr<Mesh> FinishLineMesh() {
   static std::shared_ptr<Mesh> m;
   if (!m) {

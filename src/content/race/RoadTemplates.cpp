@@ -53,9 +53,9 @@ void BuildSegment(GameObject& root, int number, SegmentKind kind, const NextFn& 
   }
 
   if (RaceLookNow().night()) {
-    // Two of the four lamps throw real light; the glow of all four is in their material.
-    for (int i = 0; i < 2; ++i) {
-      GameObject* lampObj = Child(root, "StreetLight", SegmentLampPosition(kind, i * 2 + 1));
+    // Two of the four lamps, one each side, throw real light; the glow of all four is in their material.
+    for (int i : {0, 3}) {
+      GameObject* lampObj = Child(root, "StreetLight", SegmentLampPosition(kind, i));
       auto* light = lampObj->AddComponent<Light>();
       light->type = LightType::Point;
       light->color = Color::Hex(0xffd38a);
