@@ -57,7 +57,10 @@ float WholeCycles(float hz, float seconds) {
 }
 
 void FilterLooped(Buffer& b, Biquad f) {
-  for (float x : b) f.run(x);
+  // Our filters forget within a fraction of a second, so settling on the loop's last half second is
+  // the same as having run it forever.
+  const size_t settle = std::min(b.size(), static_cast<size_t>(kRate / 2));
+  for (size_t i = b.size() - settle; i < b.size(); ++i) f.run(b[i]);
   for (float& x : b) x = f.run(x);
 }
 
@@ -92,8 +95,12 @@ void AddClipped(Buffer& dst, const Buffer& src, long at, float gain) {
 }
 
 void Normalize(Buffer& b, float peak) {
-  float m = 0;
-  for (float x : b) m = std::max(m, std::fabs(x));
+  float lo = 0, hi = 0;
+  for (float x : b) {
+    lo = std::min(lo, x);
+    hi = std::max(hi, x);
+  }
+  const float m = std::max(hi, -lo);
   if (m <= 0) return;
   const float g = peak / m;
   for (float& x : b) x *= g;

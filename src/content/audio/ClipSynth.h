@@ -80,7 +80,7 @@ inline Buffer Silence(float seconds) { return Buffer(static_cast<size_t>(seconds
 /// A frequency nudged so it completes a whole number of cycles in `seconds` (loops stay in phase).
 float WholeCycles(float hz, float seconds);
 
-/// Filters the buffer in place as if it repeated forever: one pass to settle, one to keep.
+/// Filters the buffer in place as if it repeated forever: the filter settles on the loop's end first.
 void FilterLooped(Buffer& b, Biquad f);
 /// Filters a one-shot in place from silence.
 void Filter(Buffer& b, Biquad f);

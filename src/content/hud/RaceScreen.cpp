@@ -3,6 +3,7 @@
 #include <map>
 
 #include "content/hud/RaceHudLayout.h"
+#include "game/config/GameTypes.h"
 #include "game/race/GameManager.h"
 #include "game/race/GameManagerScene.h"
 #include "game/race/RaceLinks.h"
@@ -62,12 +63,12 @@ class RaceScreenBinder : public Component {
     bike = b;
     rider = b->GetComponentInParent<PlayerController>();
     if (!rider) rider = FindObjectOfType<PlayerController>();
-    input = FindObjectOfType<InputSystem>();
+    if (!input) input = FindObjectOfType<InputSystem>();
     hud.gameUI->bikeScript = bike;
     hud.gameUI->player = rider;
-    if (InputSystem* in = input.get()) ConnectControls(hud, in);
     bound = true;
-    Log::info("RaceScreen: bound to the bike{}{}", rider ? " and rider" : "", input ? " and input" : "");
+    Log::info("RaceScreen: bound to bike {} (top speed {} km/h){}{}", b->CfgId(), b->MaxSpeed(),
+              rider ? " and rider" : "", input ? " and input" : "");
   }
 };
 
@@ -162,7 +163,7 @@ void WirePanels(RaceHud& hud, RaceScreenBinder* binder) {
     ads->ShowRewardedAd();
   };
   rs.addDoubleCoins = [](int n) {
-    if (RaceRecords* r = RaceLinks::records) r->AddCoin(n, GameOverPanel::DOUBLE_COIN, "");
+    RaceLinks::Records()->AddCoin(n, GameOverPanel::DOUBLE_COIN, "");
   };
   rs.analytics = [](const std::string& what, const std::string& place) {
     RaceAnalytics* a = RaceLinks::analytics;
@@ -257,7 +258,7 @@ class LiveAutopilotRace : public AutopilotRace {
   AutopilotSummary Summary() const override {
     GameManager* gm = Gm();
     AutopilotSummary s;
-    s.mode = ModeName(static_cast<int>(gm->mode));
+    s.mode = EnumName(gm->mode);
     s.distance = ModeRiderLink::distance ? ModeRiderLink::distance() : 0;
     s.score = gm->totalScore;
     s.coins = gm->coinReward;
@@ -311,10 +312,17 @@ void AddRaceModesAndScreen(GameManager* gm) {
     h->sceneRefs.lowSpeedNode = hud.lowSpeedNode;
     h->sceneRefs.scoreNode = hud.scoreNode;
     h->sceneRefs.distanceNode = hud.gameUI->distanceNode;
+    h->sceneRefs.finishLine = gm->finishLineTemplate;
   }
+
+  // The race scene's input component, with the race screen's on-screen controls.
+  InputSystem* input = FindObjectOfType<InputSystem>(true);
+  if (!input) input = GameObject::Create("InputSystem")->AddComponent<InputSystem>();
+  ConnectControls(hud, input);
 
   auto* binder = GameObject::Create("RaceScreen")->AddComponent<RaceScreenBinder>();
   binder->hud = hud;
+  binder->input = input;
   LinkRider(binder);
   WirePanels(binder->hud, binder);
 

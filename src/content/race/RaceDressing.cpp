@@ -1,5 +1,6 @@
 #include "content/race/RaceDressing.h"
 
+#include "content/race/RaceLook.h"
 #include "game/race/bike/BikeCamera.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -91,32 +92,38 @@ void SetFogLook(PlaySceneType scenery) {
 
 GameObject* MakeWeatherFx(WeatherMode weather) {
   if (weather != WeatherMode::RAINY && weather != WeatherMode::SNOWY) return nullptr;
-  GameObject* go = GameObject::Create(weather == WeatherMode::RAINY ? "Rain" : "Snow");
-  go->AddComponent<FollowPlayer>();
-  // The emitter looks straight down; particles start anywhere over a wide disc around the rider.
+  const bool rain = weather == WeatherMode::RAINY;
+  GameObject* go = GameObject::Create(rain ? "Rain" : "Snow");
+  go->AddComponent<FollowPlayer>()->offset = rain ? Vector3{0, 14, 16} : Vector3{0, 11, 16};
+  // The emitter looks straight down; drops start anywhere over a disc around the view ahead.
   go->transform()->setEulerAngles({90, 0, 0});
   auto* ps = go->AddComponent<ParticleSystem>();
   ps->main.simulationSpace = ParticleSystemSimulationSpace::Local;
-  ps->shape.angle = 4;
-  ps->shape.radius = 34;
-  ps->main.endAlpha = 0.8f;
+  ps->shape.angle = 3;
+  ps->main.endAlpha = 0.85f;
   ps->main.endSizeMultiplier = 1;
-  if (weather == WeatherMode::RAINY) {
-    ps->main.startLifetime = 0.55f;
-    ps->main.startSpeed = 42;
-    ps->main.startSize = 0.09f;
-    ps->main.startColor = Color(0.78f, 0.84f, 0.95f, 0.75f);
-    ps->main.maxParticles = 900;
-    ps->emission.rateOverTime = 1500;
+  if (rain) {
+    ps->shape.radius = 20;
+    ps->main.startLifetime = 0.5f;
+    ps->main.startSpeed = 45;
+    ps->main.startSize = 0.16f;
+    ps->main.startColor = Color(0.8f, 0.86f, 0.96f, 0.8f);
+    ps->main.maxParticles = 2200;
+    ps->emission.rateOverTime = 4200;
   } else {
-    ps->main.startLifetime = 4.5f;
-    ps->main.startSpeed = 4.5f;
-    ps->main.startSize = 0.28f;
+    ps->shape.radius = 24;
+    ps->main.startLifetime = 3.6f;
+    ps->main.startSpeed = 4;
+    ps->main.startSize = 0.32f;
     ps->main.startColor = Color(1, 1, 1, 0.95f);
     ps->main.gravityModifier = 0.05f;
-    ps->main.maxParticles = 1100;
-    ps->emission.rateOverTime = 240;
+    ps->main.maxParticles = 2000;
+    ps->emission.rateOverTime = 520;
   }
+  // An overcast ceiling over the rider dims the evening sky the weather borrows.
+  GameObject* clouds = GameObject::Create("CloudCover");
+  clouds->AddComponent<FollowPlayer>()->offset = {0, 90, 300};
+  AttachMesh(clouds, CloudCoverMesh(), rain ? RaceMat::RainCloud : RaceMat::SnowCloud, false);
   return go;
 }
 

@@ -6,7 +6,7 @@ namespace vq::content {
 namespace {
 
 std::shared_ptr<Material>& Shared(RaceMat kind) {
-  static std::shared_ptr<Material> mats[5];
+  static std::shared_ptr<Material> mats[7];
   auto& m = mats[static_cast<int>(kind)];
   if (!m) {
     switch (kind) {
@@ -26,6 +26,14 @@ std::shared_ptr<Material>& Shared(RaceMat kind) {
         break;
       case RaceMat::Water:
         m = std::make_shared<Material>("RaceWater", Color::Hex(0x2c7fb8));
+        break;
+      case RaceMat::RainCloud:
+      case RaceMat::SnowCloud:
+        m = std::make_shared<Material>("RaceClouds", kind == RaceMat::RainCloud ? Color(0.3f, 0.32f, 0.37f, 0.78f)
+                                                                                : Color(0.78f, 0.8f, 0.85f, 0.7f));
+        m->unlit = true;
+        m->transparent = true;
+        m->doubleSided = true;
         break;
     }
   }

@@ -22,6 +22,8 @@ enum class RaceMat {
   TailLamp,  // unlit red glow
   Beam,      // transparent unlit cone of a head lamp at night
   Water,     // lit, slightly glossy blue sheet
+  RainCloud, // transparent dark grey ceiling of rain clouds
+  SnowCloud, // transparent pale grey ceiling of snow clouds
 };
 
 /// What the race world looks like in this race (read by builders while they make objects).
@@ -75,6 +77,9 @@ std::shared_ptr<Mesh> WheelMesh(float radius);
 
 /// A plain bike with a rider on it, for the stand-in rider.
 std::shared_ptr<Mesh> StandInBikeMesh();
+
+/// A wide sheet facing down, for a cloud ceiling.
+std::shared_ptr<Mesh> CloudCoverMesh();
 
 std::shared_ptr<Mesh> FinishLineMesh();
 std::shared_ptr<Mesh> FinishBannerMesh();

@@ -181,14 +181,19 @@ void AddDistantHills(MeshBuilder& b, const Palette& p, PropRng& r, int count, bo
 }
 
 void AddRockWall(MeshBuilder& b, PropRng& r, float side, float fromZ, float toZ, float rise) {
-  for (float z = fromZ; z < toZ; z += 12) {
+  // Overlapping faceted rock masses, leaning back from the road, rising or falling along the segment.
+  for (float z = fromZ; z < toZ; z += 10) {
     const float t = rise < 0 ? (toZ - z) / (toZ - fromZ) : rise > 0 ? (z - fromZ) / (toZ - fromZ) : 1;
-    const float h = (10 + r.range(0, 12)) * std::max(0.15f, t);
-    const float inner = kRailX + 1.5f + r.range(0, 1.5f);
-    const Color c = r.tint(kRock, 0.12f);
-    const float x0 = side < 0 ? -(inner + 16) : inner, x1 = side < 0 ? -inner : inner + 16;
-    b.AddBox({x0, -0.1f, z}, {x1, h, z + 12.5f}, c);
-    b.AddWedge({x0, h, z}, {x1, h + r.range(1, 4), z + 12.5f}, c * 0.92f);
+    const float h = (9 + r.range(0, 10)) * std::max(0.2f, t);
+    const float radius = r.range(7, 11);
+    const Color c = r.tint(kRock, 0.14f);
+    MeshBuilder rock;
+    rock.AddFrustum({0, 0, 0}, 1, r.range(0.3f, 0.55f), 1, 6, c, true);
+    const Vector3 at{side * (kRailX + 2.5f + radius * 0.8f + r.range(0, 2)), -0.3f, z + r.range(0, 5)};
+    b.AddBuilder(rock, MeshBuilder::TRS(at, Quaternion::Euler(0, r.range(0, 60), side * 6), {radius, h, radius * 1.2f}));
+    if (r.next() < 0.5f)
+      AddBlob(b, at + Vector3{-side * radius * 0.6f, 0, r.range(-3, 3)}, {r.range(1.5f, 3), r.range(1, 2.2f), r.range(1.5f, 3)},
+              c * 0.9f, r, 2, 5);
   }
 }
 
@@ -348,6 +353,16 @@ std::shared_ptr<Mesh> SegmentLampMesh(SegmentKind kind) {
       b.AddBoxCentered(p, {0.9f, 0.25f, 0.5f}, Color::white());
     }
     m = b.Build("SegmentLamps");
+  }
+  return m;
+}
+
+std::shared_ptr<Mesh> CloudCoverMesh() {
+  static std::shared_ptr<Mesh> m;
+  if (!m) {
+    MeshBuilder b;
+    b.AddPlane(3000, 1800, Color::white());
+    m = b.Build("CloudCover");
   }
   return m;
 }

@@ -53,9 +53,9 @@ void BuildSegment(GameObject& root, int number, SegmentKind kind, const NextFn& 
   }
 
   if (RaceLookNow().night()) {
-    // Two of the four lamps throw real light; the glow of all four is in their material.
-    for (int i = 0; i < 2; ++i) {
-      GameObject* lampObj = Child(root, "StreetLight", SegmentLampPosition(kind, i * 2 + 1));
+    // Two of the four lamps, one each side, throw real light; the glow of all four is in their material.
+    for (int i : {0, 3}) {
+      GameObject* lampObj = Child(root, "StreetLight", SegmentLampPosition(kind, i));
       auto* light = lampObj->AddComponent<Light>();
       light->type = LightType::Point;
       light->color = Color::Hex(0xffd38a);
@@ -81,7 +81,9 @@ Prefab Segment(const std::string& scenery, int number, SegmentKind kind, NextFn 
 
 Prefab MountainCutOut() { return Segment("Mountain", 5, SegmentKind::MountainCutOut); }
 Prefab MountainCut() {
-  return Segment("Mountain", 4, SegmentKind::MountainCut, [] { return std::vector<Prefab>{MountainCut(), MountainCutOut()}; }, true);
+  // Most cuttings end after one stretch; some run on.
+  return Segment("Mountain", 4, SegmentKind::MountainCut,
+                 [] { return std::vector<Prefab>{MountainCut(), MountainCutOut(), MountainCutOut()}; }, true);
 }
 Prefab MountainCutIn() {
   return Segment("Mountain", 3, SegmentKind::MountainCutIn, [] { return std::vector<Prefab>{MountainCut()}; });
@@ -90,7 +92,7 @@ Prefab MountainCutIn() {
 Prefab SeashoreLanding() { return Segment("Seashore", 4, SegmentKind::SeashoreLanding); }
 Prefab SeashoreBridge() {
   return Segment("Seashore", 3, SegmentKind::SeashoreBridge,
-                 [] { return std::vector<Prefab>{SeashoreBridge(), SeashoreLanding()}; }, true);
+                 [] { return std::vector<Prefab>{SeashoreBridge(), SeashoreLanding(), SeashoreLanding()}; }, true);
 }
 Prefab SeashoreApproach() {
   return Segment("Seashore", 2, SegmentKind::SeashoreApproach, [] { return std::vector<Prefab>{SeashoreBridge()}; });

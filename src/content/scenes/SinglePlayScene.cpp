@@ -1,5 +1,6 @@
 // The race scene: the session manager with its dressing records, the road spawner and manager, the
 // traffic spawner with its eight lanes, the spawn point, sun, sky, weather and the chase camera.
+#include "content/hud/RaceScreen.h"
 #include "content/race/RaceDressing.h"
 #include "content/race/RaceLook.h"
 #include "content/race/RaceTemplates.h"
@@ -42,7 +43,7 @@ class RiderFallback : public Component {
   void Awake() override {
     if (GameObject::FindWithTag("Player")) return;
     Log::warn("SinglePlay no bike template, riding the stand-in");
-    StandInRider* rider = StandInRider::Create(kSpawnAt.z, 120);
+    StandInRider* rider = StandInRider::Create(kSpawnAt.z, 180);
     rider->laneX = kSpawnAt.x;
     // The bike's camera expects a bike body; the plain chase view follows the stand-in instead.
     if (auto* cam = FindObjectOfType<BikeCamera>()) Destroy(cam);
@@ -127,6 +128,7 @@ void BuildSinglePlay(Scene&) {
   gm->windSound = GameClip(clips::Wind);
   if (!gm->windSound) gm->windSound = SynthesizeClip(clips::Wind);
   gm->finishLineTemplate = FinishLinePrefab();
+  AddRaceModesAndScreen(gm);
 
   MakeWeatherFx(weather);
 }

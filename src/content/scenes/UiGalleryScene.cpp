@@ -16,6 +16,7 @@
 #include "platform/services/Log.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/LayoutGroup.h"
+#include "platform/ui/Shadow.h"
 #include "platform/ui/NumberFormat.h"
 #include "platform/ui/Tween.h"
 #include "platform/ui/UiAnimation.h"
@@ -205,6 +206,9 @@ void BuildUiGallery(Scene&) {
   grad->colorTop = Color::Hex(0xFDE68A);
   grad->colorCenter = Color::Hex(0xF59E0B);
   grad->colorBottom = Color::Hex(0xB45309);
+  auto* shadow = title->gameObject()->AddComponent<Shadow>();
+  shadow->effectDistance = {3, -3};
+  shadow->effectColor = Color(0, 0, 0, 0.8f);
 
   Image* gem = MakeImage(root, "GemIcon", Color::white(), "UI/icon_gem");
   Place(gem->gameObject(), {0, 1}, {24, -24}, {48, 48}, {0, 1});

@@ -15,6 +15,13 @@ namespace {
 
 using T = InputEvent::Type;
 
+// Our pad layout is SDL's, so buttons and axes pass through by number.
+static_assert(static_cast<int>(GamepadButton::A) == SDL_CONTROLLER_BUTTON_A);
+static_assert(static_cast<int>(GamepadButton::DpadRight) == SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+static_assert(static_cast<int>(GamepadButton::Count) == SDL_CONTROLLER_BUTTON_DPAD_RIGHT + 1);
+static_assert(static_cast<int>(GamepadAxis::LeftX) == SDL_CONTROLLER_AXIS_LEFTX);
+static_assert(static_cast<int>(GamepadAxis::TriggerRight) == SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
+
 struct SdlInputState {
   bool started = false;
   std::map<SDL_JoystickID, std::pair<int, SDL_GameController*>> pads;  // instance -> (slot, handle)

@@ -150,7 +150,9 @@ void InputService::ApplyKey(KeyCode k, bool pressed) {
   if (pressed && !held_.test(i)) {
     held_.set(i);
     down_.set(i);
+    Log::trace("Input: {} down", KeyName(k));
   } else if (!pressed && held_.test(i)) {
+    Log::trace("Input: {} up", KeyName(k));
     // Pressed and released between two frames still shows both edges, so a quick tap is never lost.
     held_.reset(i);
     up_.set(i);

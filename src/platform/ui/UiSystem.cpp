@@ -9,6 +9,7 @@
 #include "platform/services/Application.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiOverlayGl.h"
 #include "platform/ui/UiSdlBridge.h"
 
@@ -176,8 +177,17 @@ const UiDrawList& UiSystem::BuildDrawList() {
       const glm::mat4& m = g->transform()->localToWorldMatrix();
       const uint32_t base = static_cast<uint32_t>(list_.vertices.size());
       const bool plain = tint == Color::white();
+      // Labels land on whole screen pixels so their glyphs stay sharp wherever the layout puts them.
+      float snapX = 0, snapY = 0;
+      if (dynamic_cast<const Text*>(g)) {
+        float ox = m[3].x * s, oy = h - m[3].y * s;
+        snapX = std::round(ox) - ox;
+        snapY = std::round(oy) - oy;
+      }
       for (const UIVertex& v : vh.vertices()) {
         glm::vec4 p = m * glm::vec4(v.position.x, v.position.y, 0, 1);
+        p.x += snapX / s;
+        p.y -= snapY / s;
         if (plain)
           list_.vertices.push_back({p.x * s, h - p.y * s, v.uv0.x, v.uv0.y, v.color.r, v.color.g, v.color.b, v.color.a});
         else

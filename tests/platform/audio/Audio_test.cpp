@@ -17,19 +17,15 @@
 #include "platform/core/GameObject.h"
 #include "platform/services/Log.h"
 #include "support/TestSupport.h"
+#include "support/WaveCapture.h"
 
 namespace vq {
 namespace {
 
 // OpenAL reads its configuration once per process, before the first device opens: point it at a wave
 // file so the real code path runs, and is heard, on machines without a sound card.
-std::string WavePath() { return "/tmp/velquora-audio-test-" + std::to_string(getpid()) + ".wav"; }
-const bool kConfigured = [] {
-  const std::string conf = "/tmp/velquora-audio-test-" + std::to_string(getpid()) + ".conf";
-  std::ofstream(conf) << "[general]\ndrivers=wave\n[wave]\nfile=" << WavePath() << "\n";
-  setenv("ALSOFT_CONF", conf.c_str(), 1);
-  return true;
-}();
+const std::string kWave = test::RouteOpenALToWaveFile();
+std::string WavePath() { return kWave; }
 
 std::shared_ptr<AudioClip> Tone(const std::string& name, float hz, float seconds, int rate = 22050) {
   std::vector<float> s(static_cast<size_t>(seconds * static_cast<float>(rate)));
@@ -174,39 +170,10 @@ TEST_F(AudioTest, WaveCaptureHoldsTheToneAtTheSourcesPitch) {
   }
   engine.reset();  // closes the device, which completes the file
 
-  std::ifstream in(WavePath(), std::ios::binary);
-  ASSERT_TRUE(in) << WavePath();
-  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  ASSERT_GT(bytes.size(), 44u);
-  // Walk the chunks for the format and the data.
-  uint16_t format = 0, channels = 0, bits = 0;
-  uint32_t rate = 0;
-  std::vector<float> mono;
-  for (size_t at = 12; at + 8 <= bytes.size();) {
-    uint32_t size;
-    std::memcpy(&size, &bytes[at + 4], 4);
-    const char* body = &bytes[at + 8];
-    if (std::memcmp(&bytes[at], "fmt ", 4) == 0) {
-      std::memcpy(&format, body, 2);
-      std::memcpy(&channels, body + 2, 2);
-      std::memcpy(&rate, body + 4, 4);
-      std::memcpy(&bits, body + 14, 2);
-      if (format == 0xFFFE) std::memcpy(&format, body + 24, 2);  // extensible: the sub-format's tag
-    } else if (std::memcmp(&bytes[at], "data", 4) == 0) {
-      const size_t avail = std::min<size_t>(size, bytes.size() - at - 8);
-      const size_t frame = channels * bits / 8u;
-      ASSERT_GT(frame, 0u);
-      for (size_t f = 0; f + frame <= avail; f += frame) {
-        float v = 0;
-        if (format == 3 && bits == 32) std::memcpy(&v, body + f, 4);
-        else if (format == 1 && bits == 16) { int16_t i; std::memcpy(&i, body + f, 2); v = static_cast<float>(i) / 32768.0f; }
-        else if (format == 1 && bits == 8) v = (static_cast<uint8_t>(body[f]) - 128) / 128.0f;
-        mono.push_back(v);  // first channel is enough
-      }
-    }
-    at += 8 + size + (size & 1);
-  }
-  ASSERT_GT(rate, 0u);
+  const test::WaveCapture cap = test::ReadWave(WavePath());
+  const std::vector<float>& mono = cap.firstChannel;
+  const uint32_t rate = static_cast<uint32_t>(cap.rate);
+  ASSERT_GT(rate, 0u) << WavePath();
   size_t first = 0, last = mono.size();
   while (first < last && std::fabs(mono[first]) < 0.01f) ++first;
   while (last > first && std::fabs(mono[last - 1]) < 0.01f) --last;
@@ -222,6 +189,28 @@ TEST_F(AudioTest, WaveCaptureHoldsTheToneAtTheSourcesPitch) {
   const double seconds = static_cast<double>(b - a) / rate;
   EXPECT_NEAR(crossings / 2.0 / seconds, 880.0, 880.0 * 0.03);
   EXPECT_GT(std::sqrt(energy / static_cast<double>(b - a)), 0.05);
+  std::remove(WavePath().c_str());
+}
+
+TEST_F(AudioTest, ManyLoudSourcesTogetherAreLimitedNotClipped) {
+  NeedOpenAL();
+  auto tone = Tone("loud", 200, 1);
+  for (int i = 0; i < 6; ++i) MakeSource(tone, true)->Play();  // six times full scale, in phase
+  for (int i = 0; i < 20; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    Frames(1);
+  }
+  engine.reset();
+  const test::WaveCapture cap = test::ReadWave(WavePath());
+  const auto& x = cap.firstChannel;
+  size_t first = 0;
+  while (first < x.size() && std::fabs(x[first]) < 0.01f) ++first;
+  ASSERT_GT(x.size() - first, static_cast<size_t>(cap.rate / 5));
+  // Past the limiter's attack nothing goes over full scale, which a sound card would clip hard.
+  float peak = 0;
+  for (size_t i = first + static_cast<size_t>(cap.rate / 10); i < x.size(); ++i) peak = std::max(peak, std::fabs(x[i]));
+  EXPECT_LE(peak, 1.001f);
+  EXPECT_GT(peak, 0.3f) << "still loud";
   std::remove(WavePath().c_str());
 }
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/core/Time.h"
+
 #include "PhysicsFixture.h"
 
 namespace vq::test {
@@ -181,6 +183,21 @@ TEST_F(Bodies, SwitchingKinematicKeepsTheBodyWhereItIs) {
   EXPECT_LT(Vector3::Distance(rb->position(), {3, 0.5f, 4}), 0.02f);
 }
 
+TEST_F(Bodies, DeactivatedBodyComesBackAtRestWhereItWasPut) {
+  Physics::setGravity({});
+  Rigidbody* rb = DynamicBox("Car", {0, 0, 0}, {1, 1, 1});
+  rb->setVelocity({0, 0, 9});
+  Steps(10);
+  rb->gameObject()->SetActive(false);
+  EXPECT_FALSE(Physics::Raycast({0, 0, -10}, Vector3::forward(), 100));
+  rb->transform()->setPosition({5, 0, 0});  // reused from a pool
+  rb->gameObject()->SetActive(true);
+  Steps(5);
+  EXPECT_LT(rb->velocity().magnitude(), 1e-6f);
+  EXPECT_LT(Vector3::Distance(rb->position(), {5, 0, 0}), 1e-5f);
+  EXPECT_TRUE(Physics::Raycast({5, 0, -10}, Vector3::forward(), 100));
+}
+
 TEST_F(Bodies, TransformMovesTeleportBodiesAndStepsWriteBack) {
   Physics::setGravity({});
   Rigidbody* rb = DynamicBox("B", {0, 0, 0}, {1, 1, 1});
@@ -248,6 +265,54 @@ TEST_F(Bodies, CompoundOfChildCollidersMovesAsOne) {
   EXPECT_EQ(car->transform()->GetChild(0)->gameObject()->GetComponent<BoxCollider>()->attachedRigidbody(), nullptr);
   RaycastHit hit;
   EXPECT_TRUE(Physics::Raycast({0, 5, 3}, Vector3::down(), hit));
+}
+
+TEST_F(Bodies, ShapeChangesTakeEffectWhileRunning) {
+  Ground();
+  Rigidbody* rb = DynamicBox("Crate", {0, 0.5f, 0}, {1, 1, 1});
+  auto* box = rb->GetComponent<BoxCollider>();
+  Seconds(1);
+  EXPECT_NEAR(rb->position().y, 0.5f, 0.03f);
+  box->setSize({1, 3, 1});  // now taller: it is pushed up to stand on its new bottom
+  Seconds(1.5f);
+  EXPECT_NEAR(rb->position().y, 1.5f, 0.05f);
+  // A second collider added under the body later becomes part of it.
+  GameObject* leg = GameObject::Create("Leg", rb->transform());
+  leg->transform()->setLocalPosition({0, -1.2f, 0});  // reaches 0.2 below the box
+  leg->AddComponent<SphereCollider>()->setRadius(0.5f);
+  Seconds(1.5f);
+  EXPECT_NEAR(rb->position().y, 1.7f, 0.05f);
+  // As triggers they hold nothing up any more.
+  leg->GetComponent<SphereCollider>()->setIsTrigger(true);
+  box->setIsTrigger(true);
+  Seconds(1);
+  EXPECT_LT(rb->position().y, -1);
+}
+
+TEST_F(Bodies, RestingBodiesWakeWhenTheirGroundGoesOrMoves) {
+  BoxCollider* slab = StaticBox("Slab", {0, -0.5f, 0}, {10, 1, 10});
+  Rigidbody* rb = DynamicBox("Crate", {0, 0.5f, 0}, {1, 1, 1});
+  Seconds(4);
+  ASSERT_TRUE(rb->IsSleeping());
+  slab->transform()->setPosition({0, -2.5f, 0});
+  Seconds(1.5f);
+  EXPECT_NEAR(rb->position().y, -1.5f, 0.05f);  // followed the slab down
+  Seconds(4);
+  ASSERT_TRUE(rb->IsSleeping());
+  DestroyImmediate(slab->gameObject());
+  Seconds(0.5f);
+  EXPECT_LT(rb->position().y, -2.0f);
+}
+
+TEST_F(Bodies, PausedTimeStopsThePhysics) {
+  Rigidbody* rb = DynamicBox("B", {0, 10, 0}, {1, 1, 1});
+  Time::setTimeScale(0);
+  Frames(30);
+  EXPECT_EQ(world().stepCount(), 0);
+  EXPECT_EQ(rb->position().y, 10.0f);
+  Time::setTimeScale(1);
+  Frames(30);
+  EXPECT_LT(rb->position().y, 10.0f);
 }
 
 TEST_F(Bodies, BoundsFollowRotationAndScale) {

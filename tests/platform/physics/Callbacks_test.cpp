@@ -105,6 +105,21 @@ TEST_F(Callbacks, CollisionReportsTheImpactSpeed) {
   EXPECT_EQ(groundLog->collisionExit, 1);
 }
 
+TEST_F(Callbacks, SpawningOtherObjectsKeepsARestingContactUnbroken) {
+  Ground();
+  Rigidbody* box = DynamicBox("Box", {0, 0.5f, 0}, {1, 1, 1});
+  auto* log = box->gameObject()->AddComponent<ContactRecorder>();
+  Seconds(0.5f);
+  for (int i = 0; i < 10; ++i) {
+    DynamicBox("Spawned", {5.0f + 2 * static_cast<float>(i), 3, 0}, {1, 1, 1});
+    StaticBox("Segment", {0, -0.5f, 100.0f + 100 * static_cast<float>(i)}, {10, 1, 100});
+    Steps(3);
+  }
+  EXPECT_EQ(log->collisionEnter, 1);
+  EXPECT_EQ(log->collisionExit, 0);
+  EXPECT_NEAR(box->position().y, 0.5f, 0.02f);
+}
+
 TEST_F(Callbacks, BodyObjectHearsItsChildCollidersContacts) {
   Ground();
   GameObject* car = GameObject::Create("Car");
@@ -167,6 +182,38 @@ TEST_F(Callbacks, CallbackThatDeactivatesItsPartnerIsSafe) {
   EXPECT_EQ(f.zoneLog->triggerExit, 0);
   EXPECT_EQ(f.ballLog->triggerExit, 0);
   EXPECT_LE(f.zoneLog->triggerEnter, 1);
+}
+
+TEST_F(Callbacks, CallbackThatDestroysObjectsAtOnceIsSafe) {
+  // The part hit first destroys the ground and its own car on the spot; nobody hears of dead objects.
+  class Wrecker : public Component {
+   public:
+    int calls = 0;
+    void OnCollisionEnter(const Collision& c) override {
+      ++calls;
+      GameObject* car = transform()->parent()->gameObject();
+      DestroyImmediate(c.gameObject);
+      DestroyImmediate(car);
+    }
+  };
+  BoxCollider* ground = Ground();
+  auto* groundLog = ground->gameObject()->AddComponent<ContactRecorder>();
+  GameObject* car = GameObject::Create("Car");
+  car->transform()->setPosition({0, 1, 0});
+  car->AddComponent<Rigidbody>();
+  auto* carLog = car->AddComponent<ContactRecorder>();
+  GameObject* part = GameObject::Create("Part", car->transform());
+  part->AddComponent<BoxCollider>();
+  auto* wrecker = part->AddComponent<Wrecker>();
+  Ref<GameObject> carRef(car);
+  Ref<Component> groundLogRef(groundLog), carLogRef(carLog), wreckerRef(wrecker);
+  for (int i = 0; i < 100 && carRef; ++i) Steps(1);
+  EXPECT_FALSE(carRef);
+  EXPECT_FALSE(groundLogRef);
+  EXPECT_FALSE(carLogRef);
+  EXPECT_FALSE(wreckerRef);
+  Seconds(0.5f);  // and the world goes on without them
+  EXPECT_FALSE(Physics::Raycast({0, 5, 0}, Vector3::down(), 10));
 }
 
 }  // namespace

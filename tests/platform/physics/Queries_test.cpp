@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 
 #include "PhysicsFixture.h"
 
@@ -127,6 +129,68 @@ TEST_F(Queries, SphereCastAndOverlapSphere) {
   found = Physics::OverlapSphere({0, 0, 4}, 1.0f, Physics::AllLayers, QueryTriggerInteraction::Collide);
   EXPECT_EQ(found.size(), 2u);
   EXPECT_NE(std::find(found.begin(), found.end(), trigger), found.end());
+}
+
+class ShapeRays : public PhysicsTest {};
+
+TEST_F(ShapeRays, RaysHitEachShapeExactly) {
+  struct Case {
+    const char* what;
+    std::function<Collider*(GameObject*)> make;
+    Vector3 origin, dir;
+    float expect;  // negative: no hit
+  };
+  auto sphere = [](float r) {
+    return [r](GameObject* go) {
+      auto* c = go->AddComponent<SphereCollider>();
+      c->setRadius(r);
+      return static_cast<Collider*>(c);
+    };
+  };
+  auto capsule = [](int dir) {
+    return [dir](GameObject* go) {
+      auto* c = go->AddComponent<CapsuleCollider>();
+      c->setRadius(0.5f);
+      c->setHeight(3);
+      c->setDirection(dir);
+      return static_cast<Collider*>(c);
+    };
+  };
+  auto box = [](GameObject* go) { return static_cast<Collider*>(go->AddComponent<BoxCollider>()); };
+  const Case cases[] = {
+      {"sphere", sphere(1), {0, 0, 0}, {0, 0, 1}, 9},
+      {"capsule side", capsule(1), {0, 0, 0}, {0, 0, 1}, 9.5f},
+      {"capsule cap", capsule(1), {0, 1.2f, 0}, {0, 0, 1}, 10 - std::sqrt(0.25f - 0.04f)},
+      {"capsule above", capsule(1), {0, 1.6f, 0}, {0, 0, 1}, -1},
+      {"capsule end on", capsule(2), {0, 0, 0}, {0, 0, 1}, 8.5f},
+      {"capsule from above", capsule(1), {0, 10, 10}, {0, -1, 0}, 8.5f},
+      {"box", box, {0, 0, 0}, {0, 0, 1}, 9.5f},
+      {"box from inside", box, {0, 0, 10}, {0, 0, 1}, -1},
+      {"behind", box, {0, 0, 20}, {0, 0, 1}, -1},
+  };
+  for (const Case& c : cases) {
+    GameObject* go = GameObject::Create(c.what);
+    go->transform()->setPosition({0, 0, 10});
+    Collider* col = c.make(go);
+    RaycastHit hit;
+    bool got = Physics::Raycast(c.origin, c.dir, hit, 100);
+    if (c.expect < 0) {
+      EXPECT_FALSE(got) << c.what;
+    } else {
+      ASSERT_TRUE(got) << c.what;
+      EXPECT_EQ(hit.collider, col) << c.what;
+      EXPECT_NEAR(hit.distance, c.expect, 1e-4f) << c.what;
+      EXPECT_NEAR(Vector3::Distance(hit.point, c.origin + c.dir * c.expect), 0, 1e-4f) << c.what;
+    }
+    DestroyImmediate(go);
+  }
+  // A long rotated road box: the hit is exact far from its centre too.
+  BoxCollider* road = StaticBox("Road", {0, -0.5f, 500}, {12, 1, 1000});
+  road->transform()->setRotation(Quaternion::Euler(0, 0.01f, 0));
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 5, 990}, Vector3::down(), hit));
+  EXPECT_NEAR(hit.distance, 5, 1e-4f);
+  EXPECT_GT(hit.normal.y, 0.9999f);
 }
 
 }  // namespace

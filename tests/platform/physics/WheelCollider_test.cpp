@@ -243,3 +243,49 @@ TEST_F(Wheels, WheelsIgnoreTriggersTheirOwnBodyAndIgnoredLayers) {
 
 }  // namespace
 }  // namespace vq::test
+
+namespace vq::test {
+namespace {
+
+// Replays depend on it: the same scene and inputs give the same motion, bit for bit.
+TEST(WheelReplay, SameInputsGiveTheSameRide) {
+  auto ride = [] {
+    Engine engine;
+    GameObject* ground = GameObject::Create("Ground");
+    ground->transform()->setPosition({0, -0.5f, 0});
+    ground->AddComponent<BoxCollider>()->setSize({100, 1, 1000});
+    GameObject* go = GameObject::Create("Bike");
+    go->transform()->setPosition({0, 0.45f, 0});
+    auto* rb = go->AddComponent<Rigidbody>();
+    rb->setMass(200);
+    rb->setConstraints(RigidbodyConstraints::FreezeRotationZ);
+    go->AddComponent<BoxCollider>()->setSize({0.4f, 0.5f, 1.6f});
+    std::vector<WheelCollider*> wheels;
+    for (float z : {0.7f, -0.7f}) {
+      GameObject* w = GameObject::Create("Wheel", go->transform());
+      w->transform()->setLocalPosition({0, -0.05f, z});
+      auto* wc = w->AddComponent<WheelCollider>();
+      wc->setRadius(0.3f);
+      wc->setSuspensionDistance(0.2f);
+      wheels.push_back(wc);
+    }
+    GameObject* crate = GameObject::Create("Crate");
+    crate->transform()->setPosition({0.5f, 3, 30});
+    crate->AddComponent<Rigidbody>()->setMass(30);
+    crate->AddComponent<BoxCollider>();
+    for (int i = 0; i < 300; ++i) {
+      wheels[1]->setMotorTorque(i < 200 ? 400.0f : 0.0f);
+      wheels[0]->setSteerAngle(i > 100 && i < 140 ? 6.0f : 0.0f);
+      engine.Step(0.02f);
+    }
+    return std::pair(rb->position(), rb->rotation());
+  };
+  auto a = ride();
+  auto b = ride();
+  EXPECT_EQ(a.first, b.first);
+  EXPECT_EQ(a.second, b.second);
+  EXPECT_GT(a.first.z, 5);
+}
+
+}  // namespace
+}  // namespace vq::test

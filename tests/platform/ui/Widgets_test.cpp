@@ -6,6 +6,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/LayoutGroup.h"
+#include "platform/ui/Shadow.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -313,6 +314,31 @@ TEST_F(WidgetsTest, LayoutGroupStacksActiveChildrenAndFitsItsContent) {
   EXPECT_FLOAT_EQ(listTop - top(rows[3]).y, 120) << "the inactive row takes no room";
   EXPECT_FLOAT_EQ(rows[0]->rect().width, 290);
   EXPECT_FLOAT_EQ(top(rows[0]).x - top(lr).x, 5);
+}
+
+}  // namespace
+}  // namespace vq
+
+namespace vq {
+namespace {
+
+TEST_F(WidgetsTest, ShadowAndOutlineDrawCopiesUnderTheGraphic) {
+  GameObject* go = Ui("Badge", {100, 40});
+  auto* img = go->AddComponent<Image>();
+  img->setColor(Color(1, 1, 1, 0.5f));
+  auto* sh = go->AddComponent<Shadow>();
+  Frames(1);
+  const VertexHelper& vh = img->mesh();
+  ASSERT_EQ(vh.vertices().size(), 8u);
+  EXPECT_EQ(vh.vertices()[0].position.x, -50 + 1.5f);
+  EXPECT_EQ(vh.vertices()[0].color.r, 0);
+  EXPECT_EQ(vh.vertices()[0].color.a, 64) << "half the shadow alpha of a half-transparent graphic";
+  EXPECT_EQ(vh.vertices()[4].color.r, 255) << "the graphic itself comes last, on top";
+  sh->setEnabled(false);
+  go->AddComponent<Outline>();
+  Frames(1);
+  EXPECT_EQ(img->mesh().vertices().size(), 20u);
+  EXPECT_EQ(img->mesh().indices().size(), 30u);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ std::string RaceAutopilot::SummaryLine(const AutopilotSummary& s) {
   std::snprintf(buf, sizeof buf,
                 "autoplay summary: mode %s, pass %d, distance %.0f m, score %.0f, coins %d, experience %d, "
                 "near misses %.0f, crashes %d, revives %d",
-                s.mode.c_str(), s.pass, static_cast<double>(s.distance), static_cast<double>(s.score), s.coins,
+                s.mode.c_str(), s.pass, static_cast<double>(s.distance), static_cast<double>(static_cast<int64_t>(s.score)), s.coins,
                 s.exp, static_cast<double>(s.nearMisses), s.crashes, s.revives);
   return buf;
 }
@@ -73,6 +73,13 @@ void RaceAutopilot::Update() {
 void RaceAutopilot::Drive() {
   const AutopilotView v = race_->View();
   last_ = brain_->Think(v, Time::deltaTime());
+  reportTimer_ -= Time::deltaTime();
+  if (reportTimer_ <= 0) {
+    reportTimer_ = 5;
+    Log::info("RaceAutopilot at {:.0f} s: {:.0f} km/h, x {:.1f} to {:.1f}, {} cars ahead, clearance {:.1f} s{}{}",
+              race_->RaceSeconds(), v.speed, v.x, last_.targetX, v.cars.size(), last_.clearance,
+              last_.brake ? ", braking" : "", last_.nitro ? ", nitro" : "");
+  }
   // Like a thumb on the steering buttons: press with a value, lift when centred.
   if (std::fabs(last_.steer) > 0.05f) {
     race_->Steer(last_.steer);

@@ -41,7 +41,7 @@ class RaceAutopilot : public Component {
   AutopilotCommand last_;
   bool steering_ = false, throttle_ = false, brake_ = false, nitro_ = false;
   AutopilotRace::Phase lastPhase_ = AutopilotRace::Phase::Riding;
-  float crashedFor_ = 0, endedFor_ = 0;
+  float crashedFor_ = 0, endedFor_ = 0, reportTimer_ = 0;
   int crashes_ = 0;
   int revivesTried_ = 0;
   bool exitTaken_ = false, summaryWritten_ = false, left_ = false;

@@ -118,6 +118,7 @@ PhysicsWorldImpl::~PhysicsWorldImpl() {
   for (WheelCollider* w : wheels) w->registered_ = false;
   bodies.clear();
   slots.clear();
+  world.reset();  // before the filter it points at
 }
 
 void PhysicsWorldImpl::AddCollider(Collider* c) {
@@ -135,7 +136,10 @@ void PhysicsWorldImpl::RemoveCollider(Collider* c) {
   auto it = slots.find(c);
   if (it == slots.end()) return;
   PhysicsShapeSlot* s = it->second.get();
-  if (s->inWorld) world->removeCollisionObject(s->object.get());
+  if (s->inWorld) {
+    WakeTouching(s->object.get());
+    world->removeCollisionObject(s->object.get());
+  }
   if (PhysicsBody* owner = s->owner) {
     std::erase(owner->solids, s);
     std::erase(owner->triggers, s);
@@ -143,6 +147,7 @@ void PhysicsWorldImpl::RemoveCollider(Collider* c) {
     RebuildShape(*owner);
   }
   c->slot_ = nullptr;
+  std::erase(staticSlots, s);
   slots.erase(it);
   std::erase(colliderOrder, c);
   attachmentsDirty = true;
@@ -186,8 +191,10 @@ void PhysicsWorldImpl::RemoveBody(Rigidbody* rb) {
   auto it = bodies.find(rb);
   if (it == bodies.end()) return;
   PhysicsBody* b = it->second.get();
-  rb->pendingVelocity_ = FromBt(b->body->getLinearVelocity());
-  rb->pendingAngularVelocity_ = FromBt(b->body->getAngularVelocity());
+  if (b->inWorld) WakeTouching(b->body.get());
+  // A body taken out of the world (its object deactivated) comes back at rest, as pooled objects expect.
+  rb->pendingVelocity_ = {};
+  rb->pendingAngularVelocity_ = {};
   if (b->inWorld) world->removeRigidBody(b->body.get());
   for (PhysicsShapeSlot* s : b->solids) s->owner = nullptr;
   for (PhysicsShapeSlot* s : b->triggers) s->owner = nullptr;
@@ -287,6 +294,7 @@ void PhysicsWorldImpl::RebuildShape(PhysicsBody& b) {
   b.body->setInterpolationWorldTransform(w);
   ApplyMassProps(b);
   b.shapeDirty = false;
+  if (!b.rb->isKinematic_) b.body->activate(true);
   if (b.inWorld) world->updateSingleAabb(b.body.get());
 }
 
@@ -387,10 +395,23 @@ Quaternion PhysicsWorldImpl::BodyRotation(const PhysicsBody& b) const {
 void PhysicsWorldImpl::TeleportBody(PhysicsBody& b, Vector3 pos, Quaternion rot, bool sweep) {
   btTransform w = MakeTransform(pos + rot * b.com, rot);
   b.body->setWorldTransform(w);
+  b.body->updateInertiaTensor();  // the world-frame inertia turns with the body
   if (!sweep) b.body->setInterpolationWorldTransform(w);
   if (!b.rb->isKinematic_) b.body->activate(true);
   if (b.inWorld) world->updateSingleAabb(b.body.get());
   RefreshRiders(b);
+}
+
+void PhysicsWorldImpl::WakeTouching(const btCollisionObject* o) {
+  int n = dispatcher->getNumManifolds();
+  for (int i = 0; i < n; ++i) {
+    btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+    const btCollisionObject* other = m->getBody0() == o ? m->getBody1() : (m->getBody1() == o ? m->getBody0() : nullptr);
+    if (other && other->getUserIndex() == KindBody) {
+      auto* b = static_cast<const PhysicsBody*>(other->getUserPointer());
+      if (!b->rb->isKinematic()) b->body->activate(true);
+    }
+  }
 }
 
 void PhysicsWorldImpl::RefreshRiders(PhysicsBody& b) {
@@ -458,15 +479,23 @@ Rigidbody* PhysicsWorldImpl::OwningBody(Collider* c) {
 void PhysicsWorldImpl::Sync() {
   if (attachmentsDirty) {
     attachmentsDirty = false;
+    // Only bodies whose set of colliders changes get a new compound; the others keep their contacts.
+    std::vector<std::vector<PhysicsShapeSlot*>> before;
     for (Rigidbody* rb : bodyOrder) {
       PhysicsBody& b = *rb->body_;
-      // Children go before any shape they point at may be replaced below.
-      while (b.compound->getNumChildShapes() > 0)
-        b.compound->removeChildShapeByIndex(b.compound->getNumChildShapes() - 1);
+      before.push_back(std::move(b.solids));
       b.solids.clear();
       b.triggers.clear();
-      b.shapeDirty = true;
     }
+    for (Collider* c : colliderOrder) {
+      PhysicsShapeSlot& s = *c->slot_;
+      if (!s.shapeDirty || !s.owner || s.childIndex < 0) continue;
+      // Children go before the shape they point at is replaced below.
+      btCompoundShape& comp = *s.owner->compound;
+      while (comp.getNumChildShapes() > 0) comp.removeChildShapeByIndex(comp.getNumChildShapes() - 1);
+      s.owner->shapeDirty = true;
+    }
+    staticSlots.clear();
     for (Collider* c : colliderOrder) {
       PhysicsShapeSlot& s = *c->slot_;
       Rigidbody* rb = OwningBody(c);
@@ -488,10 +517,12 @@ void PhysicsWorldImpl::Sync() {
         s.shapeDirty = false;
       }
       if (owner && !c->isTrigger()) {
+        s.childIndex = static_cast<int>(owner->solids.size());
         owner->solids.push_back(&s);
         continue;
       }
       if (owner) owner->triggers.push_back(&s);
+      else staticSlots.push_back(&s);
       if (!s.object) {
         s.object = std::make_unique<btCollisionObject>();
         s.object->setUserIndex(KindSlot);
@@ -514,21 +545,19 @@ void PhysicsWorldImpl::Sync() {
         s.inWorld = true;
       }
     }
-  }
-  for (auto& [c, s] : slots)
-    if (s->shapeDirty) attachmentsDirty = true;
-  if (attachmentsDirty) {
-    Sync();
-    return;
+    for (size_t i = 0; i < bodyOrder.size(); ++i) {
+      PhysicsBody& b = *bodyOrder[i]->body_;
+      if (b.solids != before[i]) b.shapeDirty = true;
+    }
   }
   for (Rigidbody* rb : bodyOrder) {
     PhysicsBody& b = *rb->body_;
     if (b.shapeDirty) RebuildShape(b);
     CatchUp(b);
   }
-  for (Collider* c : colliderOrder) {
-    PhysicsShapeSlot& s = *c->slot_;
-    if (!s.inWorld || s.owner) continue;
+  for (PhysicsShapeSlot* sp : staticSlots) {
+    PhysicsShapeSlot& s = *sp;
+    Collider* c = s.collider;
     uint64_t v = c->transform()->version();
     if (v == s.seenVersion) continue;
     Vector3 p;
@@ -536,6 +565,7 @@ void PhysicsWorldImpl::Sync() {
     ShapeWorldPose(*c, p, q);
     s.object->setWorldTransform(MakeTransform(p, q));
     world->updateSingleAabb(s.object.get());
+    if (s.seenVersion != ~0ull) WakeTouching(s.object.get());
     s.seenVersion = v;
   }
 }

@@ -53,6 +53,7 @@ struct PhysicsBody {
   std::vector<PhysicsShapeSlot*> solids;    // compound children, by child index
   std::vector<PhysicsShapeSlot*> triggers;  // trigger objects that ride along
   std::vector<WheelCollider*> wheels;
+  std::vector<PhysicsShapeSlot*> staticSlots;  // colliders with no body, for the moved-transform check
   bool shapeDirty = true;
   bool inWorld = false;
   Vector3 com{};  // centre of mass offset from the object's origin, in the object's rotated frame
@@ -126,6 +127,8 @@ struct PhysicsWorldImpl {
   void ClampAngular(PhysicsBody& b);
   btTransform RidingPose(const PhysicsShapeSlot& s) const;
   void RefreshChildPoses(PhysicsBody& b);
+  /// Wakes the bodies resting on o, so they notice it moved or went away.
+  void WakeTouching(const btCollisionObject* o);
   /// Puts the triggers that ride on a body where the body now is.
   void RefreshRiders(PhysicsBody& b);
   static std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, Vector3 scale);
@@ -154,6 +157,7 @@ struct PhysicsWorldImpl {
   std::vector<Rigidbody*> bodyOrder;  // creation order, so steps are repeatable
   std::vector<Collider*> colliderOrder;
   std::vector<WheelCollider*> wheels;
+  std::vector<PhysicsShapeSlot*> staticSlots;  // colliders with no body, for the moved-transform check
   bool attachmentsDirty = true;
   uint32_t matrix[32];
   Vector3 gravity{0, -9.81f, 0};

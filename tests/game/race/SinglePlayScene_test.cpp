@@ -1,0 +1,122 @@
+// The race scene end to end: built from the stored choices, dressed for the weather, streaming road and
+// traffic around the stand-in rider, and writing its attempt and reward into the real stores.
+#include <gtest/gtest.h>
+
+#include <SQLiteCpp/SQLiteCpp.h>
+
+#include "content/race/StandInRider.h"
+#include "content/scenes/Scenes.h"
+#include "game/config/RacingGameConfig.h"
+#include "game/data/DBController.h"
+#include "game/data/DataPlayer.h"
+#include "game/race/GameManager.h"
+#include "game/race/world/HR_TrafficCar.h"
+#include "game/race/world/RoadManager.h"
+#include "game/race/world/VehicleSpawner.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Light.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/services/Prefs.h"
+#include "support/TestSupport.h"
+
+namespace vq::test {
+namespace {
+
+class SinglePlaySceneTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    DBController::Shutdown();
+    RacingGameConfig::ClearRegisteredPrefabs();  // the stand-in rides
+  }
+  void TearDown() override {
+    engine.reset();
+    DBController::Shutdown();
+    EngineTest::TearDown();
+  }
+  void Start(int scenery, int weather, int way = 2, int mode = 9901) {
+    Prefs::SetInt("single_play_mode", mode);
+    Prefs::SetInt("single_way_mode", way);
+    Prefs::SetInt("single_play_scene", scenery);
+    Prefs::SetInt("last_select_weather", weather);
+    content::RegisterScenes(*engine);
+    engine->LoadScene(content::SINGLE_PLAY_SCENE);
+    Frames(1);
+  }
+};
+
+TEST_F(SinglePlaySceneTest, WeatherIsDressedAsChosen) {
+  struct Case {
+    int weather;
+    bool fog;
+    bool particles;
+    bool streetLights;
+  };
+  for (Case c : {Case{1, false, false, false}, Case{3, false, false, true}, Case{4, true, false, false},
+                 Case{5, false, true, false}, Case{6, false, true, false}}) {
+    SCOPED_TRACE(c.weather);
+    Start(1, c.weather);
+    EXPECT_EQ(RenderSettings::current().fog, c.fog);
+    auto* ps = FindObjectOfType<ParticleSystem>();
+    EXPECT_EQ(ps != nullptr && ps->isEmitting(), c.particles);
+    bool lamp = false;
+    for (Light* l : FindObjectsOfType<Light>())
+      if (l->gameObject()->name() == "StreetLight") lamp = true;
+    EXPECT_EQ(lamp, c.streetLights);
+    engine.reset();
+    engine = std::make_unique<Engine>();
+    DBController::Shutdown();
+  }
+}
+
+TEST_F(SinglePlaySceneTest, ARaceStreamsRoadAndTrafficAndRecordsItsEnd) {
+  Start(4, 2, 2, 9901);
+  GameManager* gm = GameManager::instance;
+  ASSERT_NE(gm, nullptr);
+  EXPECT_EQ(gm->sceneType, PlaySceneType::Mountain);
+  EXPECT_GT(gm->_tryId, 0);
+  auto* rider = FindObjectOfType<content::StandInRider>();
+  ASSERT_NE(rider, nullptr);
+  rider->speedKmh = 200;
+  Frames(60 * 40, 1.0f / 60);  // 40 s at 200 km/h: about 2.2 km
+  EXPECT_GT(gm->bikeCtlr->DistanceTravelled(), 2000);
+  EXPECT_GT(gm->totalScore, 0);
+  auto* road = FindObjectOfType<RoadManager>();
+  ASSERT_NE(road, nullptr);
+  EXPECT_GE(road->roadObjs.size(), 4u);
+  VehicleSpawner* traffic = VehicleSpawner::instance;
+  ASSERT_NE(traffic, nullptr);
+  EXPECT_GT(traffic->idSeq, 30) << "a car every 40 to 60 m";
+  EXPECT_LE(static_cast<int>(traffic->vehicles.size()), traffic->maxNum);
+  bool oncoming = false, sameWay = false;
+  for (auto& car : traffic->vehicles) {
+    const float vz = car->GetComponent<HR_TrafficCar>()->velocityUnit.z;
+    (vz < 0 ? oncoming : sameWay) = true;
+  }
+  EXPECT_TRUE(oncoming && sameWay) << "two-way traffic";
+
+  const int64_t coinsBefore = DataPlayer::getInstance()->getNumCoin();
+  gm->GameEnd(GameManager::END_QUIT_EARLY);
+  // The endless handler paid for the distance ridden: 0.02 coins a metre.
+  EXPECT_EQ(gm->coinRewardDistance, static_cast<int>(gm->bikeCtlr->DistanceTravelled() * 0.02f));
+  EXPECT_EQ(gm->state, GameManager::RacingGameState::END);
+  SQLite::Statement q(DBController::getInstance()->getCon(),
+                      "SELECT level, way_dire, scene, weather, pass, score, coin, meters, duration FROM t_level_try WHERE id = ?");
+  q.bind(1, static_cast<int64_t>(gm->_tryId));
+  ASSERT_TRUE(q.executeStep());
+  EXPECT_EQ(q.getColumn(0).getInt(), 9901);
+  EXPECT_EQ(q.getColumn(1).getInt(), 2);
+  EXPECT_EQ(q.getColumn(2).getInt(), 4);
+  EXPECT_EQ(q.getColumn(3).getInt(), 2);
+  EXPECT_EQ(q.getColumn(4).getInt(), 0);
+  EXPECT_EQ(q.getColumn(5).getInt(), static_cast<int>(gm->totalScore));
+  EXPECT_EQ(q.getColumn(6).getInt(), gm->coinReward);
+  EXPECT_EQ(q.getColumn(7).getInt(), static_cast<int>(gm->bikeCtlr->DistanceTravelled()));
+  EXPECT_NEAR(q.getColumn(8).getInt(), gm->deltaTime * 1000, 1);
+  EXPECT_EQ(DataPlayer::getInstance()->getNumCoin(), coinsBefore + gm->coinReward)
+      << "the quit still pays what the mode computed";
+}
+
+}  // namespace
+}  // namespace vq::test
