@@ -5,7 +5,10 @@
 
 #include <sys/resource.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include <epoxy/gl.h>
 
@@ -73,7 +76,14 @@ void DemoFrame(benchmark::State& state) {
   o.resizable = false;
   Window& window = engine.service<Window>();
   std::string why;
-  if (!window.Open(o, &why)) {
+  // A busy virtual display sometimes refuses a connection; try a few times before giving up.
+  bool open = false;
+  for (int attempt = 0; attempt < 5 && !open; ++attempt) {
+    open = window.Open(o, &why);
+    if (!open) std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  }
+  if (!open) {
+    std::fprintf(stderr, "render_bench: %s\n", why.c_str());
     state.SkipWithError(("no GL context: " + why).c_str());
     return;
   }

@@ -398,7 +398,7 @@ void GLRenderBackend::SetLightUniforms(const ViewData& view, int layer) {
     return n;
   };
   pack(view.pixelLights, lit_["u_plPos"], lit_["u_plCol"], lit_["u_plSpot"], lit_["u_plCount"]);
-  pack(view.vertexLights, lit_["u_vlPos"], lit_["u_vlCol"], -1, lit_["u_vlCount"]);
+  pack(view.vertexLights, lit_["u_vlPos"], lit_["u_vlCol"], lit_["u_vlSpot"], lit_["u_vlCount"]);
 }
 
 void GLRenderBackend::DrawBatches(const ViewData& view, const std::vector<const DrawBatch*>& batches, bool transparent) {

@@ -13,6 +13,7 @@ uniform mat4 u_viewProj;
 uniform mat4 u_shadowMat;
 uniform vec4 u_vlPos[4];   // xyz position (point) or direction towards the light (directional); w: 0 dir, 1 point
 uniform vec4 u_vlCol[4];   // rgb colour times intensity; a: range
+uniform vec4 u_vlSpot[4];  // xyz the way a spot shines, w cos of half its cone (-1 for none)
 uniform int u_vlCount;
 out vec3 v_world;
 out vec3 v_nrm;
@@ -38,6 +39,7 @@ void main() {
       L = d / max(dist, 1e-4);
       float k = clamp(1.0 - (dist * dist) / (u_vlCol[i].a * u_vlCol[i].a), 0.0, 1.0);
       att = k * k;
+      if (u_vlSpot[i].w > -1.0) att *= smoothstep(u_vlSpot[i].w, mix(u_vlSpot[i].w, 1.0, 0.25), dot(-L, u_vlSpot[i].xyz));
     }
     acc += u_vlCol[i].rgb * max(dot(a_nrm, L), 0.0) * att;
   }

@@ -298,6 +298,42 @@ TEST_F(GLRenderTest, ACameraRendersIntoATextureWithAClearBackground) {
   EXPECT_GT(Mean(0.3f, 0.02f, 0.7f, 0.15f).b, 0.5f);
 }
 
+TEST_F(GLRenderTest, SpotLightsLightOnlyTheirConePerPixelAndPerVertex) {
+  OPEN_OR_SKIP();
+  RenderSettings& rs = RenderSettings::current();
+  rs.skybox = nullptr;
+  rs.ambientSkyColor = rs.ambientGroundColor = Color(0.05f, 0.05f, 0.05f);
+  GameObject* cam = GameObject::Create("Cam");
+  cam->setTag("MainCamera");
+  cam->transform()->setPosition({0, 20, 0});
+  cam->transform()->setEulerAngles({90, 0, 0});
+  cam->AddComponent<Camera>()->backgroundColor = Color::black();
+  MeshBuilder grid;  // fine enough that per-vertex light can show a cone
+  for (int x = -20; x < 20; ++x)
+    for (int z = -12; z < 12; ++z) grid.AddPlane(1, 1, Color::white(), {x + 0.5f, 0, z + 0.5f});
+  AddMeshRenderer(GameObject::Create("Floor"), grid.Build("grid"), std::make_shared<Material>("m"));
+  GameObject* lamp = GameObject::Create("Spot");
+  lamp->transform()->setPosition({0, 6, 0});
+  lamp->transform()->setEulerAngles({90, 0, 0});  // shining straight down
+  Light* l = lamp->AddComponent<Light>();
+  l->type = LightType::Spot;
+  l->spotAngle = 40;  // a disc of about 2.2 units radius on the floor
+  l->range = 20;
+  l->intensity = 2;
+  const float halfWidth = 20.0f * std::tan(Mathf::Deg2Rad * 30.0f) * kW / kH;
+  auto at = [&](float worldX) {
+    const float fx = 0.5f + worldX / (2.0f * halfWidth);
+    return Mean(fx - 0.005f, 0.49f, fx + 0.005f, 0.51f).luma();
+  };
+  for (LightRenderMode mode : {LightRenderMode::Auto, LightRenderMode::ForceVertex}) {
+    l->renderMode = mode;
+    Render();
+    const char* kind = mode == LightRenderMode::Auto ? "per pixel" : "per vertex";
+    EXPECT_GT(at(0), 0.5f) << kind << ": under the spot";
+    EXPECT_LT(at(6), 0.1f) << kind << ": outside its cone the floor stays dark";
+  }
+}
+
 class CornerOverlay : public OverlayPass {
  public:
   void DrawOverlay(int width, int height) override {
