@@ -62,7 +62,7 @@ int main() {
   Prefs::SetInt("single_play_scene", 1);
   Prefs::SetInt("last_select_weather", 1);
   engine.random().Seed(7);
-  RacingGameConfig::ClearRegisteredPrefabs();  // ride the stand-in, not a bike template
+  content::StandInRider::replaceBike = true;  // a steady 200 km/h, not a driven bike
   RenderSystem::current();
   content::RegisterScenes(engine);
   engine.LoadScene(content::SINGLE_PLAY_SCENE);

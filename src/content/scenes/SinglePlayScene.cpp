@@ -107,7 +107,7 @@ void BuildSinglePlay(Scene&) {
 
   GameObject* spawn = GameObject::Create("SpawnPoint");
   spawn->transform()->setPosition(kSpawnAt);
-  spawn->AddComponent<SpawnPoint>();
+  if (!StandInRider::replaceBike) spawn->AddComponent<SpawnPoint>();
   GameObject::Create("RiderFallback")->AddComponent<RiderFallback>();
 
   GameObject* hud = GameObject::Create("RaceHudNodes");
