@@ -361,7 +361,7 @@ std::shared_ptr<Mesh> CloudCoverMesh() {
   static std::shared_ptr<Mesh> m;
   if (!m) {
     MeshBuilder b;
-    b.AddPlane(3000, 1800, Color::white());
+    b.AddPlane(4000, 2800, Color::white());  // past the far clip, so its edge never shows
     m = b.Build("CloudCover");
   }
   return m;
