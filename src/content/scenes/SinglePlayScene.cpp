@@ -42,7 +42,8 @@ class RiderFallback : public Component {
  public:
   void Awake() override {
     if (GameObject::FindWithTag("Player")) return;
-    Log::warn("SinglePlay no bike template, riding the stand-in");
+    if (StandInRider::replaceBike) Log::info("SinglePlay rides the stand-in");
+    else Log::warn("SinglePlay no bike template, riding the stand-in");
     StandInRider* rider = StandInRider::Create(kSpawnAt.z, 180);
     rider->laneX = kSpawnAt.x;
     // The bike's camera expects a bike body; the plain chase view follows the stand-in instead.
