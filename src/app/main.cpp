@@ -6,6 +6,7 @@
 #include "content/audio/GameClips.h"
 #include "game/race/autopilot/AutoplaySettings.h"
 #include "content/scenes/Scenes.h"
+#include "content/bike/BikeInput.h"
 #include "content/bike/BikeTemplates.h"
 #include "game/config/RacingGameConfig.h"
 #include "platform/audio/AudioService.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
   engine.AddModule(&prefsFlush);
   content::RegisterScenes(engine);
   content::RegisterBikeTemplates();
+  if (content::IsBikeDemo(opt.bikeDemo)) content::InstallBikeDemo(engine, opt.bikeDemo);
   if (!engine.HasScene(opt.scene)) {
     Log::error("No scene named {}", opt.scene);
     return 2;

@@ -28,7 +28,8 @@ BikeParts BuildBikeChassis(GameObject& root, const BikeSpec& spec) {
   const float axleY = spec.wheelRadius;
   p.axleHeight = axleY;
   const float frontZ = spec.wheelBase * 0.5f, backZ = -spec.wheelBase * 0.5f;
-  const float bodyBottom = axleY + 0.55f;
+  // Low enough to catch a guard rail with the body instead of riding over it.
+  const float bodyBottom = axleY + 0.1f;
 
   auto* rb = root.AddComponent<Rigidbody>();
   rb->setMass(spec.mass);
@@ -62,7 +63,7 @@ BikeParts BuildBikeChassis(GameObject& root, const BikeSpec& spec) {
 
   const float seatY = spec.seatHeight - spec.wheelRadius + axleY;
   p.seat = Node("RacerPos", p.body, {0, seatY, -spec.seatBack});
-  p.eye = Node("EyeView", p.body, {0, seatY + 1.25f, -spec.seatBack + 0.85f});
+  p.eye = Node("EyeView", p.body, {0, seatY + 1.05f, -spec.seatBack + 0.35f});
   p.tank = Node("TankView", p.body, {0, seatY + 0.35f, 0.55f}, Quaternion::Euler(4, 0, 0));
   p.exhaust = Node("Exhaust", p.body, {0.3f, axleY + 0.45f, backZ - 0.2f});
   p.rear = Node("Rear", p.body, {0, seatY + 0.05f, backZ - 0.35f});

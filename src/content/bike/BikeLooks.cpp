@@ -164,7 +164,7 @@ void ForkParts(const BikeLook& look, float forkLen, float pivotToBars, MeshBuild
 }
 
 void WheelParts(const BikeLook& look, float radius, bool fat, MeshBuilder& tyre, MeshBuilder& rim) {
-  const float width = fat ? 0.42f : 0.28f;
+  const float width = fat ? 0.55f : 0.38f;
   tyre.AddWheel(Vector3::zero(), radius, width, 14, kTyre);
   rim.AddWheel(Vector3::zero(), radius * 0.74f, width + 0.02f, 14, Color::white());
   tyre.AddWheel(Vector3::zero(), radius * 0.6f, width + 0.03f, 10, kDark);
@@ -221,14 +221,14 @@ Transform* AddSparks(Transform* parent, const char* name, Vector3 local, float s
   go->transform()->setLocalPosition(local);
   go->transform()->setLocalRotation(Quaternion::Euler(-15, 180 - side * 35, 0));
   auto* ps = go->AddComponent<ParticleSystem>();
-  ps->main.startLifetime = 0.35f;
-  ps->main.startSpeed = 9;
-  ps->main.startSize = 0.12f;
+  ps->main.startLifetime = 0.4f;
+  ps->main.startSpeed = 7;
+  ps->main.startSize = 0.3f;
   ps->main.startColor = Color(1.0f, 0.75f, 0.25f, 1);
   ps->main.gravityModifier = 1.2f;
   ps->main.endSizeMultiplier = 0.3f;
-  ps->main.maxParticles = 120;
-  ps->emission.rateOverTime = 120;
+  ps->main.maxParticles = 200;
+  ps->emission.rateOverTime = 220;
   ps->shape.angle = 30;
   ps->additive = true;
   go->SetActive(false);
@@ -286,6 +286,8 @@ void BuildBike(GameObject& root, const BikeLook& look) {
 
   MeshBuilder paint, parts;
   BodyParts(look, f, paint, parts);
+  // Drawn slim and widened here, so one set of part sizes serves every style.
+  p.bodyMesh->setLocalScale({look.style == BikeStyle::Touring ? 1.25f : 1.4f, 1, 1});
   AddMesh(p.bodyMesh, "BodyPaint", paint, paintMat);
   AddMesh(p.bodyMesh, "BodyParts", parts, NeutralMaterial());
 
@@ -363,7 +365,7 @@ void BuildBike(GameObject& root, const BikeLook& look) {
     rider->deadSound = BikeClip(clips::Crash);
   }
 
-  GameObject* hands = BuildHands(p.steer);
+  GameObject* hands = BuildHands(p.eye);
   hands->SetActive(false);
   bike->hands = hands;
 }

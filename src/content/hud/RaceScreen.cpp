@@ -2,7 +2,6 @@
 
 #include <map>
 
-#include "content/bike/BikeTemplates.h"
 #include "content/hud/RaceHudLayout.h"
 #include "game/config/GameTypes.h"
 #include "game/race/GameManager.h"
@@ -298,10 +297,6 @@ class LiveAutopilotRace : public AutopilotRace {
 }  // namespace
 
 void AddRaceModesAndScreen(GameManager* gm) {
-  // A race started straight from the command line still finds the catalogue's bikes.
-  static bool bikesRegistered = false;
-  if (!bikesRegistered) RegisterBikeTemplates();
-  bikesRegistered = true;
   GameObject* root = gm->gameObject();
   GameSingleMode::makeSession = &GameManagerModeSession::Make;
   GameSingleMode* handlers[] = {root->AddComponent<GameSingleEndless>(), root->AddComponent<GameSingleTime>(),

@@ -34,6 +34,7 @@ void RegisterScenes(Engine& engine) {
   RegisterUiGallery(engine);
   RegisterSinglePlayScene(engine);
   RegisterHudPreviewScenes(engine);
+  RegisterGaragePlaceholder(engine);
 }
 
 }  // namespace vq::content

@@ -2,6 +2,7 @@
 // freed once no voice and no owner holds the clip any more).
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 
 #include <algorithm>
 #include <cmath>
@@ -215,7 +216,11 @@ class OpenALBackend final : public AudioBackend {
 std::unique_ptr<AudioBackend> MakeOpenALBackend() {
   ALCdevice* device = alcOpenDevice(nullptr);
   if (!device) return nullptr;
-  ALCcontext* context = alcCreateContext(device, nullptr);
+  // Many sources at full volume (engine layers, wind, music, a crash) can add up past full scale: a soft
+  // limiter on the output keeps that from turning into hard clipping.
+  const ALCint attrs[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
+  const bool limiter = alcIsExtensionPresent(device, "ALC_SOFT_output_limiter") == ALC_TRUE;
+  ALCcontext* context = alcCreateContext(device, limiter ? attrs : nullptr);
   if (!context || !alcMakeContextCurrent(context)) {
     if (context) alcDestroyContext(context);
     alcCloseDevice(device);

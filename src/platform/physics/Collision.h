@@ -1,4 +1,11 @@
 // What a collision callback is told: the other collider and body, how fast they met, where they touch.
+//
+// After each physics step, pairs that began, kept or stopped touching get OnCollisionEnter/Stay/Exit
+// (solid pairs where at least one side is a moving, non-kinematic body) or OnTriggerEnter/Stay/Exit
+// with the other collider (a trigger and anything with a body, kinematic or not). They go to every
+// component, enabled or not, of each side's collider object and, when different, of its body's
+// object, while that object is active. Nothing is sent while either collider is disabled or
+// inactive (and no Exit when one goes away), nor for layers set to ignore each other.
 #pragma once
 #include <vector>
 

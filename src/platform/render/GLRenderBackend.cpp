@@ -539,6 +539,8 @@ void GLRenderBackend::EndFrame(const PostEffects& post) {
   glUniform1f(post_["u_exposure"], post.exposure);
   glUniform1f(post_["u_gamma"], post.gamma);
   glUniform1f(post_["u_saturation"], post.saturation);
+  glUniform1i(post_["u_aa"], post.antiAliasing ? 1 : 0);
+  glUniform2f(post_["u_texel"], 1.0f / static_cast<float>(sceneW_), 1.0f / static_cast<float>(sceneH_));
   // Every sampler gets a texture of its kind bound, used or not: drivers may refuse the draw otherwise.
   glActiveTexture(GL_TEXTURE2);
   glBindTexture(GL_TEXTURE_2D, prev ? prev->color : scene_.color);

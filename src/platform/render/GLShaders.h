@@ -247,10 +247,33 @@ uniform float u_contrast;
 uniform float u_exposure;
 uniform float u_gamma;
 uniform float u_saturation;
+uniform int u_aa;
+uniform vec2 u_texel;
 out vec4 o_color;
+
+float lum(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+
+// Edge smoothing in the spirit of FXAA: where the brightness jumps, blend along the edge.
+vec3 smoothEdges(vec2 uv) {
+  vec3 m = texture(u_scene, uv).rgb;
+  float lm = lum(m);
+  float ln = lum(texture(u_scene, uv + vec2(0.0, u_texel.y)).rgb);
+  float ls = lum(texture(u_scene, uv - vec2(0.0, u_texel.y)).rgb);
+  float le = lum(texture(u_scene, uv + vec2(u_texel.x, 0.0)).rgb);
+  float lw = lum(texture(u_scene, uv - vec2(u_texel.x, 0.0)).rgb);
+  float range = max(max(max(ln, ls), max(le, lw)), lm) - min(min(min(ln, ls), min(le, lw)), lm);
+  if (range < max(0.05, 0.15 * lm)) return m;
+  vec2 dir = normalize(vec2(-(ln - ls), le - lw) + 1e-6) * u_texel;
+  vec3 a = 0.5 * (texture(u_scene, uv + dir * 0.5).rgb + texture(u_scene, uv - dir * 0.5).rgb);
+  vec3 b = 0.5 * a + 0.25 * (texture(u_scene, uv + dir * 1.5).rgb + texture(u_scene, uv - dir * 1.5).rgb);
+  float lb = lum(b);
+  float lo = min(min(min(ln, ls), min(le, lw)), lm), hi = max(max(max(ln, ls), max(le, lw)), lm);
+  return (lb < lo || lb > hi) ? a : b;
+}
+
 void main() {
   vec2 uv = v_ndc * 0.5 + 0.5;
-  vec3 c = texture(u_scene, uv).rgb;
+  vec3 c = u_aa == 1 ? smoothEdges(uv) : texture(u_scene, uv).rgb;
   if (u_grade == 1) {
     c *= exp2(u_exposure);
     c *= u_gain;

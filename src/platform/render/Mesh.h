@@ -98,7 +98,7 @@ class MeshBuilder {
   /// A ramp: the box from mn to mx with its top sloping from full height at min z down to min y at max z
   /// (bonnets, windscreens, kerbs).
   void AddWedge(Vector3 mn, Vector3 mx, Color color);
-  /// A flat rectangle on the xz plane at height y, facing up, centred on (cx, cz).
+  /// A flat rectangle parallel to the xz plane, facing up, centred on center.
   void AddPlane(float width, float length, Color color, Vector3 center = Vector3::zero());
   /// A cylinder along +y from base centre, segments around (6 to 16 looks low-poly), capped ends.
   void AddCylinder(Vector3 base, float radius, float height, int segments, Color color, bool caps = true);

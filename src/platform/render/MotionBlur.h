@@ -9,8 +9,6 @@ class MotionBlur : public Component {
  public:
   /// 0..1; the nitro boost drives it to 0.8 (0.3 on low quality).
   float blurAmount = 0.0f;
-  /// Also blur when the camera jumps (otherwise a cut clears the trail).
-  bool extraBlur = false;
 };
 
 }  // namespace vq

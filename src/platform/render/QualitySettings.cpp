@@ -8,12 +8,12 @@ namespace vq {
 namespace {
 const std::vector<QualityLevel>& levels() {
   static const std::vector<QualityLevel> l = {
-      {"Fastest", 0, ShadowQuality::Disable, 0, 0, 0.25f, 0.6f},
-      {"Fast", 1, ShadowQuality::Disable, 0, 0, 0.5f, 0.75f},
-      {"Simple", 2, ShadowQuality::Disable, 0, 0, 0.75f, 0.9f},
-      {"Good", 2, ShadowQuality::HardOnly, 1024, 50, 1.0f, 1.0f},
-      {"Beautiful", 3, ShadowQuality::HardOnly, 1536, 70, 1.0f, 1.0f},
-      {"Fantastic", 4, ShadowQuality::All, 2048, 90, 1.0f, 1.0f},
+      {"Fastest", 0, ShadowQuality::Disable, 0, 0, 0.25f, 0.6f, false},
+      {"Fast", 1, ShadowQuality::Disable, 0, 0, 0.5f, 0.75f, false},
+      {"Simple", 2, ShadowQuality::Disable, 0, 0, 0.75f, 0.9f, false},
+      {"Good", 2, ShadowQuality::HardOnly, 1024, 50, 1.0f, 1.0f, false},
+      {"Beautiful", 3, ShadowQuality::HardOnly, 1536, 70, 1.0f, 1.0f, true},
+      {"Fantastic", 4, ShadowQuality::All, 2048, 90, 1.0f, 1.0f, true},
   };
   return l;
 }
@@ -36,6 +36,7 @@ void QualitySettings::SetQualityLevel(int level, bool applyExpensiveChanges) {
   q.shadowDistance_ = l.shadowDistance;
   q.particleBudget_ = l.particleBudget;
   if (applyExpensiveChanges) q.renderScale_ = l.renderScale;
+  q.antiAliasing_ = l.antiAliasing;
   if (applyExpensiveChanges || q.shadowResolution_ == 0) q.shadowResolution_ = l.shadowResolution;
   Log::debug("QualitySettings: level {} ({})", q.level_, l.name);
 }
@@ -60,6 +61,7 @@ int QualitySettings::shadowResolution() { return current().shadowResolution_; }
 float QualitySettings::shadowDistance() { return current().shadowDistance_; }
 float QualitySettings::particleBudget() { return current().particleBudget_; }
 float QualitySettings::renderScale() { return current().renderScale_; }
+bool QualitySettings::antiAliasing() { return current().antiAliasing_; }
 int QualitySettings::targetFrameRate() { return current().targetFrameRate_; }
 void QualitySettings::setTargetFrameRate(int fps) { current().targetFrameRate_ = fps <= 0 ? -1 : fps; }
 int QualitySettings::vSyncCount() { return current().vSyncCount_; }

@@ -22,6 +22,8 @@ struct QualityLevel {
   float particleBudget;
   /// The 3D scene is drawn at this fraction of the screen's resolution and scaled up (the UI is not).
   float renderScale;
+  /// Edges smoothed in the final pass.
+  bool antiAliasing;
 };
 
 class QualitySettings : public EngineService {
@@ -45,6 +47,7 @@ class QualitySettings : public EngineService {
   static float shadowDistance();
   static float particleBudget();
   static float renderScale();
+  static bool antiAliasing();
   /// Frames per second the loop aims for; -1 runs as fast as vsync allows. Default 60.
   static int targetFrameRate();
   static void setTargetFrameRate(int fps);
@@ -60,6 +63,7 @@ class QualitySettings : public EngineService {
   float shadowDistance_ = 50.0f;
   float particleBudget_ = 1.0f;
   float renderScale_ = 1.0f;
+  bool antiAliasing_ = false;
   int targetFrameRate_ = 60;
   int vSyncCount_ = 1;
 };

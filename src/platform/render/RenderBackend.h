@@ -75,6 +75,7 @@ struct ParticleBatch {
 };
 
 struct PostEffects {
+  bool antiAliasing = false;
   bool motionBlur = false;
   float blurAmount = 0;
   bool colorGrading = false;

@@ -74,6 +74,7 @@ struct RenderSystem::Cached {
   const Transform* transform = nullptr;
   std::vector<RenderVertex> vertices;
   size_t vertexCount = 0;
+  bool verticesValid = false;
   Bounds bounds;
   int64_t lastUsed = 0;
 };
@@ -122,10 +123,16 @@ RenderSystem::Cached& RenderSystem::GeometryOf(MeshRenderer* r) {
   c.meshVersion = mesh.version();
   c.vertexCount = static_cast<size_t>(mesh.vertexCount());
   c.bounds = r->bounds();
-  if (!backend_->needsGeometry()) {
-    c.vertices.clear();
-    return c;
-  }
+  c.verticesValid = false;
+  return c;
+}
+
+void RenderSystem::BuildVertices(MeshRenderer* r, Cached& c) {
+  // Only for renderers that are drawn this frame: moving objects out of sight cost no more than bounds.
+  if (c.verticesValid || !backend_->needsGeometry()) return;
+  c.verticesValid = true;
+  const Mesh& mesh = *r->mesh;
+  const Transform* t = r->transform();
   const glm::mat4& m = t->localToWorldMatrix();
   const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(m)));
   const auto& v = mesh.vertices();
@@ -142,7 +149,6 @@ RenderSystem::Cached& RenderSystem::GeometryOf(MeshRenderer* r) {
     const Vector2 t2 = i < uv.size() ? uv[i] : Vector2{};
     c.vertices[i] = {p.x, p.y, p.z, wn.x, wn.y, wn.z, Byte(k.r), Byte(k.g), Byte(k.b), Byte(k.a), t2.x, t2.y};
   }
-  return c;
 }
 
 void RenderSystem::Render() {
@@ -152,6 +158,7 @@ void RenderSystem::Render() {
   backend_->BeginFrame(width_, height_);
   RenderWorld* world = RenderWorld::current();
   PostEffects post;
+  post.antiAliasing = QualitySettings::antiAliasing();
   if (world) {
     std::vector<Camera*> cams = world->cameras;
     std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
@@ -178,6 +185,9 @@ void RenderSystem::Render() {
   ++stats_.drawCalls;  // the pass that puts the frame on screen (with the post effects)
   backend_->EndFrame(post);
   if (frames_ % 120 == 0) Prune();
+  if (frames_ % 300 == 0)
+    Log::debug("Renderer: {} draw calls ({} into the shadow map), {} triangles, {} batches, {} particles",
+               stats_.drawCalls, stats_.shadowDrawCalls, stats_.triangles, stats_.batches, stats_.particles);
 }
 
 void RenderSystem::DrawCamera(Camera* cam, float aspect, bool isMain) {
@@ -324,6 +334,7 @@ void RenderSystem::DrawCamera(Camera* cam, float aspect, bool isMain) {
         Vector3 mn{1e30f, 1e30f, 1e30f}, mx{-1e30f, -1e30f, -1e30f};
         for (size_t m = first; m < last; ++m) {
           const auto& [r, c] = g.members[m];
+          BuildVertices(r, *c);
           b.vertices.insert(b.vertices.end(), c->vertices.begin(), c->vertices.end());
           for (uint32_t i : r->mesh->triangles()) b.indices.push_back(base + i);
           base += static_cast<uint32_t>(c->vertexCount);

@@ -66,6 +66,7 @@ class RenderSystem : public EngineService, public EngineModule {
   struct Cached;
   struct Group;
   Cached& GeometryOf(class MeshRenderer* r);
+  void BuildVertices(class MeshRenderer* r, Cached& c);
   void DrawCamera(Camera* cam, float aspect, bool isMain);
   void Prune();
 

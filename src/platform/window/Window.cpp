@@ -67,6 +67,23 @@ bool Window::Open(const WindowOptions& o, std::string* error) {
     return fail(why);
   }
   SDL_GLContext ctx = SDL_GL_CreateContext(w);
+  bool gles = o.gles;
+  if (!ctx && !gles) {
+    // Some drivers offer only OpenGL ES; the shaders are written for both.
+    std::string why = SDL_GetError();
+    SDL_DestroyWindow(w);
+    RequestContext(true);
+    w = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, o.width),
+                         std::max(1, o.height), flags);
+    ctx = w ? SDL_GL_CreateContext(w) : nullptr;
+    if (ctx) {
+      gles = true;
+      Log::info("Window: no OpenGL 3.3 core context ({}), using OpenGL ES 3.0", why);
+    } else if (!w) {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+      return fail(std::string("cannot create a window (") + SDL_GetError() + ")");
+    }
+  }
   if (!ctx) {
     std::string why = std::string("no OpenGL ") + (o.gles ? "ES 3.0" : "3.3 core") + " context (" + SDL_GetError() + ")";
     SDL_DestroyWindow(w);
@@ -75,7 +92,7 @@ bool Window::Open(const WindowOptions& o, std::string* error) {
   }
   window_ = w;
   context_ = ctx;
-  gles_ = o.gles;
+  gles_ = gles;
   fullscreen_ = o.fullscreen;
   SDL_GL_MakeCurrent(w, ctx);
   // Adaptive vsync where the driver has it, else plain vsync.

@@ -28,10 +28,9 @@ class SinglePlaySceneTest : public EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     DBController::Shutdown();
-    content::StandInRider::replaceBike = true;  // a steady speed, whatever bikes the catalogue has
+    RacingGameConfig::ClearRegisteredPrefabs();  // the stand-in rides
   }
   void TearDown() override {
-    content::StandInRider::replaceBike = false;
     engine.reset();
     DBController::Shutdown();
     EngineTest::TearDown();
@@ -99,7 +98,8 @@ TEST_F(SinglePlaySceneTest, ARaceStreamsRoadAndTrafficAndRecordsItsEnd) {
 
   const int64_t coinsBefore = DataPlayer::getInstance()->getNumCoin();
   gm->GameEnd(GameManager::END_QUIT_EARLY);
-  EXPECT_GT(gm->coinReward, 0) << "the mode handler paid for the distance";
+  // The endless handler paid for the distance ridden: 0.02 coins a metre.
+  EXPECT_EQ(gm->coinRewardDistance, static_cast<int>(gm->bikeCtlr->DistanceTravelled() * 0.02f));
   EXPECT_EQ(gm->state, GameManager::RacingGameState::END);
   SQLite::Statement q(DBController::getInstance()->getCon(),
                       "SELECT level, way_dire, scene, weather, pass, score, coin, meters, duration FROM t_level_try WHERE id = ?");
@@ -111,11 +111,11 @@ TEST_F(SinglePlaySceneTest, ARaceStreamsRoadAndTrafficAndRecordsItsEnd) {
   EXPECT_EQ(q.getColumn(3).getInt(), 2);
   EXPECT_EQ(q.getColumn(4).getInt(), 0);
   EXPECT_EQ(q.getColumn(5).getInt(), static_cast<int>(gm->totalScore));
-  // The attempt's own row (the endless mode keeps the accumulated score).
   EXPECT_EQ(q.getColumn(6).getInt(), gm->coinReward);
   EXPECT_EQ(q.getColumn(7).getInt(), static_cast<int>(gm->bikeCtlr->DistanceTravelled()));
   EXPECT_NEAR(q.getColumn(8).getInt(), gm->deltaTime * 1000, 1);
-  EXPECT_EQ(DataPlayer::getInstance()->getNumCoin(), coinsBefore + gm->coinReward) << "the quit still pays what the mode computed";
+  EXPECT_EQ(DataPlayer::getInstance()->getNumCoin(), coinsBefore + gm->coinReward)
+      << "the quit still pays what the mode computed";
 }
 
 }  // namespace

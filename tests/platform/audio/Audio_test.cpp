@@ -192,6 +192,28 @@ TEST_F(AudioTest, WaveCaptureHoldsTheToneAtTheSourcesPitch) {
   std::remove(WavePath().c_str());
 }
 
+TEST_F(AudioTest, ManyLoudSourcesTogetherAreLimitedNotClipped) {
+  NeedOpenAL();
+  auto tone = Tone("loud", 200, 1);
+  for (int i = 0; i < 6; ++i) MakeSource(tone, true)->Play();  // six times full scale, in phase
+  for (int i = 0; i < 20; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    Frames(1);
+  }
+  engine.reset();
+  const test::WaveCapture cap = test::ReadWave(WavePath());
+  const auto& x = cap.firstChannel;
+  size_t first = 0;
+  while (first < x.size() && std::fabs(x[first]) < 0.01f) ++first;
+  ASSERT_GT(x.size() - first, static_cast<size_t>(cap.rate / 5));
+  // Past the limiter's attack nothing goes over full scale, which a sound card would clip hard.
+  float peak = 0;
+  for (size_t i = first + static_cast<size_t>(cap.rate / 10); i < x.size(); ++i) peak = std::max(peak, std::fabs(x[i]));
+  EXPECT_LE(peak, 1.001f);
+  EXPECT_GT(peak, 0.3f) << "still loud";
+  std::remove(WavePath().c_str());
+}
+
 TEST_F(AudioTest, HeadlessRunsUseTheSilentDeviceWithoutComplaint) {
   Use(AudioService::Choice::Auto);
   EXPECT_TRUE(audio->silent());

@@ -183,6 +183,21 @@ TEST_F(Bodies, SwitchingKinematicKeepsTheBodyWhereItIs) {
   EXPECT_LT(Vector3::Distance(rb->position(), {3, 0.5f, 4}), 0.02f);
 }
 
+TEST_F(Bodies, DeactivatedBodyComesBackAtRestWhereItWasPut) {
+  Physics::setGravity({});
+  Rigidbody* rb = DynamicBox("Car", {0, 0, 0}, {1, 1, 1});
+  rb->setVelocity({0, 0, 9});
+  Steps(10);
+  rb->gameObject()->SetActive(false);
+  EXPECT_FALSE(Physics::Raycast({0, 0, -10}, Vector3::forward(), 100));
+  rb->transform()->setPosition({5, 0, 0});  // reused from a pool
+  rb->gameObject()->SetActive(true);
+  Steps(5);
+  EXPECT_LT(rb->velocity().magnitude(), 1e-6f);
+  EXPECT_LT(Vector3::Distance(rb->position(), {5, 0, 0}), 1e-5f);
+  EXPECT_TRUE(Physics::Raycast({5, 0, -10}, Vector3::forward(), 100));
+}
+
 TEST_F(Bodies, TransformMovesTeleportBodiesAndStepsWriteBack) {
   Physics::setGravity({});
   Rigidbody* rb = DynamicBox("B", {0, 0, 0}, {1, 1, 1});

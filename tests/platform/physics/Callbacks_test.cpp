@@ -184,5 +184,37 @@ TEST_F(Callbacks, CallbackThatDeactivatesItsPartnerIsSafe) {
   EXPECT_LE(f.zoneLog->triggerEnter, 1);
 }
 
+TEST_F(Callbacks, CallbackThatDestroysObjectsAtOnceIsSafe) {
+  // The part hit first destroys the ground and its own car on the spot; nobody hears of dead objects.
+  class Wrecker : public Component {
+   public:
+    int calls = 0;
+    void OnCollisionEnter(const Collision& c) override {
+      ++calls;
+      GameObject* car = transform()->parent()->gameObject();
+      DestroyImmediate(c.gameObject);
+      DestroyImmediate(car);
+    }
+  };
+  BoxCollider* ground = Ground();
+  auto* groundLog = ground->gameObject()->AddComponent<ContactRecorder>();
+  GameObject* car = GameObject::Create("Car");
+  car->transform()->setPosition({0, 1, 0});
+  car->AddComponent<Rigidbody>();
+  auto* carLog = car->AddComponent<ContactRecorder>();
+  GameObject* part = GameObject::Create("Part", car->transform());
+  part->AddComponent<BoxCollider>();
+  auto* wrecker = part->AddComponent<Wrecker>();
+  Ref<GameObject> carRef(car);
+  Ref<Component> groundLogRef(groundLog), carLogRef(carLog), wreckerRef(wrecker);
+  for (int i = 0; i < 100 && carRef; ++i) Steps(1);
+  EXPECT_FALSE(carRef);
+  EXPECT_FALSE(groundLogRef);
+  EXPECT_FALSE(carLogRef);
+  EXPECT_FALSE(wreckerRef);
+  Seconds(0.5f);  // and the world goes on without them
+  EXPECT_FALSE(Physics::Raycast({0, 5, 0}, Vector3::down(), 10));
+}
+
 }  // namespace
 }  // namespace vq::test

@@ -21,7 +21,7 @@ std::string RaceAutopilot::SummaryLine(const AutopilotSummary& s) {
   std::snprintf(buf, sizeof buf,
                 "autoplay summary: mode %s, pass %d, distance %.0f m, score %.0f, coins %d, experience %d, "
                 "near misses %.0f, crashes %d, revives %d",
-                s.mode.c_str(), s.pass, static_cast<double>(s.distance), static_cast<double>(s.score), s.coins,
+                s.mode.c_str(), s.pass, static_cast<double>(s.distance), static_cast<double>(static_cast<int64_t>(s.score)), s.coins,
                 s.exp, static_cast<double>(s.nearMisses), s.crashes, s.revives);
   return buf;
 }

@@ -22,10 +22,10 @@ Vector3 ApproachVelocity(const PhysicsBody* b) { return b ? FromBt(b->stepStartL
 enum class Phase { Enter, Stay, Exit };
 
 // The objects that hear about a collider's contacts: its own and, when different, its body's.
-std::vector<GameObject*> Receivers(Collider* c) {
-  std::vector<GameObject*> out{c->gameObject()};
+std::vector<Ref<GameObject>> Receivers(Collider* c) {
+  std::vector<Ref<GameObject>> out{Ref<GameObject>(c->gameObject())};
   if (Rigidbody* rb = c->attachedRigidbody())
-    if (rb->gameObject() != c->gameObject()) out.push_back(rb->gameObject());
+    if (rb->gameObject() != c->gameObject()) out.emplace_back(rb->gameObject());
   return out;
 }
 
@@ -33,8 +33,9 @@ std::vector<GameObject*> Receivers(Collider* c) {
 // component can switch itself back on from a contact), re-checked before each call because a
 // callback may deactivate or destroy things.
 template <class F>
-void Notify(GameObject* go, F&& call) {
-  Ref<GameObject> ref(go);
+void Notify(const Ref<GameObject>& ref, F&& call) {
+  GameObject* go = ref.get();
+  if (!go) return;
   std::vector<Ref<Component>> comps;
   for (auto& c : go->components()) comps.emplace_back(c.get());
   for (auto& rc : comps) {
@@ -70,7 +71,7 @@ void Deliver(const PairState& ps, Phase phase) {
   Collider* b = ps.b.get();
   if (!a || !b || !a->isActiveAndEnabled() || !b->isActiveAndEnabled()) return;
   if (ps.trigger) {
-    for (GameObject* go : Receivers(a))
+    for (const Ref<GameObject>& go : Receivers(a))
       Notify(go, [&](Component& c) {
         if (!ps.b) return;
         if (phase == Phase::Enter) c.OnTriggerEnter(b);
@@ -78,7 +79,7 @@ void Deliver(const PairState& ps, Phase phase) {
         else c.OnTriggerExit(b);
       });
     if (!ps.a || !ps.b) return;
-    for (GameObject* go : Receivers(b))
+    for (const Ref<GameObject>& go : Receivers(b))
       Notify(go, [&](Component& c) {
         if (!ps.a) return;
         if (phase == Phase::Enter) c.OnTriggerEnter(a);
@@ -89,15 +90,17 @@ void Deliver(const PairState& ps, Phase phase) {
   }
   Collision forA = MakeCollision(a, b, ps, true);
   Collision forB = MakeCollision(b, a, ps, false);
-  for (GameObject* go : Receivers(a))
+  for (const Ref<GameObject>& go : Receivers(a))
     Notify(go, [&](Component& c) {
+      if (!ps.a || !ps.b) return;  // a callback destroyed one side at once
       if (phase == Phase::Enter) c.OnCollisionEnter(forA);
       else if (phase == Phase::Stay) c.OnCollisionStay(forA);
       else c.OnCollisionExit(forA);
     });
   if (!ps.a || !ps.b) return;
-  for (GameObject* go : Receivers(b))
+  for (const Ref<GameObject>& go : Receivers(b))
     Notify(go, [&](Component& c) {
+      if (!ps.a || !ps.b) return;
       if (phase == Phase::Enter) c.OnCollisionEnter(forB);
       else if (phase == Phase::Stay) c.OnCollisionStay(forB);
       else c.OnCollisionExit(forB);

@@ -118,6 +118,7 @@ PhysicsWorldImpl::~PhysicsWorldImpl() {
   for (WheelCollider* w : wheels) w->registered_ = false;
   bodies.clear();
   slots.clear();
+  world.reset();  // before the filter it points at
 }
 
 void PhysicsWorldImpl::AddCollider(Collider* c) {
@@ -191,8 +192,9 @@ void PhysicsWorldImpl::RemoveBody(Rigidbody* rb) {
   if (it == bodies.end()) return;
   PhysicsBody* b = it->second.get();
   if (b->inWorld) WakeTouching(b->body.get());
-  rb->pendingVelocity_ = FromBt(b->body->getLinearVelocity());
-  rb->pendingAngularVelocity_ = FromBt(b->body->getAngularVelocity());
+  // A body taken out of the world (its object deactivated) comes back at rest, as pooled objects expect.
+  rb->pendingVelocity_ = {};
+  rb->pendingAngularVelocity_ = {};
   if (b->inWorld) world->removeRigidBody(b->body.get());
   for (PhysicsShapeSlot* s : b->solids) s->owner = nullptr;
   for (PhysicsShapeSlot* s : b->triggers) s->owner = nullptr;
@@ -393,6 +395,7 @@ Quaternion PhysicsWorldImpl::BodyRotation(const PhysicsBody& b) const {
 void PhysicsWorldImpl::TeleportBody(PhysicsBody& b, Vector3 pos, Quaternion rot, bool sweep) {
   btTransform w = MakeTransform(pos + rot * b.com, rot);
   b.body->setWorldTransform(w);
+  b.body->updateInertiaTensor();  // the world-frame inertia turns with the body
   if (!sweep) b.body->setInterpolationWorldTransform(w);
   if (!b.rb->isKinematic_) b.body->activate(true);
   if (b.inWorld) world->updateSingleAabb(b.body.get());

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <epoxy/gl.h>
+
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/render/OverlayPass.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/window/Window.h"
+#include "support/TestSupport.h"
+
+namespace vq {
+namespace {
+
+class UiGlTest : public test::EngineTest, public ::testing::WithParamInterface<bool> {};
+
+// The overlay's shaders compile and draw on desktop GL 3.3 core and on GLES 3.0 (the phone's API).
+TEST_P(UiGlTest, OverlayDrawsColouredPanelsAndText) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  Window& window = engine->service<Window>();
+  WindowOptions o;
+  o.width = 320;
+  o.height = 180;
+  o.hidden = true;
+  o.gles = GetParam();
+  std::string why;
+  if (!window.Open(o, &why)) GTEST_SKIP() << "no GL context here: " << why;
+  Canvas* canvas = CreateCanvas("Canvas");
+  GameObject* panel = CreateUIObject("Panel", canvas->transform());
+  EnsureRectTransform(panel)->StretchToParent();
+  panel->AddComponent<Image>()->setColor(Color(1, 0, 0, 1));
+  GameObject* half = CreateUIObject("Half", canvas->transform());
+  auto* hr = EnsureRectTransform(half);
+  hr->setAnchors({0.5f, 0}, {1, 1});
+  hr->setSizeDelta({0, 0});
+  hr->setAnchoredPosition({0, 0});
+  half->AddComponent<Image>()->setColor(Color(0, 0, 1, 0.5f));
+  GameObject* label = CreateUIObject("Label", canvas->transform());
+  EnsureRectTransform(label)->setSizeDelta({600, 200});
+  auto* t = label->AddComponent<Text>();
+  t->setText("WWW");
+  t->setFontSize(150);
+  t->setColor(Color::white());
+  t->setAlignment(TextAnchor::MiddleCenter);
+  Frames(1);
+
+  glViewport(0, 0, 320, 180);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  for (OverlayPass* p : std::vector<OverlayPass*>(OverlayPasses())) p->DrawOverlay(320, 180);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  std::vector<uint8_t> px(320 * 180 * 4);
+  glReadPixels(0, 0, 320, 180, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+  auto at = [&](int x, int yFromTop) { return &px[(static_cast<size_t>(179 - yFromTop) * 320 + x) * 4]; };
+  const uint8_t* left = at(10, 10);
+  EXPECT_GT(left[0], 240);
+  EXPECT_LT(left[2], 10);
+  const uint8_t* right = at(310, 10);  // half blue over red
+  EXPECT_NEAR(right[0], 128, 4);
+  EXPECT_NEAR(right[2], 128, 4);
+  int white = 0;
+  for (int x = 0; x < 320; ++x)
+    if (at(x, 90)[1] > 200) ++white;
+  EXPECT_GT(white, 20) << "the label's glyphs were drawn";
+  window.Close();
+}
+
+INSTANTIATE_TEST_SUITE_P(DesktopAndEs, UiGlTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Gles3" : "Gl33"; });
+
+}  // namespace
+}  // namespace vq
