@@ -38,7 +38,7 @@ Palette PaletteOf(SegmentKind k) {
     case SegmentKind::DesertDunes:
     case SegmentKind::DesertMesas:
     case SegmentKind::DesertOasis:
-      return {Color::Hex(0xcfa463), Color::Hex(0xc39352), Color::Hex(0xb5703f), Color::Hex(0xc98650)};
+      return {Color::Hex(0xbf9455), Color::Hex(0xb38649), Color::Hex(0xb5703f), Color::Hex(0xc98650)};
     case SegmentKind::MountainRocks:
     case SegmentKind::MountainPines:
     case SegmentKind::MountainCutIn:
