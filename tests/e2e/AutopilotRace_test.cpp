@@ -19,13 +19,14 @@ struct RaceRun {
   int exitCode = -1;
   std::string log;
   bool summary = false;
-  int pass = -1, coins = -1, exp = -1;
+  int pass = -1, coins = -1, exp = -1, crashes = -1, revives = -1;
   float score = 0, distance = 0;
 };
 
-RaceRun RunRace(const std::string& dataDir, const std::string& mode, const std::string& extra) {
+RaceRun RunRace(const std::string& dataDir, const std::string& mode, const std::string& extra, int frames = 40000) {
   const std::string exe = std::string(VELQUORA_BINARY_DIR) + "/src/velquora";
-  const std::string cmd = exe + " --headless --scene SinglePlay --autoplay --fixed-dt 0.0166667 --seed 11 --frames 20000" +
+  const std::string cmd = exe + " --headless --scene SinglePlay --autoplay --fixed-dt 0.0166667 --frames " +
+                          std::to_string(frames) +
                           " --mode " + mode + " --data-dir " + dataDir + " " + extra + " 2>&1";
   RaceRun r;
   FILE* p = popen(cmd.c_str(), "r");
@@ -35,7 +36,8 @@ RaceRun RunRace(const std::string& dataDir, const std::string& mode, const std::
   r.exitCode = pclose(p);
   std::smatch m;
   const std::regex line(
-      R"(autoplay summary: mode (\w+), pass (-?\d+), distance (\d+) m, score (-?\d+), coins (\d+), experience (\d+))");
+      R"(autoplay summary: mode (\w+), pass (-?\d+), distance (\d+) m, score (-?\d+), coins (\d+), experience (\d+), )"
+      R"(near misses (\d+), crashes (\d+), revives (\d+))");
   if (std::regex_search(r.log, m, line)) {
     r.summary = true;
     r.pass = std::stoi(m[2]);
@@ -43,6 +45,8 @@ RaceRun RunRace(const std::string& dataDir, const std::string& mode, const std::
     r.score = std::stof(m[4]);
     r.coins = std::stoi(m[5]);
     r.exp = std::stoi(m[6]);
+    r.crashes = std::stoi(m[8]);
+    r.revives = std::stoi(m[9]);
   }
   return r;
 }
@@ -73,7 +77,7 @@ class AutopilotRaceTest : public ::testing::TestWithParam<ModeCase> {};
 TEST_P(AutopilotRaceTest, RaceLeavesItsRecords) {
   const ModeCase c = GetParam();
   test::TempDir dir;
-  const RaceRun run = RunRace(dir.path(), c.mode, c.extra);
+  const RaceRun run = RunRace(dir.path(), c.mode, std::string("--seed 11 ") + c.extra);
   ASSERT_EQ(run.exitCode, 0) << run.log.substr(run.log.size() > 3000 ? run.log.size() - 3000 : 0);
   ASSERT_TRUE(run.summary) << "no summary line";
   EXPECT_EQ(run.pass, c.pass);
@@ -134,6 +138,54 @@ INSTANTIATE_TEST_SUITE_P(
                       ModeCase{"marathon", 9905, "--race-seconds 12 --way two", 0, 0, 0},
                       ModeCase{"free", 9908, "--race-seconds 12", 0, 0, 0}),
     [](const ::testing::TestParamInfo<ModeCase>& i) { return std::string(i.param.mode); });
+
+TEST(AutopilotRace, CarefulRiderFinishesTheDistanceRace) {
+  test::TempDir dir;
+  const RaceRun run = RunRace(dir.path(), "distance", "--seed 7 --autoplay-style careful");
+  ASSERT_TRUE(run.summary) << run.log.substr(run.log.size() > 3000 ? run.log.size() - 3000 : 0);
+  EXPECT_EQ(run.pass, 2);
+  EXPECT_EQ(run.crashes, 0);
+  EXPECT_GE(run.distance, 10000);
+  SQLite::Database db(dir.file("velquora"), SQLite::OPEN_READONLY);
+  SQLite::Statement q(db, "SELECT pass, score, duration FROM t_level_try");
+  ASSERT_TRUE(q.executeStep());
+  EXPECT_EQ(q.getColumn(0).getInt(), 2);
+  const int ms = q.getColumn(1).getInt();
+  EXPECT_GT(ms, 60000) << "the score of a distance race is its time";
+  EXPECT_EQ(q.getColumn(2).getInt(), ms) << "and so is its duration";
+  EXPECT_EQ(AchieveProgress(db, 121), ms / 1000 + (ms % 1000 ? 1 : 0)) << "best time in whole seconds, rounded up";
+  EXPECT_EQ(AchieveProgress(db, 122), 1);
+}
+
+TEST(AutopilotRace, RiskyRiderCrashesAndRevivesWithGems) {
+  test::TempDir dir;
+  RunRace(dir.path(), "endless", "--seed 3", 2);  // makes the database
+  {
+    SQLite::Database db(dir.file("velquora"), SQLite::OPEN_READWRITE);
+    db.exec("UPDATE t_player SET val = 1000 WHERE name = 'gem'");
+    db.exec("DELETE FROM t_level_try");
+  }
+  const RaceRun run = RunRace(dir.path(), "endless", "--seed 3 --way two --revive gems --race-seconds 240");
+  ASSERT_TRUE(run.summary) << run.log.substr(run.log.size() > 3000 ? run.log.size() - 3000 : 0);
+  ASSERT_GE(run.crashes, 1) << "a risky rider crashes now and then";
+  EXPECT_EQ(run.revives, run.crashes) << "every crash was revived with gems";
+  SQLite::Database db(dir.file("velquora"), SQLite::OPEN_READONLY);
+  SQLite::Statement attempt(db, "SELECT revive_num, revive_gem FROM t_level_try");
+  ASSERT_TRUE(attempt.executeStep());
+  EXPECT_EQ(attempt.getColumn(0).getInt(), run.revives);
+  SQLite::Statement ledger(db, "SELECT delta, note FROM t_booking WHERE event = 61 ORDER BY id");
+  int n = 0, spent = 0;
+  while (ledger.executeStep()) {
+    ++n;
+    const int price = std::min(20 + 5 * (n - 1), 50);
+    EXPECT_EQ(ledger.getColumn(0).getInt(), -price) << "revive " << n;
+    EXPECT_EQ(ledger.getColumn(1).getString(), "9901_" + std::to_string(n));
+    spent += price;
+  }
+  EXPECT_EQ(n, run.revives);
+  EXPECT_EQ(attempt.getColumn(1).getInt(), spent);
+  EXPECT_EQ(PlayerValue(db, "gem"), 1000 - spent);
+}
 
 }  // namespace
 }  // namespace vq

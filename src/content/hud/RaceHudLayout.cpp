@@ -210,8 +210,9 @@ void BuildPauseMenu(RaceHud& hud, Transform* root) {
   Image* check = Panel(kb->transform(), "Check", RIGHT, {0, 0}, {36, 36}, ACCENT);
   hud.keyboardToggle = kb->AddComponent<Toggle>();
   hud.keyboardToggle->graphic = check;
-  hud.resumeButton = MakeButton(b, "Resume", "RESUME", BOTTOM, {-130, 30}, {230, 76}, GOOD, 30);
-  hud.exitButton = MakeButton(b, "Exit", "EXIT", BOTTOM, {130, 30}, {230, 76}, DANGER, 30);
+  hud.resumeButton = MakeButton(b, "Resume", "RESUME", BOTTOM, {-175, 30}, {160, 76}, GOOD, 28);
+  hud.restartButton = MakeButton(b, "Restart", "RESTART", BOTTOM, {0, 30}, {160, 76}, Color::Hex(0x37474f), 28);
+  hud.exitButton = MakeButton(b, "Exit", "EXIT", BOTTOM, {175, 30}, {160, 76}, DANGER, 28);
   shade->gameObject()->SetActive(false);
 }
 

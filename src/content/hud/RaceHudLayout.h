@@ -55,6 +55,7 @@ struct RaceHud {
   PauseMenu* pause = nullptr;
   Button* resumeButton = nullptr;
   Button* exitButton = nullptr;
+  Button* restartButton = nullptr;  // left to the race scene: records the attempt as left early and reloads
   Slider* steerSlider = nullptr;
   Text* steerValueText = nullptr;
   Toggle* keyboardToggle = nullptr;

@@ -117,6 +117,13 @@ void WirePanels(RaceHud& hud, RaceScreenBinder* binder) {
   hud.reviveGemButton->onClick.AddListener([r = Ref<RevivePanelSingle>(hud.revive)] { if (r) r->PressReviveButtonGem(); });
   hud.giveUpButton->onClick.AddListener([r = Ref<RevivePanelSingle>(hud.revive)] { if (r) r->PressGiveupButton(); });
 
+  hud.restartButton->onClick.AddListener([] {
+    if (GameManager* gm = Gm()) {
+      Time::setTimeScale(1);
+      gm->RestartEarly();
+    }
+  });
+
   auto& ph = hud.pause->hooks;
   ph.gameEnd = [](int star) { if (Gm()) Gm()->GameEnd(star); };
   ph.backPressed = [] { return Input::GetKeyDown(KeyCode::Escape); };

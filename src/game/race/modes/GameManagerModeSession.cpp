@@ -8,6 +8,7 @@
 #include "game/race/world/VehicleSpawner.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
+#include "platform/ui/RectTransform.h"
 
 namespace vq {
 
@@ -136,7 +137,18 @@ void GameManagerModeSession::UseFreeModeHud() {
   GameObject* distance = owner_->sceneRefs.distanceNode.get();
   if (!score) return;
   score->SetActive(false);
-  if (distance) distance->transform()->setLocalPosition(score->transform()->localPosition());
+  if (!distance) return;
+  // On the race screen both are anchored rectangles: take the score's anchors too, so the distance
+  // lands where the score was whichever corner each was anchored to.
+  auto* from = dynamic_cast<RectTransform*>(score->transform());
+  auto* to = dynamic_cast<RectTransform*>(distance->transform());
+  if (from && to) {
+    to->setAnchors(from->anchorMin(), from->anchorMax());
+    to->setPivot(from->pivot());
+    to->setAnchoredPosition(from->anchoredPosition());
+  } else {
+    distance->transform()->setLocalPosition(score->transform()->localPosition());
+  }
 }
 
 void GameManagerModeSession::PostAchieve(int type, int64_t value) {

@@ -2,6 +2,13 @@
 
 #include "../modes/FakeModeSession.h"
 #include "content/hud/RaceHudLayout.h"
+#include "game/race/bike/BikeControl.h"
+#include "game/race/bike/InputSystem.h"
+#include "game/race/panels/PauseMenu.h"
+#include "platform/core/Time.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
 #include "game/race/bike/PlayerController.h"
 #include "game/race/hud/DynamicScoreDisplayer.h"
 #include "game/race/hud/GameUI.h"
@@ -93,6 +100,64 @@ TEST_F(HudComponentsTest, NearMissLabelsFollowTheRider) {
   hud.scores->gameObject()->SetActive(false);
   PlayerController::OnNearMiss.Invoke(999, PlayerController::Center);
   EXPECT_EQ(d->ring().index(), 1) << "an inactive displayer does not listen";
+}
+
+}  // namespace
+}  // namespace vq
+
+namespace vq {
+namespace {
+
+/// Presses and releases the pointer at the centre of a UI object, as a finger would.
+void Tap(GameObject* go, Canvas* canvas, bool release = true) {
+  auto corners = static_cast<RectTransform*>(go->transform())->GetWorldCorners();
+  const Vector2 centre{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+  const Vector2 screen = canvas->CanvasToScreen(centre);
+  EventSystem::Get().PointerDown(screen);
+  if (release) EventSystem::Get().PointerUp(screen);
+}
+
+class HudTouchTest : public test::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    UiSystem::Get().SetScreenSize(1280, 720);
+  }
+};
+
+TEST_F(HudTouchTest, PauseButtonStopsTheGameAndResumeRestartsIt) {
+  content::RaceHud hud = content::BuildRaceHud();
+  Frames(2, DT);
+  Tap(hud.pauseButton->gameObject(), hud.canvas);
+  EXPECT_EQ(Time::timeScale(), 0);
+  EXPECT_TRUE(hud.pause->pauseMenu->activeSelf());
+  Frames(1, DT);
+  Tap(hud.resumeButton->gameObject(), hud.canvas);
+  EXPECT_EQ(Time::timeScale(), 1);
+  EXPECT_FALSE(hud.pause->pauseMenu->activeSelf());
+}
+
+TEST_F(HudTouchTest, OnScreenControlsReachTheInputSystem) {
+  content::RaceHud hud = content::BuildRaceHud();
+  auto* input = GameObject::Create("InputSystem")->AddComponent<InputSystem>();
+  content::ConnectControls(hud, input);
+  BikeControl probe;  // the input system writes the bike's four fields
+  input->bikeRider = &probe;
+  Frames(2, DT);
+  input->bikeRider = &probe;
+  ASSERT_TRUE(hud.steerButtons->activeInHierarchy()) << "buttons and a held throttle with no settings stored";
+  ASSERT_TRUE(hud.rightBoth->activeInHierarchy());
+  GameObject* left = hud.steerButtons->transform()->Find("SteerLeft")->gameObject();
+  Tap(left, hud.canvas, false);
+  EXPECT_FLOAT_EQ(probe.steerAmount, -1);
+  EventSystem::Get().PointerUp({0, 0});
+  EXPECT_FLOAT_EQ(probe.steerAmount, 0) << "lifting the thumb centres the steering";
+  GameObject* gas = hud.rightBoth->transform()->Find("Throttle")->gameObject();
+  Tap(gas, hud.canvas, false);
+  EXPECT_TRUE(probe.isThrottle);
+  EventSystem::Get().PointerUp({0, 0});
+  EXPECT_FALSE(probe.isThrottle);
+  input->bikeRider = nullptr;
 }
 
 }  // namespace
