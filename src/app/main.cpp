@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
   engine.AddModule(&prefsFlush);
   content::RegisterScenes(engine);
   content::RegisterBikeTemplates();
+  content::RegisterBikeScenes(engine);
   if (content::IsBikeDemo(opt.bikeDemo)) content::InstallBikeDemo(engine, opt.bikeDemo);
   if (!engine.HasScene(opt.scene)) {
     Log::error("No scene named {}", opt.scene);

@@ -16,6 +16,8 @@ InputSystem* MakeBikeInput(Transform* parent = nullptr);
 bool IsBikeDemo(const std::string& kind);
 /// Adds the demo rider to every "SinglePlay" scene the engine loads from now on.
 void InstallBikeDemo(Engine& engine, const std::string& kind);
+/// "BikeLineup": every catalogue bike in a row, seen from the side.
+void RegisterBikeScenes(Engine& engine);
 
 }  // namespace content
 }  // namespace vq

@@ -109,7 +109,7 @@ GameObject* BuildHands(Transform* parent) {
     const float side = i == 0 ? -1.0f : 1.0f;
     GameObject* grip = GameObject::Create(i == 0 ? "GripL" : "GripR", hands->transform());
     // In front of the rider's eye, low, as the grips show from the saddle.
-    grip->transform()->setLocalPosition({side * 0.42f, -0.5f, 0.95f});
+    grip->transform()->setLocalPosition({side * 0.4f, -0.36f, 1.05f});
     MeshBuilder mb;
     mb.AddBoxCentered({0, 0.02f, 0}, {0.2f, 0.16f, 0.2f}, kGlove);     // fist round the grip
     mb.AddBoxCentered({0, 0.1f, -0.05f}, {0.16f, 0.05f, 0.22f}, kSuitTrim);  // knuckle guard

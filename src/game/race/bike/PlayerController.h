@@ -45,6 +45,8 @@ class PlayerController : public Component {
   float highSpeedTotal = 0;
   bool isWrongWay = false;
   float wrongWayTime = 0;
+  /// Seconds on the oncoming side over the whole race; the race mode adds to it, the reward reads it.
+  float opposideDirectionTotal = 0;
   float deadVelocity = 50;  // world units per second
   float respawnTime = 0.5f;
   float nearMissDist = 3;
