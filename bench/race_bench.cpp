@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
@@ -48,7 +49,10 @@ double Percentile(std::vector<double> v, double p) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  // Optional: weather code (1 noon .. 6 snowy) and kilometres to ride.
+  const int weather = argc > 1 ? std::atoi(argv[1]) : 1;
+  const float metres = argc > 2 ? static_cast<float>(std::atof(argv[2])) * 1000 : 42190;
   const std::string dir = (std::filesystem::temp_directory_path() / "velquora-race-bench").string();
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
@@ -60,9 +64,9 @@ int main() {
   Prefs::SetInt("single_play_mode", 9905);
   Prefs::SetInt("single_way_mode", 2);
   Prefs::SetInt("single_play_scene", 1);
-  Prefs::SetInt("last_select_weather", 1);
+  Prefs::SetInt("last_select_weather", weather);
   engine.random().Seed(7);
-  RacingGameConfig::ClearRegisteredPrefabs();  // ride the stand-in, not a bike template
+  content::StandInRider::replaceBike = true;  // a steady 200 km/h, not a driven bike
   RenderSystem::current();
   content::RegisterScenes(engine);
   engine.LoadScene(content::SINGLE_PLAY_SCENE);
@@ -76,11 +80,11 @@ int main() {
   BikeControl* bike = rider->GetComponent<BikeControl>();
 
   std::vector<double> frameMs, tris, calls;
-  const std::vector<float> marks = {2000, 10000, 21095};
+  const std::vector<float> marks = {2000, std::max(2000.0f, metres * 10000 / 42190), std::max(2000.0f, metres / 2)};
   std::vector<Snapshot> atMark;
   size_t maxObjects = 0;
   using clock = std::chrono::steady_clock;
-  while (bike->DistanceTravelled() < 42190) {
+  while (bike->DistanceTravelled() < metres) {
     const auto t0 = clock::now();
     engine.Step(1.0f / 60);
     frameMs.push_back(std::chrono::duration<double, std::milli>(clock::now() - t0).count());
@@ -91,11 +95,12 @@ int main() {
     if (atMark.size() < marks.size() && bike->DistanceTravelled() >= marks[atMark.size()]) atMark.push_back(Take(engine));
   }
   const Snapshot end = Take(engine);
-  const Snapshot& at2km = atMark.at(0);
+  while (atMark.size() < marks.size()) atMark.push_back(end);  // a ride shorter than the marks
+  const Snapshot& at2km = atMark[0];
   rusage ru{};
   getrusage(RUSAGE_SELF, &ru);
 
-  std::printf("race_bench: 42.19 km at 200 km/h, two-way traffic, %zu frames of 1/60 s\n", frameMs.size());
+  std::printf("race_bench: %.2f km at 200 km/h, two-way traffic, weather %d, %zu frames of 1/60 s\n", metres / 1000, weather, frameMs.size());
   std::printf("  frame cost ms: median %.3f, p99 %.3f, max %.3f\n", Percentile(frameMs, 0.5),
               Percentile(frameMs, 0.99), Percentile(frameMs, 1.0));
   std::printf("  drawn: triangles median %.0f (p99 %.0f), draw calls median %.0f (p99 %.0f)\n", Percentile(tris, 0.5),

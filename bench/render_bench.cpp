@@ -5,13 +5,17 @@
 
 #include <sys/resource.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include <epoxy/gl.h>
 
 #include "content/scenes/Scenes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
+#include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/RenderBackend.h"
@@ -72,7 +76,14 @@ void DemoFrame(benchmark::State& state) {
   o.resizable = false;
   Window& window = engine.service<Window>();
   std::string why;
-  if (!window.Open(o, &why)) {
+  // A busy virtual display sometimes refuses a connection; try a few times before giving up.
+  bool open = false;
+  for (int attempt = 0; attempt < 5 && !open; ++attempt) {
+    open = window.Open(o, &why);
+    if (!open) std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  }
+  if (!open) {
+    std::fprintf(stderr, "render_bench: %s\n", why.c_str());
     state.SkipWithError(("no GL context: " + why).c_str());
     return;
   }
@@ -80,8 +91,13 @@ void DemoFrame(benchmark::State& state) {
   rs.UseBackend(CreateGLRenderBackend(false));
   rs.SetViewportSize(window.width(), window.height());
   content::RegisterScenes(engine);
-  engine.LoadScene(content::RENDER_DEMO_SCENE);
-  if (state.range(1) > 0) AddTraffic(static_cast<int>(state.range(1)));
+  if (state.range(1) >= 0) {
+    engine.LoadScene(content::RENDER_DEMO_SCENE);
+    if (state.range(1) > 0) AddTraffic(static_cast<int>(state.range(1)));
+  } else {
+    // Only a camera under the sky: what the full-screen passes (sky, post, present) cost on their own.
+    GameObject::Create("Camera")->AddComponent<Camera>();
+  }
   QualitySettings::SetQualityLevel(static_cast<int>(state.range(0)));
   for (int i = 0; i < 10; ++i) {  // first uploads and shadow map out of the way
     engine.Step(1.0f / 60.0f);
@@ -106,8 +122,8 @@ void DemoFrame(benchmark::State& state) {
   rs.UseBackend(nullptr);
   window.Close();
 }
-// Arguments: quality level, extra moving traffic cars (0 = the demo as it is).
-BENCHMARK(DemoFrame)->Args({1, 0})->Args({5, 0})->Args({1, 110})->Args({5, 110})->Unit(benchmark::kMillisecond)->Iterations(100)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+// Arguments: quality level, extra moving traffic cars (0 = the demo as it is, -1 = no scene, sky only).
+BENCHMARK(DemoFrame)->Args({1, -1})->Args({1, 0})->Args({5, 0})->Args({1, 110})->Args({5, 110})->Unit(benchmark::kMillisecond)->Iterations(100)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 
 }  // namespace
 

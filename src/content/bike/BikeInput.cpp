@@ -1,5 +1,7 @@
 #include "content/bike/BikeInput.h"
 
+#include <cmath>
+
 #include "content/audio/GameClips.h"
 #include "game/race/bike/BikeCamera.h"
 #include "game/race/bike/BikeControl.h"
@@ -50,6 +52,26 @@ class BikeDemoRider : public Component {
       if (b->speed > 90 && !touching && !touched_) b->steerAmount = 0.5f;
       touched_ = touched_ || touching;
       if (touched_) b->steerAmount = touching ? 0.12f : 0.3f;
+    } else if (kind == "nearmiss") {
+      // Line up to pass the next car ahead a hand's breadth off its left flank.
+      auto* rider = b->GetComponent<PlayerController>();
+      GameObject* next = nullptr;
+      float best = 1e9f;
+      const Vector3 at = b->transform()->position();
+      for (GameObject* car : GameObject::FindGameObjectsWithTag("Traffic Car")) {
+        float dz = car->transform()->position().z - at.z;
+        if (dz > -2 && dz < best) {
+          best = dz;
+          next = car;
+        }
+      }
+      if (next && b->speed > 80) {
+        const float want = next->transform()->position().x - 1.9f;
+        b->steerAmount = Mathf::Clamp((want - x) * 0.6f, -1.0f, 1.0f);
+        if (std::fabs(b->steerAmount) < 0.1f) b->steerAmount = 0;
+      }
+      if (rider && (rider->ContactLeft() || rider->ContactRight()))
+        Log::info("BikeDemoRider contact frame {}", Time::frameCount());
     } else {
       // Keep to a lane with small corrections, like a player does.
       b->steerAmount = x > lane_ + 0.3f ? -0.2f : (x < lane_ - 0.3f ? 0.2f : 0.0f);
@@ -75,7 +97,7 @@ InputSystem* MakeBikeInput(Transform* parent) {
 }
 
 bool IsBikeDemo(const std::string& kind) {
-  for (const char* k : {"chase0", "chase1", "eye", "tank", "nitro", "scrape"})
+  for (const char* k : {"chase0", "chase1", "eye", "tank", "nitro", "scrape", "nearmiss"})
     if (kind == k) return true;
   return false;
 }

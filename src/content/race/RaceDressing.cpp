@@ -94,7 +94,7 @@ GameObject* MakeWeatherFx(WeatherMode weather) {
   if (weather != WeatherMode::RAINY && weather != WeatherMode::SNOWY) return nullptr;
   const bool rain = weather == WeatherMode::RAINY;
   GameObject* go = GameObject::Create(rain ? "Rain" : "Snow");
-  go->AddComponent<FollowPlayer>()->offset = rain ? Vector3{0, 14, 16} : Vector3{0, 11, 16};
+  go->AddComponent<FollowPlayer>()->offset = rain ? Vector3{0, 14, 24} : Vector3{0, 11, 18};
   // The emitter looks straight down; drops start anywhere over a disc around the view ahead.
   go->transform()->setEulerAngles({90, 0, 0});
   auto* ps = go->AddComponent<ParticleSystem>();
@@ -104,12 +104,12 @@ GameObject* MakeWeatherFx(WeatherMode weather) {
   ps->main.endSizeMultiplier = 1;
   if (rain) {
     ps->shape.radius = 20;
-    ps->main.startLifetime = 0.5f;
-    ps->main.startSpeed = 45;
-    ps->main.startSize = 0.16f;
-    ps->main.startColor = Color(0.8f, 0.86f, 0.96f, 0.8f);
-    ps->main.maxParticles = 2200;
-    ps->emission.rateOverTime = 4200;
+    ps->main.startLifetime = 0.45f;
+    ps->main.startSpeed = 48;
+    ps->main.startSize = 0.07f;
+    ps->main.startColor = Color(0.75f, 0.82f, 0.95f, 0.7f);
+    ps->main.maxParticles = 3200;
+    ps->emission.rateOverTime = 7000;
   } else {
     ps->shape.radius = 24;
     ps->main.startLifetime = 3.6f;
@@ -122,7 +122,7 @@ GameObject* MakeWeatherFx(WeatherMode weather) {
   }
   // An overcast ceiling over the rider dims the evening sky the weather borrows.
   GameObject* clouds = GameObject::Create("CloudCover");
-  clouds->AddComponent<FollowPlayer>()->offset = {0, 90, 300};
+  clouds->AddComponent<FollowPlayer>()->offset = {0, 90, 700};
   AttachMesh(clouds, CloudCoverMesh(), rain ? RaceMat::RainCloud : RaceMat::SnowCloud, false);
   return go;
 }

@@ -38,7 +38,7 @@ Palette PaletteOf(SegmentKind k) {
     case SegmentKind::DesertDunes:
     case SegmentKind::DesertMesas:
     case SegmentKind::DesertOasis:
-      return {Color::Hex(0xd9b26f), Color::Hex(0xcf9f5a), Color::Hex(0xb5703f), Color::Hex(0xc98650)};
+      return {Color::Hex(0xbf9455), Color::Hex(0xb38649), Color::Hex(0xb5703f), Color::Hex(0xc98650)};
     case SegmentKind::MountainRocks:
     case SegmentKind::MountainPines:
     case SegmentKind::MountainCutIn:
@@ -49,9 +49,9 @@ Palette PaletteOf(SegmentKind k) {
     case SegmentKind::SeashoreApproach:
     case SegmentKind::SeashoreBridge:
     case SegmentKind::SeashoreLanding:
-      return {Color::Hex(0x7fae55), Color::Hex(0x6c9c4a), Color::Hex(0x5f8d48), Color::Hex(0x79a55a)};
+      return {Color::Hex(0x679447), Color::Hex(0x5a8a40), Color::Hex(0x5f8d48), Color::Hex(0x79a55a)};
     default:
-      return {Color::Hex(0x5c9a3e), Color::Hex(0x4b8536), Color::Hex(0x4f7f3a), Color::Hex(0x6a9a4c)};
+      return {Color::Hex(0x4f8a36), Color::Hex(0x447a30), Color::Hex(0x4f7f3a), Color::Hex(0x6a9a4c)};
   }
 }
 
@@ -60,7 +60,7 @@ const Color kLine = Color::Hex(0xe9e9e4);
 const Color kYellow = Color::Hex(0xe8c33a);
 const Color kRail = Color::Hex(0xb9bfc6);
 const Color kPost = Color::Hex(0x7d838a);
-const Color kSand = Color::Hex(0xe6d29a);
+const Color kSand = Color::Hex(0xcdb47c);
 const Color kSea = Color::Hex(0x2c7fb8);
 const Color kDeepSea = Color::Hex(0x1f5f93);
 const Color kRock = Color::Hex(0x8a8580);
@@ -361,7 +361,7 @@ std::shared_ptr<Mesh> CloudCoverMesh() {
   static std::shared_ptr<Mesh> m;
   if (!m) {
     MeshBuilder b;
-    b.AddPlane(3000, 1800, Color::white());
+    b.AddPlane(4000, 2800, Color::white());  // past the far clip, so its edge never shows
     m = b.Build("CloudCover");
   }
   return m;

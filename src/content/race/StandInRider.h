@@ -13,6 +13,10 @@ class StandInRider : public Component {
 
   void Update() override;
 
+  /// The race scene rides the stand-in instead of the chosen bike (benchmarks and tests that need a
+  /// steady speed).
+  static inline bool replaceBike = false;
+
   /// Makes an object tagged "Player" with a bike controller and this rider at z.
   static StandInRider* Create(float z, float speedKmh);
 };

@@ -159,9 +159,11 @@ void BuildLook(Look look) {
   cam->fieldOfView = 50;
   cam->farClipPlane = 800;
   camGo->AddComponent<MotionBlur>()->setEnabled(false);
+  // Off like the game's "Effect" setting by default; switched on it makes the colours a little richer.
   ColorGrading* grade = camGo->AddComponent<ColorGrading>();
   grade->saturation = 1.1f;
   grade->contrast = 1.05f;
+  grade->setEnabled(false);
   camGo->AddComponent<DemoCameraDrift>();
 
   auto plain = std::make_shared<Material>("DemoVertexColour");

@@ -42,7 +42,8 @@ class RiderFallback : public Component {
  public:
   void Awake() override {
     if (GameObject::FindWithTag("Player")) return;
-    Log::warn("SinglePlay no bike template, riding the stand-in");
+    if (StandInRider::replaceBike) Log::info("SinglePlay rides the stand-in");
+    else Log::warn("SinglePlay no bike template, riding the stand-in");
     StandInRider* rider = StandInRider::Create(kSpawnAt.z, 180);
     rider->laneX = kSpawnAt.x;
     // The bike's camera expects a bike body; the plain chase view follows the stand-in instead.
@@ -107,7 +108,7 @@ void BuildSinglePlay(Scene&) {
 
   GameObject* spawn = GameObject::Create("SpawnPoint");
   spawn->transform()->setPosition(kSpawnAt);
-  spawn->AddComponent<SpawnPoint>();
+  if (!StandInRider::replaceBike) spawn->AddComponent<SpawnPoint>();
   GameObject::Create("RiderFallback")->AddComponent<RiderFallback>();
 
   GameObject* hud = GameObject::Create("RaceHudNodes");

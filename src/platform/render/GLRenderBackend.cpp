@@ -180,7 +180,7 @@ bool GLRenderBackend::Link(Program& p, const char* vs, const char* fs, const cha
 bool GLRenderBackend::Init() {
   if (!Link(lit_, glsl::kLitVertex, glsl::kLitFragment, "lit") ||
       !Link(shadow_, glsl::kShadowVertex, glsl::kShadowFragment, "shadow") ||
-      !Link(sky_, glsl::kFullscreenVertex, glsl::kSkyFragment, "sky") ||
+      !Link(sky_, glsl::kSkyVertex, glsl::kSkyFragment, "sky") ||
       !Link(particle_, glsl::kParticleVertex, glsl::kParticleFragment, "particle") ||
       !Link(post_, glsl::kFullscreenVertex, glsl::kPostFragment, "post"))
     return false;
@@ -398,7 +398,7 @@ void GLRenderBackend::SetLightUniforms(const ViewData& view, int layer) {
     return n;
   };
   pack(view.pixelLights, lit_["u_plPos"], lit_["u_plCol"], lit_["u_plSpot"], lit_["u_plCount"]);
-  pack(view.vertexLights, lit_["u_vlPos"], lit_["u_vlCol"], -1, lit_["u_vlCount"]);
+  pack(view.vertexLights, lit_["u_vlPos"], lit_["u_vlCol"], lit_["u_vlSpot"], lit_["u_vlCount"]);
 }
 
 void GLRenderBackend::DrawBatches(const ViewData& view, const std::vector<const DrawBatch*>& batches, bool transparent) {
@@ -557,6 +557,14 @@ void GLRenderBackend::EndFrame(const PostEffects& post) {
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     historyIndex_ = 1 - historyIndex_;
     historyValid_ = true;
+  } else if (!post.colorGrading && !post.antiAliasing) {
+    // Nothing to compute per pixel: a copy (scaled up when the scene was drawn smaller) is far cheaper
+    // than a full-screen shader on a software rasteriser.
+    historyValid_ = false;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                      sceneW_ == width_ && sceneH_ == height_ ? GL_NEAREST : GL_LINEAR);
   } else {
     historyValid_ = false;
     glUniform1f(post_["u_blend"], 0.0f);

@@ -13,6 +13,7 @@ uniform mat4 u_viewProj;
 uniform mat4 u_shadowMat;
 uniform vec4 u_vlPos[4];   // xyz position (point) or direction towards the light (directional); w: 0 dir, 1 point
 uniform vec4 u_vlCol[4];   // rgb colour times intensity; a: range
+uniform vec4 u_vlSpot[4];  // xyz the way a spot shines, w cos of half its cone (-1 for none)
 uniform int u_vlCount;
 out vec3 v_world;
 out vec3 v_nrm;
@@ -38,6 +39,7 @@ void main() {
       L = d / max(dist, 1e-4);
       float k = clamp(1.0 - (dist * dist) / (u_vlCol[i].a * u_vlCol[i].a), 0.0, 1.0);
       att = k * k;
+      if (u_vlSpot[i].w > -1.0) att *= smoothstep(u_vlSpot[i].w, mix(u_vlSpot[i].w, 1.0, 0.25), dot(-L, u_vlSpot[i].xyz));
     }
     acc += u_vlCol[i].rgb * max(dot(a_nrm, L), 0.0) * att;
   }
@@ -153,9 +155,22 @@ void main() {
 }
 )";
 
-inline constexpr const char* kSkyFragment = R"(
-in vec2 v_ndc;
+// The ray through each corner of the screen triangle; it varies linearly across the screen, so the
+// fragment shader only has to normalise it.
+inline constexpr const char* kSkyVertex = R"(
 uniform mat4 u_invViewProj;
+out vec3 v_ray;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vec4 far = u_invViewProj * vec4(p, 1.0, 1.0);
+  vec4 near = u_invViewProj * vec4(p, -1.0, 1.0);
+  v_ray = far.xyz / far.w - near.xyz / near.w;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(
+in vec3 v_ray;
 uniform vec3 u_top;
 uniform vec3 u_horizon;
 uniform vec3 u_ground;
@@ -176,9 +191,7 @@ float hash(vec3 p) {
 }
 
 void main() {
-  vec4 a = u_invViewProj * vec4(v_ndc, -1.0, 1.0);
-  vec4 b = u_invViewProj * vec4(v_ndc, 1.0, 1.0);
-  vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+  vec3 dir = normalize(v_ray);
   float h = dir.y;
   vec3 col;
   if (h >= 0.0) col = mix(u_horizon, u_top, pow(h, 1.0 / max(u_exponent, 0.05)));

@@ -28,9 +28,10 @@ class SinglePlaySceneTest : public EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     DBController::Shutdown();
-    RacingGameConfig::ClearRegisteredPrefabs();  // the stand-in rides
+    content::StandInRider::replaceBike = true;  // a steady speed, whatever bikes the catalogue has
   }
   void TearDown() override {
+    content::StandInRider::replaceBike = false;
     engine.reset();
     DBController::Shutdown();
     EngineTest::TearDown();

@@ -13,6 +13,7 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Light.h"
 #include "platform/services/Log.h"
 #include "platform/services/Prefs.h"
 #include "support/TestSupport.h"
@@ -246,6 +247,70 @@ TEST_F(TrafficTest, PassByTriggerScoresOnceFromSeventyKmh) {
   EXPECT_EQ(heardSide, 1) << "the trigger lies right of the bike";
   const float speedScore = 40 * 160 * 0.02f * 0.05f;
   EXPECT_NEAR(gm->totalScore - before, 150 + speedScore, 0.5f);
+}
+
+}  // namespace
+}  // namespace vq::test
+
+namespace vq::test {
+namespace {
+
+TEST_F(TrafficTest, CarsSlowForWhatIsAheadAndTheirLampsFollow) {
+  Build(9901, 1);
+  GameObject* go = Instantiate(spawner->vehiclePrefabs[1], {LaneX(5), 0, 300}, Quaternion::identity());
+  go->GetComponent<Rigidbody>()->setIsKinematic(true);  // held in place: the forward check still runs
+  auto* car = go->GetComponent<HR_TrafficCar>();
+  car->currentLine = 5;
+  car->OnSpawn();
+  car->headlightsOn = false;
+  Frames(60, 1.0f / 60);  // a second: the check has found the road clear
+  EXPECT_FLOAT_EQ(car->desiredSpeed, car->_maximumSpeed);
+  // A wall 40 units ahead of the bumper: the car aims at 40% of its cruising speed, check by check.
+  GameObject* wall = GameObject::Create("Wall");
+  const float bumper = go->GetComponent<BoxCollider>()->bounds().max().z + 0.35f;
+  wall->transform()->setPosition({LaneX(5), 1, bumper + 40 + 0.5f});
+  wall->AddComponent<BoxCollider>()->setSize({6, 4, 1});
+  Frames(60, 1.0f / 60);
+  const float afterOneSecond = car->desiredSpeed;
+  EXPECT_LT(afterOneSecond, car->_maximumSpeed);
+  Frames(60 * 20, 1.0f / 60);
+  EXPECT_NEAR(car->desiredSpeed, 0.4f * car->_maximumSpeed, 0.02f * car->_maximumSpeed);
+  EXPECT_GT(car->wheelRotation, 0) << "wheels turn with the speed the car aims at";
+
+  // Brake lamps glow at 2 while braking, at 0.3 with the headlights on, else go dark.
+  car->brakingOn = true;
+  Frames(60, 1.0f / 60);
+  EXPECT_NEAR(car->brakeLights[0]->intensity, 2, 0.01f);
+  car->brakingOn = false;
+  car->headlightsOn = true;
+  Frames(60, 1.0f / 60);
+  EXPECT_NEAR(car->brakeLights[0]->intensity, 0.3f, 0.01f);
+  EXPECT_NEAR(car->headLights[0]->intensity, 1, 0.01f);
+}
+
+TEST_F(TrafficTest, SignalsBlinkOnceASecondOnTheirSideAndHazardsFollowATouch) {
+  Build();
+  GameObject* go = Instantiate(spawner->vehiclePrefabs[0], {LaneX(5), 0, 300}, Quaternion::identity());
+  auto* car = go->GetComponent<HR_TrafficCar>();
+  go->GetComponent<Rigidbody>()->setIsKinematic(true);
+  Light* left = car->signalLights[0];
+  Light* right = car->signalLights[1];
+  ASSERT_LT(left->transform()->localPosition().x, 0);
+  car->signalsOn = HR_TrafficCar::SignalsOn::Left;
+  car->signalTimer = 0;
+  Frames(6, 0.05f);  // 0.3 s
+  EXPECT_FLOAT_EQ(left->intensity, 1);
+  EXPECT_FLOAT_EQ(right->intensity, 0);
+  Frames(6, 0.05f);  // 0.6 s
+  EXPECT_FLOAT_EQ(left->intensity, 0);
+  Frames(10, 0.05f);  // past 1 s: the blink starts over
+  EXPECT_LT(car->signalTimer, 1);
+  // Another traffic car touching it sets the hazards until its next spawn.
+  Instantiate(spawner->vehiclePrefabs[0], {LaneX(5), 0, 300 + 3.0f}, Quaternion::identity());
+  Frames(3, 0.02f);
+  EXPECT_EQ(car->signalsOn, HR_TrafficCar::SignalsOn::All);
+  car->OnSpawn();
+  EXPECT_EQ(car->signalsOn, HR_TrafficCar::SignalsOn::Off);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "PhysicsFixture.h"
 #include "platform/physics/WheelCollider.h"
@@ -222,6 +223,32 @@ TEST_F(Wheels, LeavingTheGroundClearsIsGrounded) {
   b.back->GetWorldPose(pos, q);
   // Fully extended in the air.
   EXPECT_NEAR((b.back->transform()->position() - pos).magnitude(), TestBike::kTravel, 1e-3f);
+}
+
+// The bike divides its rear grip by a factor that starts at zero, so the first stiffness it sets can
+// be infinite; the wheel must stay finite and simply grip hard.
+TEST_F(Wheels, InfiniteOrMissingStiffnessKeepsTheWheelFinite) {
+  Ground(500);
+  TestBike b = Bike();
+  Seconds(0.5f);
+  b.body->setVelocity({0, 0, 10});
+  for (float stiffness : {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(), 1e9f}) {
+    WheelFrictionCurve f = b.back->forwardFriction();
+    f.stiffness = stiffness;
+    b.back->setForwardFriction(f);
+    WheelFrictionCurve sf = b.back->sidewaysFriction();
+    sf.stiffness = stiffness;
+    b.back->setSidewaysFriction(sf);
+    b.back->setMotorTorque(800);
+    Seconds(2);  // perfect grip spins the heavy wheel up at once, with a kick; it then rides on
+    Vector3 v = b.body->velocity();
+    ASSERT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) << stiffness;
+    ASSERT_TRUE(std::isfinite(b.back->rpm())) << stiffness;
+    EXPECT_TRUE(b.back->isGrounded()) << stiffness;
+    WheelHit h;
+    ASSERT_TRUE(b.back->GetGroundHit(h));
+    EXPECT_LT(std::fabs(h.forwardSlip), 0.05f) << stiffness;  // full grip: the tread rolls with the ground
+  }
 }
 
 TEST_F(Wheels, WheelsIgnoreTriggersTheirOwnBodyAndIgnoredLayers) {

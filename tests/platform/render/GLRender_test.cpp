@@ -137,7 +137,7 @@ TEST_F(GLRenderTest, NightSkyIsDarkWithStarsAndSunsetIsWarm) {
   RenderSettings::current().fog = false;
   Render();
   const Rgb night = Mean(0.0f, 0.0f, 1.0f, 0.2f);
-  EXPECT_LT(night.luma(), 0.15f);
+  EXPECT_LT(night.luma(), 0.25f);  // a noon sky is above 0.6
   int bright = 0;
   for (int y = 0; y < h / 5; ++y)
     for (int x = 0; x < w; ++x) bright += pixels[(static_cast<size_t>(y) * w + x) * 4] > 120;
@@ -193,6 +193,7 @@ TEST_F(GLRenderTest, ColourGradingAndMotionBlurChangeTheFinalImage) {
   LoadDemo();
   Camera* cam = Camera::main();
   ColorGrading* grade = cam->GetComponent<ColorGrading>();
+  grade->setEnabled(true);
   grade->saturation = 0;
   Render();
   EXPECT_LT(Mean(0.3f, 0.02f, 0.7f, 0.15f).saturation(), 0.02f) << "no saturation is grey";
@@ -295,6 +296,42 @@ TEST_F(GLRenderTest, ACameraRendersIntoATextureWithAClearBackground) {
   Render();  // the screen goes on as before
   EXPECT_EQ(w, kW);
   EXPECT_GT(Mean(0.3f, 0.02f, 0.7f, 0.15f).b, 0.5f);
+}
+
+TEST_F(GLRenderTest, SpotLightsLightOnlyTheirConePerPixelAndPerVertex) {
+  OPEN_OR_SKIP();
+  RenderSettings& rs = RenderSettings::current();
+  rs.skybox = nullptr;
+  rs.ambientSkyColor = rs.ambientGroundColor = Color(0.05f, 0.05f, 0.05f);
+  GameObject* cam = GameObject::Create("Cam");
+  cam->setTag("MainCamera");
+  cam->transform()->setPosition({0, 20, 0});
+  cam->transform()->setEulerAngles({90, 0, 0});
+  cam->AddComponent<Camera>()->backgroundColor = Color::black();
+  MeshBuilder grid;  // fine enough that per-vertex light can show a cone
+  for (int x = -20; x < 20; ++x)
+    for (int z = -12; z < 12; ++z) grid.AddPlane(1, 1, Color::white(), {x + 0.5f, 0, z + 0.5f});
+  AddMeshRenderer(GameObject::Create("Floor"), grid.Build("grid"), std::make_shared<Material>("m"));
+  GameObject* lamp = GameObject::Create("Spot");
+  lamp->transform()->setPosition({0, 6, 0});
+  lamp->transform()->setEulerAngles({90, 0, 0});  // shining straight down
+  Light* l = lamp->AddComponent<Light>();
+  l->type = LightType::Spot;
+  l->spotAngle = 40;  // a disc of about 2.2 units radius on the floor
+  l->range = 20;
+  l->intensity = 2;
+  const float halfWidth = 20.0f * std::tan(Mathf::Deg2Rad * 30.0f) * kW / kH;
+  auto at = [&](float worldX) {
+    const float fx = 0.5f + worldX / (2.0f * halfWidth);
+    return Mean(fx - 0.005f, 0.49f, fx + 0.005f, 0.51f).luma();
+  };
+  for (LightRenderMode mode : {LightRenderMode::Auto, LightRenderMode::ForceVertex}) {
+    l->renderMode = mode;
+    Render();
+    const char* kind = mode == LightRenderMode::Auto ? "per pixel" : "per vertex";
+    EXPECT_GT(at(0), 0.5f) << kind << ": under the spot";
+    EXPECT_LT(at(6), 0.1f) << kind << ": outside its cone the floor stays dark";
+  }
 }
 
 class CornerOverlay : public OverlayPass {

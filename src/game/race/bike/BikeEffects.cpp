@@ -189,11 +189,11 @@ void BikeControl::ChangeGearAnimation() {
 }
 
 Routine BikeControl::ThrottleHand() {
-  HandsAnimation* anim = hands ? hands->GetComponent<HandsAnimation>() : nullptr;
+  Ref<HandsAnimation> anim = hands ? hands->GetComponent<HandsAnimation>() : nullptr;
   if (!anim) co_return;
   anim->Play("Throttle", WrapMode::ClampForever, -2.0f);
   co_await WaitForSeconds(1.0f);
-  if (hands && hands->GetComponent<HandsAnimation>() == anim) anim->Play("Throttle", WrapMode::Once, 1.0f);
+  if (HandsAnimation* a = anim.get()) a->Play("Throttle", WrapMode::Once, 1.0f);
 }
 
 }  // namespace vq

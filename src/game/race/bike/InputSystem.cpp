@@ -11,6 +11,7 @@
 #include "platform/input/Input.h"
 #include "platform/services/Log.h"
 #include "platform/services/Prefs.h"
+#include "platform/services/Resources.h"
 
 namespace vq {
 namespace {
@@ -116,6 +117,8 @@ Routine InputSystem::FindBike() {
     hornSource->loop = false;
     hornSource->spatialBlend = 0;
     hornSource->playOnAwake = false;
+    // The scene may leave the horn to the game's registered clip.
+    if (!hornClip && Resources::Has<AudioClip>("Sounds/Horn")) hornClip = Resources::Load<AudioClip>("Sounds/Horn");
     hornSource->clip = hornClip;
     // Nothing writes "FXVolume"; an absent value plays the horn at full volume rather than silent.
     hornSource->volume = Prefs::HasKey("FXVolume") ? Prefs::GetFloat("FXVolume", 1) : 1.0f;

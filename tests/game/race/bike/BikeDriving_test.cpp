@@ -286,6 +286,24 @@ TEST_F(BikeDriving, StaysUprightAndStraightAtThreeHundred) {
   EXPECT_TRUE(bike->grounded || bike->Wheelie > 0);
 }
 
+TEST_F(BikeDriving, HandlingLevelsSharpenTheSteeringByTwoPercentEach) {
+  float angle[2] = {0, 0};
+  int i = 0;
+  for (int level : {1, 10}) {
+    values = SparrowValues(1);
+    values.levels[3] = level;
+    SpawnBike();
+    Seconds(1);
+    bike->steerAmount = 1;
+    Steps(12);
+    angle[i++] = bike->wheels[0].collider->steerAngle();
+    Destroy(bike->gameObject());
+    Steps(1);
+  }
+  EXPECT_GT(angle[0], 0);
+  EXPECT_NEAR(angle[1] / angle[0], 1.18f, 0.03f);
+}
+
 TEST(BikeEngine, EngineSpeedIsSmoothedAndCappedAt5500) {
   struct Case {
     float rpm, wheel, ratio, expect;
