@@ -90,6 +90,7 @@ TEST_F(RaceScreenFlowTest, ResultPanelCountsUpThenRaceAgainOrGarage) {
   ASSERT_NE(SceneManager::GetActiveScene(), nullptr);
   EXPECT_EQ(SceneManager::GetActiveScene()->name, "Garage");
   EXPECT_EQ(GameManager::instance, nullptr);
+  EXPECT_EQ(Time::timeScale(), 1) << "the garage runs on game time again";
 }
 
 }  // namespace
