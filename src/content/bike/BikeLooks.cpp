@@ -347,6 +347,7 @@ void BuildBike(GameObject& root, const BikeLook& look) {
   bike->bikeParticles.brakeParticlePrefab = &WheelParticlePrefab();
 
   bike->bikeSetting.hitGround = SurfaceTable();
+  bike->skidMarks = true;
 
   BikeSounds* snd = bike->bikeSounds;
   snd->IdleEngine = AddSound(root, clips::IdleEngine, true, true);

@@ -73,6 +73,7 @@ WheelComponent BikeControl::SetWheelComponent(Transform* wheel, Transform* axle,
   go->transform()->setPosition(wheel->position());
   go->transform()->setEulerAngles(transform()->eulerAngles());
   w.collider = go->AddComponent<WheelCollider>();
+  if (skidMarks) go->AddComponent<SkidMarks>();
   w.wheel = wheel;
   w.axle = axle;
   w.drive = drive;

@@ -59,6 +59,7 @@ class BikeControl : public Component {
   GameObject* racer = nullptr;
   GameObject* hands = nullptr;
   std::vector<WheelComponent> wheels;
+  bool skidMarks = false;  // template choice: lay tyre marks from both wheel colliders
   Quaternion SteerRotation;
 
   // Catalogue.

@@ -2,13 +2,17 @@
 
 #include <cmath>
 
+#include "game/race/bike/BikeControl.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/WheelCollider.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace vq {
 
 void SkidMarks::OnEnable() {
   wheel_ = GetComponent<WheelCollider>();
+  bike_ = GetComponentInParent<BikeControl>();
   hasLast_ = false;
 }
 
@@ -19,23 +23,64 @@ void SkidMarks::FixedUpdate() {
     hasLast_ = false;
     return;
   }
+  // Marks come from braking hard or sliding sideways, as the wheel dust does; a rolling or driven
+  // tyre leaves none.
+  const BikeControl* bike = bike_.get();
+  const bool braking = bike && bike->isBrake && bike->speed > 20 && std::fabs(hit.forwardSlip) >= minSlip;
   const float slip = Mathf::Max(std::fabs(hit.sidewaysSlip), std::fabs(hit.forwardSlip));
-  if (slip < minSlip) {
+  if (!braking && std::fabs(hit.sidewaysSlip) <= 0.5f) {
     hasLast_ = false;
     return;
   }
-  if (hasLast_ && (hit.point - last_).magnitude() < minSpacing) return;
+  if (hasLast_ && (hit.point - lastPoint_).magnitude() < minSpacing) return;
   const Vector3 side = hit.sidewaysDir * (width * 0.5f);
-  const Vector3 p = hit.point + hit.normal * 0.02f;
-  Mark m{p - side, p + side, Mathf::Clamp01(slip)};
-  if (static_cast<int>(marks_.size()) < maxMarks) {
-    marks_.push_back(m);
-  } else {
-    marks_[next_] = m;
-    next_ = (next_ + 1) % marks_.size();
+  const Vector3 p = hit.point + hit.normal * 0.03f;
+  const Vector3 l = p - side, r = p + side;
+  if (hasLast_) {
+    Mark m{lastL_, lastR_, l, r, Mathf::Clamp01(slip)};
+    if (static_cast<int>(marks_.size()) < maxMarks) {
+      marks_.push_back(m);
+    } else {
+      marks_[next_] = m;
+      next_ = (next_ + 1) % marks_.size();
+    }
+    dirty_ = true;
   }
-  last_ = hit.point;
+  lastL_ = l;
+  lastR_ = r;
+  lastPoint_ = hit.point;
   hasLast_ = true;
+}
+
+void SkidMarks::LateUpdate() {
+  if (dirty_) Rebuild();
+}
+
+void SkidMarks::Rebuild() {
+  dirty_ = false;
+  if (!layer_) {
+    // In the world, not under the bike: the marks stay where they were laid.
+    GameObject* go = GameObject::Create("SkidMarks");
+    auto mat = std::make_shared<Material>("SkidMarks", Color(0.05f, 0.05f, 0.05f, 0.7f));
+    mat->transparent = true;
+    renderer_ = AddMeshRenderer(go, std::make_shared<Mesh>("SkidMarks"), mat);
+    renderer_->castShadows = false;
+    layer_ = go;
+  }
+  MeshBuilder mb;
+  const size_t n = marks_.size();
+  for (size_t i = 0; i < n; ++i) {
+    // Oldest first: the ring's next slot holds the oldest mark once it is full.
+    const Mark& m = marks_[(next_ + i) % n];
+    const float age = static_cast<float>(i + 1) / static_cast<float>(n);
+    const Color c(1, 1, 1, Mathf::Clamp01(m.intensity * (0.35f + 0.65f * age)));
+    mb.AddQuad(m.a0, m.b0, m.b1, m.a1, c);
+  }
+  renderer_->mesh = mb.Build("SkidMarks");
+}
+
+void SkidMarks::OnDestroy() {
+  if (GameObject* go = layer_.get()) Destroy(go);
 }
 
 }  // namespace vq

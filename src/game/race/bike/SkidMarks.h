@@ -1,6 +1,7 @@
-// Dark tyre marks laid on the road behind a wheel while it touches the ground; each mark is a short
-// quad strip of recent contact points that fades and is recycled.
+// Dark tyre marks laid on the road behind a wheel while it slides: a ring of short quads between
+// successive contact points, drawn as one mesh in the world that fades from the oldest.
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -9,29 +10,40 @@
 namespace vq {
 
 class WheelCollider;
+class MeshRenderer;
+class Mesh;
+class GameObject;
+class BikeControl;
 
 class SkidMarks : public Component {
  public:
-  float width = 0.12f;
-  float minSpacing = 0.5f;   // units between marks
-  int maxMarks = 64;         // ring buffer size
-  float minSlip = 0.3f;      // sideways or forward slip that leaves a mark
+  float width = 0.3f;
+  float minSpacing = 0.4f;  // units between contact points
+  int maxMarks = 96;        // quads kept
+  float minSlip = 0.05f;    // forward slip of a braking wheel that leaves a mark (hard braking gives 0.1)
 
   struct Mark {
-    Vector3 left, right;
+    Vector3 a0, a1, b0, b1;  // left and right edge at the start and the end of the quad
     float intensity = 0;
   };
   const std::vector<Mark>& marks() const { return marks_; }
 
   void OnEnable() override;
   void FixedUpdate() override;
+  void LateUpdate() override;
+  void OnDestroy() override;
 
  private:
+  void Rebuild();
   WheelCollider* wheel_ = nullptr;
+  Ref<BikeControl> bike_;
   std::vector<Mark> marks_;
   size_t next_ = 0;
-  Vector3 last_;
+  Vector3 lastL_, lastR_, lastPoint_;
   bool hasLast_ = false;
+  bool dirty_ = false;
+  Ref<GameObject> layer_;
+  MeshRenderer* renderer_ = nullptr;
 };
 
 }  // namespace vq

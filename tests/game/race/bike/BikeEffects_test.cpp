@@ -5,6 +5,8 @@
 #include "game/race/RaceLinks.h"
 #include "game/race/bike/BikeCamera.h"
 #include "game/race/bike/BikeSounds.h"
+#include "game/race/bike/SkidMarks.h"
+#include "platform/physics/WheelCollider.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Light.h"
@@ -117,6 +119,24 @@ TEST_F(Effects, WheelDustOnlyWhenBrakingOnTheRoadAndAlwaysOnLooseGround) {
   Steps(3);
   EXPECT_TRUE(bike->Particle[0]->emission.enabled);
   EXPECT_FLOAT_EQ(bike->particleSound[0]->volume, 0.5f);
+}
+
+TEST_F(Effects, HardBrakingLaysSkidMarksThatStayOnTheRoad) {
+  SpawnBike(true);
+  bike->isThrottle = true;
+  Seconds(10);
+  auto* skid = bike->wheels[1].collider->GetComponent<SkidMarks>();
+  ASSERT_NE(skid, nullptr);
+  EXPECT_TRUE(skid->enabled());
+  EXPECT_TRUE(skid->marks().empty());  // a driven tyre leaves none
+  bike->isThrottle = false;
+  bike->isBrake = true;
+  Seconds(1);
+  ASSERT_FALSE(skid->marks().empty());
+  const Vector3 laid = skid->marks().front().a0;
+  Seconds(1);
+  EXPECT_EQ(skid->marks().front().a0, laid);
+  EXPECT_LT(laid.y, 0.1f);
 }
 
 TEST_F(Effects, ATemplateWithoutDustStillWorksItsSuspension) {
