@@ -123,7 +123,7 @@ void DemoFrame(benchmark::State& state) {
   window.Close();
 }
 // Arguments: quality level, extra moving traffic cars (0 = the demo as it is, -1 = no scene, sky only).
-BENCHMARK(DemoFrame)->Args({1, -1})->Args({1, 0})->Args({5, 0})->Args({1, 110})->Args({5, 110})->Unit(benchmark::kMillisecond)->Iterations(100)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+BENCHMARK(DemoFrame)->Args({1, -1})->Args({1, 0})->Args({3, 0})->Args({5, 0})->Args({1, 110})->Args({5, 110})->Unit(benchmark::kMillisecond)->Iterations(100)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 
 }  // namespace
 

@@ -37,6 +37,8 @@ int main(int argc, char** argv) {
   CLI11_PARSE(cli, argc, argv);
 
   AutoplaySettings::FromOptions(opt.autoplay, opt.autoplayStyle, opt.revive, opt.raceSeconds);
+  // The autopilot rides races: without a scene named, start in one.
+  if (opt.autoplay && opt.scene == content::BOOT_SCENE) opt.scene = content::SINGLE_PLAY_SCENE;
   const std::string dataDir = opt.dataDir.empty() ? Application::DefaultDataPath() : opt.dataDir;
   Log::Init(dataDir, opt.logLevel);
   Engine engine;

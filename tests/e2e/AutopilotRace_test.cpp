@@ -29,6 +29,10 @@ RaceRun RunRace(const std::string& dataDir, const std::string& mode, const std::
                           std::to_string(frames) +
                           " --mode " + mode + " --data-dir " + dataDir + " " + extra + " 2>&1";
   RaceRun r;
+  if (!std::filesystem::exists(exe)) {
+    r.log = "the game executable is not built: " + exe;
+    return r;
+  }
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
   std::array<char, 4096> buf{};

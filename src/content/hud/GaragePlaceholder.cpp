@@ -6,6 +6,7 @@
 #include "game/race/modes/ModeRules.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Time.h"
 #include "platform/services/Prefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -18,6 +19,8 @@ namespace {
 using namespace ui_kit;
 
 void BuildGaragePlaceholder(Scene&) {
+  // A race left through the pause menu ends with game time stopped; the home scene runs again.
+  Time::setTimeScale(1);
   Canvas* canvas = CreateCanvas("GarageCanvas");
   Transform* root = canvas->transform();
   Panel(root, "Backdrop", STRETCH, {0, 0}, {0, 0}, Color::Hex(0x1b2431));

@@ -1,6 +1,7 @@
 // The on-screen controls pressed like a player's thumbs: press and release of each button reach the
 // input system of the bike.
 #include "content/hud/RaceHudLayout.h"
+#include "content/hud/SteeringWheelControl.h"
 #include "game/race/bike/InputSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
@@ -47,6 +48,14 @@ void ConnectControls(RaceHud& hud, InputSystem* input) {
   hold(child(hud.rightBoth, "Brake"), &InputSystem::Brake);
   hold(child(hud.rightBoth, "Throttle"), &InputSystem::Throttle);
   hold(hud.nitroButton, &InputSystem::Wheelie);
+  if (auto* wheel = hud.steeringWheel ? hud.steeringWheel->GetComponent<SteeringWheelControl>() : nullptr) {
+    wheel->steer = [in](float v) {
+      if (InputSystem* i = in.get()) i->Steer(v);
+    };
+    wheel->release = [in] {
+      if (InputSystem* i = in.get()) i->SteerUp();
+    };
+  }
   input->UpdateSettings();
 }
 

@@ -1,5 +1,6 @@
 #include "content/hud/RaceHudLayout.h"
 
+#include "content/hud/SteeringWheelControl.h"
 #include "content/hud/UiKit.h"
 #include "game/race/hud/CurrencyNodes.h"
 #include "game/race/hud/DynamicScoreDisplayer.h"
@@ -140,8 +141,9 @@ void BuildControls(RaceHud& hud, Transform* root) {
   hud.steeringWheel = Node(c, "SteeringWheel", BOTTOM_LEFT, {40, 30}, {220, 220});
   auto* wheel = hud.steeringWheel->AddComponent<Image>();
   wheel->setColor(PANEL);
-  hud.steeringWheel->AddComponent<Button>();
-  Label(hud.steeringWheel->transform(), "WheelCaption", "( )", 60, STRETCH, {0, 0}, {0, 0}, DIM);
+  hud.steeringWheel->AddComponent<SteeringWheelControl>();
+  Panel(hud.steeringWheel->transform(), "Spoke", CENTER, {0, 0}, {200, 18}, DIM);
+  Panel(hud.steeringWheel->transform(), "Top", TOP, {0, -6}, {18, 40}, ACCENT);
   hud.leftBrake = MakeButton(c, "LeftBrake", "BRAKE", BOTTOM_LEFT, {30, 30}, {170, 150}, DANGER, 28)->gameObject();
   hud.rightThrottle = MakeButton(c, "RightThrottle", "GAS", BOTTOM_RIGHT, {-30, 30}, {170, 170}, GOOD, 30)->gameObject();
   hud.rightBrake = MakeButton(c, "RightBrake", "BRAKE", BOTTOM_RIGHT, {-30, 30}, {170, 150}, DANGER, 28)->gameObject();

@@ -1,4 +1,5 @@
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/services/Application.h"
 #include "platform/services/Log.h"
@@ -15,6 +16,9 @@ class BootBanner : public Component {
  public:
   void Start() override {
     Log::info("Boot: Velquora {} running, data in {}", Application::version(), Application::persistentDataPath());
+    // The catalogue and the profile outlive this scene; the player goes on to the home screen.
+    Engine* engine = Engine::current();
+    if (engine && engine->HasScene(HOME_SCENE)) SceneManager::LoadScene(HOME_SCENE);
   }
 };
 

@@ -218,15 +218,15 @@ void BuildLook(Look look) {
   exhaust->transform()->setLocalPosition({0.55f, 0.45f, -2.2f});
   exhaust->transform()->setLocalEulerAngles({-20, 180, 0});
   ParticleSystem* smoke = exhaust->AddComponent<ParticleSystem>();
-  smoke->emission.rateOverTime = 40;
+  smoke->emission.rateOverTime = 25;
   smoke->main.startLifetime = 1.6f;
   smoke->main.startSpeed = 1.5f;
   smoke->main.startSize = 0.35f;
   smoke->main.endSizeMultiplier = 3.5f;
-  smoke->main.startColor = Color(0.85f, 0.85f, 0.88f, 0.55f);
+  smoke->main.startColor = Color(0.8f, 0.8f, 0.84f, 0.35f);
   smoke->main.gravityModifier = -0.05f;
   smoke->shape.angle = 18;
-  smoke->Emit(30);
+  smoke->Emit(15);
   smoke->Simulate(1.0f);
 
   GameObject* sparks = GameObject::Create("Sparks");

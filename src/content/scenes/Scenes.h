@@ -15,6 +15,7 @@ inline constexpr const char* BOOT_SCENE = "Boot";
 inline constexpr const char* RENDER_DEMO_SCENE = "RenderDemo";
 void RegisterScenes(Engine& engine);
 inline constexpr const char* SINGLE_PLAY_SCENE = "SinglePlay";
+inline constexpr const char* HOME_SCENE = "Garage";
 void RegisterSinglePlayScene(Engine& engine);
 
 inline constexpr const char* UI_GALLERY_SCENE = "UiGallery";

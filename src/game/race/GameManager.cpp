@@ -104,7 +104,7 @@ void GameManager::Start() {
   _tryId = RaceLinks::Records()->Insert(levelCode, static_cast<int>(wayDireMode), static_cast<int>(sceneType),
                                         static_cast<int>(weatherMode), bikeId);
   beginTime = Time::realtimeAsDouble();
-  if (RaceLinks::sounds) RaceLinks::sounds->PlayBgMusicWithName("BasicMetal");
+  if (RaceSounds* snd = RaceLinks::Sounds()) snd->PlayBgMusicWithName("BasicMetal");
   if (GameObject* rank = rankPanel.get()) {
     if (auto* view = race_scene::FindView<RankPanelView>(rank)) view->InitLevel(levelCode);
     rank->SetActive(false);
@@ -194,7 +194,7 @@ void GameManager::PressReviveButton() {
   }
   ++reviveCant;
   if (RaceLinks::analytics) RaceLinks::analytics->rewardAdCantWatch(ModeName());
-  if (RaceLinks::dialogs) RaceLinks::dialogs->ShowMessage("Ad is loading", 3);
+  if (RaceDialogs* dlg = RaceLinks::Dialogs()) dlg->ShowMessage("Ad is loading", 3);
 }
 
 void GameManager::HandleRewardedAdWatchComplete() {
@@ -228,7 +228,7 @@ void GameManager::PressReviveButtonGem() {
   } else if (GameObject* gems = gemPanel.get()) {
     gems->SetActive(true);
   }
-  if (RaceLinks::sounds) RaceLinks::sounds->playButton();
+  if (RaceSounds* snd = RaceLinks::Sounds()) snd->playButton();
 }
 
 void GameManager::_doRevive() {
@@ -245,7 +245,7 @@ void GameManager::_doRevive() {
 void GameManager::PressGiveupButton() {
   HideRevivePanel();
   GameEnd(END_CRASH);
-  if (RaceLinks::sounds) RaceLinks::sounds->playGameOver();
+  if (RaceSounds* snd = RaceLinks::Sounds()) snd->playGameOver();
 }
 
 void GameManager::Finish() {
@@ -326,12 +326,12 @@ Routine GameManager::TryShowInterstitialAfter(float delay, float minSessionLen) 
 void GameManager::ShowRank() {
   if (GameObject* rank = rankPanel.get()) rank->SetActive(true);
   if (RaceLinks::analytics) RaceLinks::analytics->openRank("");
-  if (RaceLinks::sounds) RaceLinks::sounds->playButton();
+  if (RaceSounds* snd = RaceLinks::Sounds()) snd->playButton();
 }
 
 void GameManager::ShowGemPanel() {
   if (GameObject* gems = gemPanel.get()) gems->SetActive(true);
-  if (RaceLinks::sounds) RaceLinks::sounds->playButton();
+  if (RaceSounds* snd = RaceLinks::Sounds()) snd->playButton();
 }
 
 }  // namespace vq

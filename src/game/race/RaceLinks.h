@@ -98,6 +98,10 @@ struct RaceLinks {
   static inline RaceRecords* records = nullptr;
   /// The plugged records, else the game's attempt table and player record.
   static RaceRecords* Records();
+  /// The plugged sounds, else the game's sound controller while one runs (null when none does).
+  static RaceSounds* Sounds();
+  /// The plugged dialogs, else the game's dialog host while one runs (null when none does).
+  static RaceDialogs* Dialogs();
   /// The graphics quality owner's level (0..5); the renderer's level when no owner is running.
   static inline std::function<int()> qualityLevel;
   static int GetQualityLevel();

@@ -2,6 +2,8 @@
 #include "game/data/DataLevelsTry.h"
 #include "game/data/DataPlayer.h"
 #include "game/race/RaceLinks.h"
+#include "game/ui/SoundController.h"
+#include "game/ui/UIController.h"
 #include "platform/render/QualitySettings.h"
 
 namespace vq {
@@ -33,7 +35,39 @@ class StoreRecords : public RaceRecords {
   }
 };
 
+class ControllerSounds : public RaceSounds {
+ public:
+  void PlayBgMusicWithName(const std::string& name) override {
+    if (SoundController* s = SoundController::instance) s->PlayBgMusicWithName(name);
+  }
+  void playButton() override {
+    if (SoundController* s = SoundController::instance) s->playButton();
+  }
+  void playGameOver() override {
+    if (SoundController* s = SoundController::instance) s->playGameOver();
+  }
+};
+
+class ControllerDialogs : public RaceDialogs {
+ public:
+  void ShowMessage(const std::string& text, float autoCloseSeconds) override {
+    if (UIController* ui = UIController::instance) ui->ShowMsgDialog(text, static_cast<int>(autoCloseSeconds));
+  }
+};
+
 }  // namespace
+
+RaceSounds* RaceLinks::Sounds() {
+  static ControllerSounds controller;
+  if (sounds) return sounds;
+  return SoundController::instance ? &controller : nullptr;
+}
+
+RaceDialogs* RaceLinks::Dialogs() {
+  static ControllerDialogs controller;
+  if (dialogs) return dialogs;
+  return UIController::instance ? &controller : nullptr;
+}
 
 int RaceLinks::GetQualityLevel() { return qualityLevel ? qualityLevel() : QualitySettings::GetQualityLevel(); }
 

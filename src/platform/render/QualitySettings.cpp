@@ -9,9 +9,9 @@ namespace {
 const std::vector<QualityLevel>& levels() {
   static const std::vector<QualityLevel> l = {
       {"Fastest", 0, ShadowQuality::Disable, 0, 0, 0.25f, 0.6f, false},
-      {"Fast", 1, ShadowQuality::Disable, 0, 0, 0.5f, 0.75f, false},
-      {"Simple", 2, ShadowQuality::Disable, 0, 0, 0.75f, 0.9f, false},
-      {"Good", 2, ShadowQuality::HardOnly, 1024, 50, 1.0f, 1.0f, false},
+      {"Fast", 1, ShadowQuality::Disable, 0, 0, 0.5f, 0.7f, false},
+      {"Simple", 2, ShadowQuality::Disable, 0, 0, 0.75f, 0.8f, false},
+      {"Good", 2, ShadowQuality::HardOnly, 1024, 50, 1.0f, 0.85f, false},
       {"Beautiful", 3, ShadowQuality::HardOnly, 1536, 70, 1.0f, 1.0f, false},
       {"Fantastic", 4, ShadowQuality::All, 2048, 90, 1.0f, 1.0f, true},
   };

@@ -62,7 +62,7 @@ class QualitySettings : public EngineService {
   int shadowResolution_ = 1024;
   float shadowDistance_ = 50.0f;
   float particleBudget_ = 1.0f;
-  float renderScale_ = 1.0f;
+  float renderScale_ = 0.85f;
   bool antiAliasing_ = false;
   int targetFrameRate_ = 60;
   int vSyncCount_ = 1;

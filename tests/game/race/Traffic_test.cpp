@@ -315,3 +315,35 @@ TEST_F(TrafficTest, SignalsBlinkOnceASecondOnTheirSideAndHazardsFollowATouch) {
 
 }  // namespace
 }  // namespace vq::test
+
+namespace vq::test {
+namespace {
+
+TEST_F(TrafficTest, FewerLanesThanWeightsDrawOnlyTheLanesThereAre) {
+  Build();
+  spawner->Lines.resize(5);  // lanes 0..4; the bike sits on lane 5's line, nearest to lane 4
+  std::vector<int> count(5, 0);
+  for (int i = 0; i < 8000; ++i) {
+    const int lane = spawner->PickLane(LaneX(5));
+    ASSERT_GE(lane, 0);
+    ASSERT_LT(lane, 5);
+    ++count[static_cast<size_t>(lane)];
+  }
+  EXPECT_NEAR(count[4] / 8000.0, 10.0 / 40, 0.02);
+  EXPECT_NEAR(count[0] / 8000.0, 6.0 / 40, 0.02);
+}
+
+TEST_F(TrafficTest, AReusedScoreGateScoresAgain) {
+  Build();
+  GameObject* gate = GameObject::Create("Gate");
+  gate->AddComponent<BoxCollider>()->setIsTrigger(true);
+  auto* trigger = gate->AddComponent<ScoreTrigger>();
+  Frames(1);
+  trigger->entered = true;
+  gate->SetActive(false);  // its segment goes to the pool...
+  gate->SetActive(true);   // ...and is laid again
+  EXPECT_FALSE(trigger->entered);
+}
+
+}  // namespace
+}  // namespace vq::test

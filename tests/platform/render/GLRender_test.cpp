@@ -19,6 +19,7 @@
 #include "platform/render/RenderBackend.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/Texture2D.h"
 #include "platform/window/Window.h"
 #include "support/TestSupport.h"
 
@@ -332,6 +333,38 @@ TEST_F(GLRenderTest, SpotLightsLightOnlyTheirConePerPixelAndPerVertex) {
     EXPECT_GT(at(0), 0.5f) << kind << ": under the spot";
     EXPECT_LT(at(6), 0.1f) << kind << ": outside its cone the floor stays dark";
   }
+}
+
+TEST_F(GLRenderTest, TexturesAreSampledTheRightWayRound) {
+  OPEN_OR_SKIP();
+  RenderSettings::current().skybox = nullptr;
+  GameObject* cam = GameObject::Create("Cam");
+  cam->setTag("MainCamera");
+  cam->transform()->setPosition({0, 10, 0});
+  cam->transform()->setEulerAngles({90, 0, 0});  // screen up is world +z, screen right is +x
+  cam->AddComponent<Camera>();
+  // Left half red, right half green; the bottom row (row 0) blue on the left, so the picture's
+  // orientation shows in the corners.
+  auto tex = std::make_shared<Texture2D>(2, 2);
+  tex->filterMode = Texture2D::FilterMode::Point;
+  tex->wrapMode = Texture2D::WrapMode::Clamp;
+  tex->SetPixel(0, 0, Color::blue());
+  tex->SetPixel(1, 0, Color::green());
+  tex->SetPixel(0, 1, Color::red());
+  tex->SetPixel(1, 1, Color::green());
+  tex->Apply();
+  auto mat = std::make_shared<Material>("tex");
+  mat->unlit = true;
+  mat->mainTexture = tex;
+  // The plane's uv runs 0..1 from its -x to +x side and from -z to +z.
+  AddMeshRenderer(GameObject::Create("Quad"), Mesh::CreatePlane(40, 40), mat);
+  Render();
+  const Rgb topLeft = Mean(0.05f, 0.05f, 0.15f, 0.15f), bottomLeft = Mean(0.05f, 0.85f, 0.15f, 0.95f);
+  const Rgb right = Mean(0.85f, 0.4f, 0.95f, 0.6f);
+  EXPECT_GT(topLeft.r, 0.9f);
+  EXPECT_GT(bottomLeft.b, 0.9f);
+  EXPECT_GT(right.g, 0.9f);
+  EXPECT_LT(right.r + right.b, 0.1f);
 }
 
 class CornerOverlay : public OverlayPass {

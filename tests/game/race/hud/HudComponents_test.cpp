@@ -6,6 +6,7 @@
 #include "game/race/bike/InputSystem.h"
 #include "game/race/panels/PauseMenu.h"
 #include "platform/core/Time.h"
+#include "platform/services/Prefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
@@ -157,6 +158,35 @@ TEST_F(HudTouchTest, OnScreenControlsReachTheInputSystem) {
   EXPECT_TRUE(probe.isThrottle);
   EventSystem::Get().PointerUp({0, 0});
   EXPECT_FALSE(probe.isThrottle);
+  input->bikeRider = nullptr;
+}
+
+TEST_F(HudTouchTest, SteeringWheelModeTurnsTheWheelAndSpringsBack) {
+  Prefs::SetInt("steer_mode", 2);
+  Prefs::SetInt("accel_mode", 1);
+  content::RaceHud hud = content::BuildRaceHud();
+  auto* input = GameObject::Create("InputSystem")->AddComponent<InputSystem>();
+  content::ConnectControls(hud, input);
+  BikeControl probe;
+  input->bikeRider = &probe;
+  Frames(2, DT);
+  input->bikeRider = &probe;
+  EXPECT_TRUE(hud.steeringWheel->activeInHierarchy());
+  EXPECT_FALSE(hud.steerButtons->activeInHierarchy());
+  EXPECT_TRUE(hud.rightBrake->activeInHierarchy()) << "automatic throttle: only a brake on the right";
+  EXPECT_FALSE(hud.rightBoth->activeInHierarchy());
+  auto corners = static_cast<RectTransform*>(hud.steeringWheel->transform())->GetWorldCorners();
+  const Vector2 centre{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+  const Vector2 at = hud.canvas->CanvasToScreen(centre);
+  const float pxPerUnit = hud.canvas->scaleFactor();
+  EventSystem::Get().PointerDown(at);
+  EventSystem::Get().PointerMove({at.x + 20 * pxPerUnit, at.y});
+  EventSystem::Get().PointerMove({at.x + 55 * pxPerUnit, at.y});
+  EXPECT_NEAR(probe.steerAmount, 0.5f, 0.02f) << "half the full-lock drag steers half right";
+  EventSystem::Get().PointerMove({at.x - 300 * pxPerUnit, at.y});
+  EXPECT_FLOAT_EQ(probe.steerAmount, -1) << "full lock left";
+  EventSystem::Get().PointerUp({at.x - 300 * pxPerUnit, at.y});
+  EXPECT_FLOAT_EQ(probe.steerAmount, 0);
   input->bikeRider = nullptr;
 }
 
