@@ -56,6 +56,8 @@ void PauseMenu::Resume() {
 void PauseMenu::Exit() {
   SetFalse(pauseMenu);
   paused_ = false;
+  // The menu is gone, so is its banner.
+  Call(hooks.hideBanner);
   Call(hooks.gameEnd, EndKind::END_QUIT_EARLY);
 }
 
