@@ -45,6 +45,11 @@ class AdsInRaceTest : public test::EngineTest {
     ASSERT_NE(gm, nullptr);
     ASSERT_TRUE(gm->IsPlaying());
   }
+  static GameObject* ObjectNamed(const std::string& name) {
+    for (auto& o : Engine::current()->objects())
+      if (o->name() == name) return o.get();
+    return nullptr;
+  }
   static Button* ButtonNamed(const std::string& name) {
     for (Button* b : FindObjectsOfType<Button>(true))
       if (b->gameObject()->name() == name) return b;
@@ -66,12 +71,15 @@ TEST_F(AdsInRaceTest, ACrashIsRevivedByWatchingTheRewardedAd) {
     revive->Click();
     EXPECT_TRUE(AdsSdk::Get()->fullScreenShowing());
     Frames(60, 1.0f / 60);
+    ASSERT_NE(ObjectNamed("AdFullScreen"), nullptr);
+    EXPECT_TRUE(ObjectNamed("AdFullScreen")->activeSelf()) << "the ad covers the race";
     EXPECT_EQ(gm->state, GameManager::RacingGameState::OVER) << "the ad is still on screen";
     Frames(90, 1.0f / 60);
     EXPECT_TRUE(gm->IsPlaying()) << "the reward paid, the bike is back";
     EXPECT_EQ(gm->reviveAd, crash);
     EXPECT_EQ(gm->reviveAdRewarded, crash) << "each new ad object got the race's handlers once";
     EXPECT_FALSE(gm->revivePanel->activeSelf());
+    EXPECT_FALSE(ObjectNamed("AdFullScreen")->activeSelf());
     Frames(60 * 3, 1.0f / 60);  // the next ad loads meanwhile
   }
 }
@@ -98,8 +106,12 @@ TEST_F(AdsInRaceTest, PauseShowsTheBannerResumeHidesItAndTheResultAdDoublesTheCo
   EXPECT_FALSE(sdk->bannerVisible());
   pause->Pause();
   EXPECT_TRUE(sdk->bannerVisible());
+  Frames(1, 1.0f / 60);
+  EXPECT_TRUE(ObjectNamed("AdBanner")->activeSelf());
   ButtonNamed("Resume")->Click();
   EXPECT_FALSE(sdk->bannerVisible());
+  Frames(1, 1.0f / 60);
+  EXPECT_FALSE(ObjectNamed("AdBanner")->activeSelf());
 
   pause->Pause();
   const int64_t before = DataPlayer::getInstance()->getNumCoin();
