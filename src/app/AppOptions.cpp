@@ -31,7 +31,7 @@ void AddOptions(CLI::App& cli, AppOptions& o) {
       ->capture_default_str();
   cli.add_option("--race-seconds", o.raceSeconds, "The autopilot leaves the race after this many seconds of race time")
       ->check(CLI::PositiveNumber);
-  cli.add_option("--bike-demo", o.bikeDemo, "Ride the race scripted to show the bike: chase0, chase1, eye, tank, nitro, scrape or nearmiss");
+  cli.add_option("--bike-demo", o.bikeDemo, "Ride the race scripted to show the bike: chase0, chase1, eye, tank, nitro, scrape, nearmiss or skid");
   cli.add_option("--tilt", o.tilt, "Tilt steering without a sensor: none, keys (arrows lean the phone) or mouse")
       ->check(CLI::IsMember({"none", "keys", "mouse"}))
       ->capture_default_str();

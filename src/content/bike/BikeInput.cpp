@@ -38,6 +38,7 @@ class BikeDemoRider : public Component {
       }
     }
     b->isThrottle = t_ > 0.5f;
+    b->isBrake = false;
     b->steerAmount = 0;
     const float x = b->transform()->position().x;
     if (kind == "nitro") {
@@ -52,6 +53,11 @@ class BikeDemoRider : public Component {
       if (b->speed > 90 && !touching && !touched_) b->steerAmount = 0.5f;
       touched_ = touched_ || touching;
       if (touched_) b->steerAmount = touching ? 0.12f : 0.3f;
+    } else if (kind == "skid") {
+      // Up to speed, then hard on the brake, leaving marks on the road.
+      braking_ = braking_ || b->speed > 110;
+      b->isThrottle = !braking_;
+      b->isBrake = braking_;
     } else if (kind == "nearmiss") {
       // Line up to pass the next car ahead a hand's breadth off its left flank.
       auto* rider = b->GetComponent<PlayerController>();
@@ -84,6 +90,7 @@ class BikeDemoRider : public Component {
   float t_ = 0, lane_ = 0;
   bool viewSet_ = false;
   bool touched_ = false;
+  bool braking_ = false;
 };
 
 }  // namespace
@@ -97,7 +104,7 @@ InputSystem* MakeBikeInput(Transform* parent) {
 }
 
 bool IsBikeDemo(const std::string& kind) {
-  for (const char* k : {"chase0", "chase1", "eye", "tank", "nitro", "scrape", "nearmiss"})
+  for (const char* k : {"chase0", "chase1", "eye", "tank", "nitro", "scrape", "nearmiss", "skid"})
     if (kind == k) return true;
   return false;
 }

@@ -12,7 +12,8 @@ namespace content {
 InputSystem* MakeBikeInput(Transform* parent = nullptr);
 
 /// Ways of riding the demo: "chase0", "chase1", "eye", "tank", "nitro" (a boosted wheelie) and
-/// "scrape" (along the right guard rail), "nearmiss" (close past the cars ahead, sparks flying).
+/// "scrape" (along the right guard rail), "nearmiss" (close past the cars ahead, sparks flying) and
+/// "skid" (up to speed, then hard on the brake).
 bool IsBikeDemo(const std::string& kind);
 /// Adds the demo rider to every "SinglePlay" scene the engine loads from now on.
 void InstallBikeDemo(Engine& engine, const std::string& kind);

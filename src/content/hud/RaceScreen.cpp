@@ -92,6 +92,9 @@ void LinkRider(RaceScreenBinder* binder) {
     PlayerController* r = riderOf();
     return r && r->IsWrongWay();
   };
+  ModeRiderLink::addWrongWay = [riderOf](float seconds) {
+    if (PlayerController* r = riderOf()) r->opposideDirectionTotal += seconds;
+  };
   ModeRiderLink::subscribeGameOver = [](const void* key, std::function<void()> f) {
     PlayerController::OnGameOver.Add(key, std::move(f));
   };

@@ -48,8 +48,9 @@ void BuildSegment(GameObject& root, int number, SegmentKind kind, const NextFn& 
     GameObject* rail = Child(root, side < 0 ? "GuardLeft" : "GuardRight");
     rail->setLayer(LAYER_GUARD);
     auto* box = rail->AddComponent<BoxCollider>();
-    box->setSize({0.3f, 1.4f, kSegmentLength});
-    box->setCenter({side * kRailX, 0.7f, kSegmentLength / 2});
+    // Taller than the beam it stands for, so the rider's side rays (cast from the seat) meet it and spark.
+    box->setSize({0.3f, 2.6f, kSegmentLength});
+    box->setCenter({side * kRailX, 1.3f, kSegmentLength / 2});
   }
 
   if (RaceLookNow().night()) {

@@ -3,6 +3,7 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 
 #include <filesystem>
+#include <stdexcept>
 
 #include "game/data/DataAchieve.h"
 #include "game/data/DataBikeDress.h"
@@ -61,6 +62,10 @@ void DBController::OpenFile(const std::string& dataDir) {
     dbcon = std::make_unique<SQLite::Database>(filePath, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
     // Opening is lazy: reading the schema is what tells a database from any other file.
     dbcon->exec("PRAGMA schema_version");
+    // A damaged page fails only the reads and writes that reach it, which would leave the stores half
+    // loaded and let new rows land beside lost ones; such a file is kept for repair instead.
+    const std::string check = dbcon->execAndGet("PRAGMA quick_check(1)").getString();
+    if (check != "ok") throw std::runtime_error("damaged: " + check);
     dbcon->setBusyTimeout(2000);
     // The write-ahead log keeps every commit whole if the app is killed at any moment; a commit is
     // synced at checkpoints, which is what a game on a phone can afford on every coin change.

@@ -1,6 +1,6 @@
 // Owner of the one connection to the local SQLite database "velquora" in the persistent data directory.
 // It creates the stores' tables in a fixed order and adds columns that older databases lack. A file
-// that cannot be opened as a database is never touched: the session then runs on a database in memory
+// that cannot be opened as a database, or is damaged, is never touched: the session then runs in memory
 // and saves nothing, so the stored progress survives for a later fix.
 #pragma once
 #include <memory>

@@ -91,7 +91,7 @@ bool DataBooking::Add(BookingEventType eventType, MoneyType moneyType, int64_t d
           "INSERT INTO t_booking (uid, device, event, type, delta, result, version, note, checksum, time, time_local) "
           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     const DataPlayer* player = DataPlayer::getInstance();
-    q->reset();
+    q->tryReset();
     q->clearBindings();
     q->bind(1, static_cast<int64_t>(player->getUid()));
     q->bind(2, static_cast<int64_t>(player->getDeviceId()));
@@ -109,7 +109,8 @@ bool DataBooking::Add(BookingEventType eventType, MoneyType moneyType, int64_t d
     return true;
   } catch (const std::exception& e) {
     Log::error("DataBooking.Add failed: {}", e.what());
-    if (insertStatement()) insertStatement()->reset();
+    // A failed step leaves its error on the statement; reset() would throw it again from here.
+    if (insertStatement()) insertStatement()->tryReset();
     return false;
   }
 }

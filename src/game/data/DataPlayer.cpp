@@ -229,7 +229,7 @@ bool DataPlayer::Modify(const std::string& name, int64_t val) {
   try {
     auto& q = modifyValStatement();
     if (!q) q = std::make_unique<SQLite::Statement>(con(), "UPDATE t_player SET val=? WHERE name=?");
-    q->reset();
+    q->tryReset();
     q->bind(1, static_cast<int64_t>(val));
     q->bind(2, name);
     q->exec();
@@ -237,7 +237,8 @@ bool DataPlayer::Modify(const std::string& name, int64_t val) {
     return true;
   } catch (const std::exception& e) {
     Log::error("DataPlayer.Modify {} failed: {}", name, e.what());
-    if (modifyValStatement()) modifyValStatement()->reset();
+    // A failed step leaves its error on the statement; reset() would throw it again from here.
+    if (modifyValStatement()) modifyValStatement()->tryReset();
     return false;
   }
 }

@@ -5,7 +5,7 @@
 #pragma once
 #include "platform/core/Component.h"
 #include "platform/math/Vector.h"
-#include "platform/physics/Bounds.h"
+#include "platform/math/Bounds.h"
 
 namespace vq {
 

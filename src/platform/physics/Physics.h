@@ -5,6 +5,7 @@
 
 #include "platform/core/Layers.h"
 #include "platform/math/Mathf.h"
+#include "platform/math/Ray.h"
 #include "platform/math/Vector.h"
 
 namespace vq {
@@ -16,12 +17,6 @@ class Transform;
 
 /// Whether a query reports triggers: UseGlobal follows Physics::queriesHitTriggers (false by default).
 enum class QueryTriggerInteraction { UseGlobal, Ignore, Collide };
-
-struct Ray {
-  Vector3 origin{};
-  Vector3 direction{0, 0, 1};
-  Vector3 GetPoint(float d) const { return origin + direction.normalized() * d; }
-};
 
 struct RaycastHit {
   Vector3 point{};

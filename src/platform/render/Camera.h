@@ -5,15 +5,10 @@
 #include "platform/core/Component.h"
 #include "platform/core/Layers.h"
 #include "platform/math/Color.h"
+#include "platform/math/Ray.h"
 #include "platform/math/Vector.h"
 
 namespace vq {
-
-struct Ray {
-  Vector3 origin{};
-  Vector3 direction{0, 0, 1};
-  Vector3 GetPoint(float distance) const { return origin + direction * distance; }
-};
 
 class Camera : public Component {
  public:

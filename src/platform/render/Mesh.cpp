@@ -10,11 +10,6 @@
 
 namespace vq {
 
-void Bounds::Encapsulate(Vector3 p) {
-  Vector3 mn = Vector3::Min(min(), p), mx = Vector3::Max(max(), p);
-  *this = FromMinMax(mn, mx);
-}
-
 uint64_t Mesh::NextSerial() {
   static std::atomic<uint64_t> next{1};
   return next++;

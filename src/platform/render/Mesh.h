@@ -9,21 +9,11 @@
 #include <glm/mat4x4.hpp>
 
 #include "platform/math/Color.h"
+#include "platform/math/Bounds.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector.h"
 
 namespace vq {
-
-/// Axis-aligned box by centre and half size (extents).
-struct Bounds {
-  Vector3 center{};
-  Vector3 extents{};
-  Vector3 size() const { return extents * 2.0f; }
-  Vector3 min() const { return center - extents; }
-  Vector3 max() const { return center + extents; }
-  void Encapsulate(Vector3 p);
-  static Bounds FromMinMax(Vector3 mn, Vector3 mx) { return {(mn + mx) * 0.5f, (mx - mn) * 0.5f}; }
-};
 
 class Mesh {
  public:

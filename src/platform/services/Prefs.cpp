@@ -4,6 +4,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -31,25 +34,68 @@ Store& store() {
   return s;
 }
 
+// Keeps one section's entries that hold the kind the section is for; answers how many were dropped.
+template <class Keep>
+int loadSection(const nlohmann::json& j, const char* section, Keep keep) {
+  auto it = j.find(section);
+  if (it == j.end()) return 0;
+  if (!it->is_object()) return 1;
+  int dropped = 0;
+  for (auto& [k, v] : it->items())
+    if (!keep(k, v)) ++dropped;
+  return dropped;
+}
+
+void setAside(Store& s, const std::string& why) {
+  s.values.clear();
+  auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
+                   std::chrono::system_clock::now().time_since_epoch()).count();
+  std::string aside = s.path + ".unreadable-" + std::to_string(stamp);
+  std::error_code ec;
+  std::filesystem::rename(s.path, aside, ec);
+  Log::error("Prefs: {} is unreadable ({}); kept as {} and starting with defaults", s.path, why, aside);
+}
+
 void loadFrom(Store& s) {
   std::ifstream in(s.path, std::ios::binary);
   if (!in) return;  // first run
   std::stringstream buf;
   buf << in.rdbuf();
+  nlohmann::json j;
   try {
-    auto j = nlohmann::json::parse(buf.str());
-    for (auto& [k, v] : j.at("ints").items()) s.values[k] = v.get<int>();
-    for (auto& [k, v] : j.at("floats").items()) s.values[k] = v.get<float>();
-    for (auto& [k, v] : j.at("strings").items()) s.values[k] = v.get<std::string>();
+    j = nlohmann::json::parse(buf.str());
   } catch (const std::exception& e) {
-    s.values.clear();
-    auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
-                     std::chrono::system_clock::now().time_since_epoch()).count();
-    std::string aside = s.path + ".unreadable-" + std::to_string(stamp);
-    std::error_code ec;
-    std::filesystem::rename(s.path, aside, ec);
-    Log::error("Prefs: {} is unreadable ({}); kept as {} and starting with defaults", s.path, e.what(), aside);
+    setAside(s, e.what());
+    return;
   }
+  if (!j.is_object()) {
+    setAside(s, "not an object");
+    return;
+  }
+  // A single value that does not read back (a float that was not finite is written as null) is dropped
+  // alone, so it never costs the other settings.
+  int dropped = loadSection(j, "ints", [&](const std::string& k, const nlohmann::json& v) {
+    if (!v.is_number_integer()) return false;
+    const auto n = v.get<int64_t>();
+    if (v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max()))
+      return false;
+    if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) return false;
+    s.values[k] = static_cast<int>(n);
+    return true;
+  });
+  dropped += loadSection(j, "floats", [&](const std::string& k, const nlohmann::json& v) {
+    if (!v.is_number()) return false;
+    const float f = v.get<float>();
+    if (!std::isfinite(f)) return false;
+    s.values[k] = f;
+    return true;
+  });
+  dropped += loadSection(j, "strings", [&](const std::string& k, const nlohmann::json& v) {
+    if (!v.is_string()) return false;
+    s.values[k] = v.get<std::string>();
+    return true;
+  });
+  if (dropped) Log::warn("Prefs: {} value(s) in {} could not be read and start from their defaults", dropped, s.path);
 }
 
 }  // namespace

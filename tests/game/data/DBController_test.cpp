@@ -89,6 +89,31 @@ TEST_F(DBControllerTest, AFileThatIsNotADatabaseIsKeptAndTheSessionRunsWithoutSa
   EXPECT_FALSE(std::filesystem::exists(dbPath() + "-wal"));
 }
 
+TEST_F(DBControllerTest, ADamagedDatabaseIsKeptAsItIsAndTheSessionRunsWithoutSaving) {
+  StartProfile();
+  ASSERT_TRUE(DataPlayer::getInstance()->AddCoin(250, BookingEventType::LEVEL_TRY, ""));
+  int64_t page = 0, root = 0;
+  {
+    SQLite::Database db = Raw();
+    page = db.execAndGet("PRAGMA page_size").getInt64();
+    root = db.execAndGet("SELECT rootpage FROM sqlite_master WHERE name='t_bike_upgrade'").getInt64();
+  }
+  DBController::Shutdown();
+  ASSERT_GT(root, 1);
+  std::string bytes = ReadFile(dbPath());
+  ASSERT_GE(static_cast<int64_t>(bytes.size()), root * page);
+  // One table's page overwritten, as a failing flash cell or a torn copy leaves it; the rest still reads.
+  std::fill_n(bytes.begin() + (root - 1) * page, page, '\xA5');
+  { std::ofstream(dbPath(), std::ios::binary | std::ios::trunc) << bytes; }
+
+  StartProfile();
+  EXPECT_FALSE(DBController::instance->isSaving());
+  EXPECT_TRUE(Log::CapturedContains("cannot be used"));
+  EXPECT_TRUE(DataPlayer::getInstance()->AddCoin(10, BookingEventType::LEVEL_TRY, ""));
+  DBController::Shutdown();
+  EXPECT_EQ(ReadFile(dbPath()), bytes);
+}
+
 TEST_F(DBControllerTest, ADatabaseHeldByAnotherProcessIsNotTouchedAndTheSessionRunsInMemory) {
   StartProfile();
   ASSERT_TRUE(DataPlayer::getInstance()->AddCoin(250, BookingEventType::LEVEL_TRY, ""));

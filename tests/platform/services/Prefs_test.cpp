@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "platform/services/Application.h"
 #include "platform/services/Log.h"
@@ -48,6 +49,36 @@ TEST_F(PrefsTest, AnUnreadableFileIsKeptAsideAndTheGameStartsOnDefaults) {
   ASSERT_TRUE(Prefs::Save());
   Prefs::Open(dir->path());
   EXPECT_EQ(Prefs::GetInt("FirstRun"), 3);
+}
+
+// One value that cannot be read back (JSON has no NaN or infinity, and a hand-edited file may hold a
+// string where a number belongs) costs that value only, never the player's other settings.
+TEST_F(PrefsTest, AValueThatCannotBeReadBackCostsOnlyThatValue) {
+  Prefs::SetInt("single_play_mode", 9903);
+  Prefs::SetString("update_hint_time", "2026-12-23 10:00:00");
+  Prefs::SetFloat("SteerSpeed", std::numeric_limits<float>::quiet_NaN());
+  Prefs::SetFloat("Sensitivity", std::numeric_limits<float>::infinity());
+  Prefs::SetFloat("Volume", 0.5f);
+  ASSERT_TRUE(Prefs::Save());
+  Prefs::Open(dir->path());
+  EXPECT_EQ(Prefs::GetInt("single_play_mode"), 9903);
+  EXPECT_EQ(Prefs::GetString("update_hint_time"), "2026-12-23 10:00:00");
+  EXPECT_FLOAT_EQ(Prefs::GetFloat("Volume"), 0.5f);
+  EXPECT_FLOAT_EQ(Prefs::GetFloat("SteerSpeed", 2.0f), 2.0f);
+  EXPECT_FLOAT_EQ(Prefs::GetFloat("Sensitivity", 1.0f), 1.0f);
+
+  {
+    std::ofstream(dir->file("prefs.json"), std::ios::trunc)
+        << R"({"version": 1, "ints": {"FirstRun": 3, "Coins": "lots", "Big": 1e30},)"
+        << R"( "floats": {"Volume": 0.25, "Bad": [1]}, "strings": {"Name": "Ann", "Num": 7}})";
+  }
+  Prefs::Open(dir->path());
+  EXPECT_EQ(Prefs::GetInt("FirstRun"), 3);
+  EXPECT_FLOAT_EQ(Prefs::GetFloat("Volume"), 0.25f);
+  EXPECT_EQ(Prefs::GetString("Name"), "Ann");
+  for (const char* key : {"Coins", "Big", "Bad", "Num"}) EXPECT_FALSE(Prefs::HasKey(key)) << key;
+  for (auto& e : std::filesystem::directory_iterator(dir->path()))
+    EXPECT_EQ(e.path().filename().string().find("unreadable"), std::string::npos) << e.path();
 }
 
 TEST_F(PrefsTest, DeviceIdIsMadeOnceAndKept) {

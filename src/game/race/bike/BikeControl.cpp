@@ -16,6 +16,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
+#include "platform/services/Log.h"
 #include "game/race/bike/SkidMarks.h"
 #include "platform/render/MotionBlur.h"
 #include "platform/render/ParticleSystem.h"
@@ -96,8 +97,13 @@ void BikeControl::Start() {
 }
 
 void BikeControl::InitBikeId(int cfgId) {
-  cfgId_ = cfgId;
   BikeConfigLink::Values v = BikeConfigLink::Read(cfgId);
+  if (!v.found && cfgId_ != 0) {
+    // A stale stored id must not unbind a bike already set up from the catalogue.
+    Log::warn("BikeControl.InitBikeId no catalogue bike {}, keeping {}", cfgId, cfgId_);
+    return;
+  }
+  cfgId_ = cfgId;
   attrInit = v.attrInit;
   attrAdd = v.attrAdd;
   speedLvl = v.levels[kMaxSpeed];

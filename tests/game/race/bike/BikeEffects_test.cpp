@@ -173,5 +173,20 @@ TEST_F(Effects, TheRaceSceneSpawnsTheChosenBikeWithItsRider) {
   EXPECT_TRUE(b->grounded);
 }
 
+TEST_F(Effects, AStoredBikeTheCatalogueLacksRacesTheFirstBike) {
+  RaceLink::ClearOverride();
+  BikeConfigLink::SetOverride(nullptr);
+  content::RegisterScenes(*engine);
+  content::RegisterBikeTemplates();
+  Prefs::SetInt("SelectedBikeId", 99);
+  engine->LoadScene("SinglePlay");
+  Frames(30, 1.0f / 60);
+  auto* b = FindObjectOfType<BikeControl>();
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->CfgId(), 1);
+  EXPECT_EQ(b->gameObject()->name(), "Bike_Sparrow");
+  EXPECT_FLOAT_EQ(b->MaxSpeed(), 145 + 3);  // the catalogue's first bike at level 1
+}
+
 }  // namespace
 }  // namespace vq::test

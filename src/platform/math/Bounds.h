@@ -1,4 +1,4 @@
-// An axis-aligned box in world space, as colliders report their extent.
+// An axis-aligned box by centre and half size, as meshes, renderers and colliders report their extent.
 #pragma once
 #include <algorithm>
 
@@ -11,7 +11,9 @@ struct Bounds {
   Vector3 extents{};  // half the size on each axis
 
   constexpr Bounds() = default;
+  /// A box of the given full size around a centre.
   constexpr Bounds(Vector3 c, Vector3 size) : center(c), extents(size * 0.5f) {}
+  static Bounds FromMinMax(Vector3 mn, Vector3 mx) { return Bounds((mn + mx) * 0.5f, mx - mn); }
 
   Vector3 size() const { return extents * 2.0f; }
   Vector3 min() const { return center - extents; }
@@ -25,13 +27,7 @@ struct Bounds {
     return a0.x <= b1.x && a1.x >= b0.x && a0.y <= b1.y && a1.y >= b0.y && a0.z <= b1.z && a1.z >= b0.z;
   }
   /// Grows the box to take in p.
-  void Encapsulate(Vector3 p) {
-    Vector3 lo = min(), hi = max();
-    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
-    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
-    center = (lo + hi) * 0.5f;
-    extents = (hi - lo) * 0.5f;
-  }
+  void Encapsulate(Vector3 p) { *this = FromMinMax(Vector3::Min(min(), p), Vector3::Max(max(), p)); }
 };
 
 }  // namespace vq
