@@ -71,6 +71,7 @@ RoadSpawner* BuildRoad() {
   spawner->deserstRoads = DesertRoads();
   spawner->mountainRoads = MountainRoads();
   spawner->seashoreRoads = SeashoreRoads();
+  spawner->warmPool = true;
   GameObject::Create("RoadManager")->AddComponent<RoadManager>();
   return spawner;
 }
@@ -87,6 +88,7 @@ void BuildTraffic() {
     spawner->Lines.emplace_back(lane);
   }
   spawner->vehiclePrefabs = TrafficCarPrefabs();
+  spawner->warmPool = true;
 }
 
 void BuildSinglePlay(Scene&) {
