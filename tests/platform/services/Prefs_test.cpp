@@ -81,6 +81,21 @@ TEST_F(PrefsTest, AValueThatCannotBeReadBackCostsOnlyThatValue) {
     EXPECT_EQ(e.path().filename().string().find("unreadable"), std::string::npos) << e.path();
 }
 
+TEST_F(PrefsTest, AFileThatCannotBeWrittenIsReportedOnceAndWrittenWhenItCanBe) {
+  // A directory where the temporary file goes makes every write fail, as a full disk does.
+  std::filesystem::create_directory(Prefs::filePath() + ".tmp");
+  Prefs::SetInt("FirstRun", 3);
+  for (int frame = 0; frame < 5; ++frame) EXPECT_FALSE(Prefs::Save());
+  int reports = 0;
+  for (const std::string& line : Log::Captured()) reports += line.find("could not write") != std::string::npos;
+  EXPECT_EQ(reports, 1);
+
+  std::filesystem::remove(Prefs::filePath() + ".tmp");
+  EXPECT_TRUE(Prefs::Save());
+  Prefs::Open(dir->path());
+  EXPECT_EQ(Prefs::GetInt("FirstRun"), 3);
+}
+
 TEST_F(PrefsTest, DeviceIdIsMadeOnceAndKept) {
   std::string id = Application::deviceUniqueIdentifier();
   EXPECT_EQ(id.size(), 32u);
