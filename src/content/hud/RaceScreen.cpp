@@ -3,6 +3,7 @@
 #include <map>
 
 #include "content/hud/RaceHudLayout.h"
+#include "game/ads/AdController.h"
 #include "game/config/GameTypes.h"
 #include "game/race/GameManager.h"
 #include "game/race/GameManagerScene.h"
@@ -135,6 +136,8 @@ void WirePanels(RaceHud& hud, RaceScreenBinder* binder) {
   ph.hasCamShake = [] { return FindObjectOfType<CameraShake>() != nullptr; };
   ph.stopCamShake = [] { if (auto* s = FindObjectOfType<CameraShake>()) s->isActive = false; };
   ph.startCamShake = [] { if (auto* s = FindObjectOfType<CameraShake>()) s->isActive = true; };
+  ph.showBanner = [] { if (AdController::instance) AdController::instance->ShowBanner(); };
+  ph.hideBanner = [] { if (AdController::instance) AdController::instance->HideBanner(); };
   ph.inputUsesKeyboard = [] { return InputSystem::isUseKeyboard(); };
   ph.setInputKeyboard = [b](bool on) {
     if (InputSystem* in = b ? b->input.get() : nullptr) {

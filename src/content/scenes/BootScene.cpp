@@ -5,6 +5,7 @@
 #include "platform/services/Log.h"
 #include "content/scenes/Scenes.h"
 #include "content/hud/HudPreviewScene.h"
+#include "game/ads/AdController.h"
 #include "game/config/RacingGameConfig.h"
 #include "game/online/ProfileController.h"
 
@@ -28,6 +29,7 @@ void BuildBoot(Scene&) {
   // The catalogue loads as it wakes; the profile client then opens the database and loads the stores.
   GameObject::Create("RacingGameConfig")->AddComponent<RacingGameConfig>();
   GameObject::Create("ProfileController")->AddComponent<ProfileController>();
+  GameObject::Create("AdController")->AddComponent<AdController>();
 }
 
 }  // namespace

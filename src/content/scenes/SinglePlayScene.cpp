@@ -7,6 +7,7 @@
 #include "content/race/StandInRider.h"
 #include "content/audio/GameClips.h"
 #include "content/scenes/Scenes.h"
+#include "game/ads/AdController.h"
 #include "game/config/RacingGameConfig.h"
 #include "game/online/ProfileController.h"
 #include "game/race/GameManager.h"
@@ -102,6 +103,7 @@ void BuildSinglePlay(Scene&) {
   // Started straight into a race (tools, tests): bring the catalogue and the stored profile.
   if (!RacingGameConfig::instance) GameObject::Create("RacingGameConfig")->AddComponent<RacingGameConfig>();
   GameObject::Create("LocalProfile")->AddComponent<LocalProfileLoad>();
+  if (!AdController::instance) GameObject::Create("AdController")->AddComponent<AdController>();
 
   BuildCamera();
   Light* sun = MakeSun(weather);

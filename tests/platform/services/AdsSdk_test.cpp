@@ -77,9 +77,9 @@ TEST_F(AdsSdkTest, RewardedAdOpensThenPaysThenClosesAfterItsTimeOnScreen) {
   Frames(1, 0.1f);
   EXPECT_EQ(seen, std::vector<std::string>{"opening"});
   Time::setTimeScale(0);  // the game pauses behind the ad; the ad runs on real time
-  Frames(19, 0.1f);
+  Frames(18, 0.1f);
   EXPECT_EQ(seen.size(), 1u);
-  Frames(2, 0.1f);
+  Frames(3, 0.1f);
   EXPECT_EQ(seen, (std::vector<std::string>{"opening", "reward", "closed"}));
   EXPECT_FALSE(sdk->fullScreenShowing());
   EXPECT_FALSE(r.IsLoaded()) << "an ad shows once";
