@@ -53,7 +53,9 @@ Routine VehicleSpawner::FindPlayerNextFrame() {
     maxSpawnDistance *= 0.9f;
     maxNum = static_cast<int>(1.1f * static_cast<float>(maxNum));
   }
-  if (warmPool) WarmPool();
+  // A race that starts without traffic (a free ride) would only carry the copies around; should it
+  // turn traffic on later, the pool fills as cars are needed.
+  if (warmPool && isActive) WarmPool();
 }
 
 int VehicleSpawner::WarmPool() {
