@@ -7,6 +7,7 @@
 
 #include "PhysicsFixture.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Prefab.h"
 
 namespace vq::test {
 namespace {
@@ -105,9 +106,9 @@ TEST_F(RoadColliders, ScalingAParentResizesChildColliders) {
 TEST_F(RoadColliders, ColliderBuiltInPlaceOfADestroyedOneIsHit) {
   // Destroying the object, destroying only the collider, and destroying at once: in each the new
   // collider is hit from the next frame on, and keeps being hit.
-  enum class How { Object, Component, Immediate };
+  enum class How { Object, Component, Immediate, Prefab };
   for (Kind k : kKinds) {
-    for (How how : {How::Object, How::Component, How::Immediate}) {
+    for (How how : {How::Object, How::Component, How::Immediate, How::Prefab}) {
       SCOPED_TRACE(Name(k) + " how " + std::to_string(static_cast<int>(how)));
       BoxCollider* old = Make(k, "Old", {0, -0.5f, 0}, {10, 1, 10});
       Steps(2);
@@ -119,6 +120,17 @@ TEST_F(RoadColliders, ColliderBuiltInPlaceOfADestroyedOneIsHit) {
         fresh = keep->AddComponent<BoxCollider>();
         fresh->setSize({10, 1, 10});
         if (k == Kind::Trigger) fresh->setIsTrigger(true);
+      } else if (how == How::Prefab) {
+        // Built the way road segments are: collider pushed down by its centre, the object placed after.
+        Destroy(keep);
+        Prefab segment{"Segment", [k](GameObject& root) {
+                         if (k == Kind::Kinematic) root.AddComponent<Rigidbody>()->setIsKinematic(true);
+                         auto* box = root.AddComponent<BoxCollider>();
+                         box->setSize({10, 1, 10});
+                         box->setCenter({0, -0.5f, 0});
+                         if (k == Kind::Trigger) box->setIsTrigger(true);
+                       }};
+        fresh = Instantiate<BoxCollider>(segment, {0, 0, 0}, Quaternion::identity());
       } else {
         if (how == How::Object) Destroy(keep);
         else DestroyImmediate(keep);
