@@ -19,7 +19,7 @@ struct RaceRun {
   int exitCode = -1;
   std::string log;
   bool summary = false;
-  int pass = -1, coins = -1, exp = -1, crashes = -1, revives = -1;
+  int pass = -1, coins = -1, exp = -1, crashes = -1, revives = -1, nearMisses = -1, nearMissPoints = -1;
   float score = 0, distance = 0;
 };
 
@@ -41,7 +41,7 @@ RaceRun RunRace(const std::string& dataDir, const std::string& mode, const std::
   std::smatch m;
   const std::regex line(
       R"(autoplay summary: mode (\w+), pass (-?\d+), distance (\d+) m, score (-?\d+), coins (\d+), experience (\d+), )"
-      R"(near misses (\d+), crashes (\d+), revives (\d+))");
+      R"(near misses (\d+), crashes (\d+), revives (\d+), near-miss points (\d+))");
   if (std::regex_search(r.log, m, line)) {
     r.summary = true;
     r.pass = std::stoi(m[2]);
@@ -51,6 +51,8 @@ RaceRun RunRace(const std::string& dataDir, const std::string& mode, const std::
     r.exp = std::stoi(m[6]);
     r.crashes = std::stoi(m[8]);
     r.revives = std::stoi(m[9]);
+    r.nearMisses = std::stoi(m[7]);
+    r.nearMissPoints = std::stoi(m[10]);
   }
   return r;
 }
@@ -173,6 +175,10 @@ TEST(AutopilotRace, RiskyRiderCrashesAndRevivesWithGems) {
   ASSERT_TRUE(run.summary) << run.log.substr(run.log.size() > 3000 ? run.log.size() - 3000 : 0);
   ASSERT_GE(run.crashes, 1) << "a risky rider crashes now and then";
   EXPECT_EQ(run.revives, run.crashes) << "every crash was revived with gems";
+  // The line counts the near misses and gives their points apart: each scores at least 100.
+  ASSERT_GT(run.nearMisses, 0) << "a risky rider shaves past cars";
+  EXPECT_GE(run.nearMissPoints, 100 * run.nearMisses);
+  EXPECT_LE(run.nearMissPoints, 1000 * run.nearMisses);
   SQLite::Database db(dir.file("velquora"), SQLite::OPEN_READONLY);
   SQLite::Statement attempt(db, "SELECT revive_num, revive_gem FROM t_level_try");
   ASSERT_TRUE(attempt.executeStep());

@@ -198,7 +198,13 @@ void WirePanels(RaceHud& hud, RaceScreenBinder* binder) {
 /// The autopilot's hands and eyes in the real race.
 class LiveAutopilotRace : public AutopilotRace {
  public:
-  LiveAutopilotRace(Ref<RaceScreenBinder> binder, Ref<PauseMenu> pause) : b_(binder), pause_(pause) {}
+  LiveAutopilotRace(Ref<RaceScreenBinder> binder, Ref<PauseMenu> pause) : b_(binder), pause_(pause) {
+    // The rider adds up the points; the summary wants how many times it happened.
+    PlayerController::OnNearMiss.Add(this, [this](int, int) { ++nearMissCount_; });
+  }
+  ~LiveAutopilotRace() override { PlayerController::OnNearMiss.Remove(this); }
+  LiveAutopilotRace(const LiveAutopilotRace&) = delete;
+  LiveAutopilotRace& operator=(const LiveAutopilotRace&) = delete;
 
   bool Ready() const override { return Gm() && b_ && b_->bound && b_->bike && b_->input && b_->input->bikeRider; }
   Phase phase() const override {
@@ -276,7 +282,8 @@ class LiveAutopilotRace : public AutopilotRace {
     s.score = gm->totalScore;
     s.coins = gm->coinReward;
     s.exp = gm->expAdd;
-    s.nearMisses = b_->rider ? static_cast<float>(b_->rider->nearMisses) : 0;
+    s.nearMisses = nearMissCount_;
+    s.nearMissPoints = b_->rider ? b_->rider->nearMisses : 0;
     s.revives = gm->reviveNum;
     s.pass = pass_ >= 0 ? pass_ : GameManager::END_FINISH;
     return s;
@@ -301,6 +308,7 @@ class LiveAutopilotRace : public AutopilotRace {
 
   Ref<RaceScreenBinder> b_;
   Ref<PauseMenu> pause_;
+  int nearMissCount_ = 0;
   int pass_ = -1;
   mutable float lastX_ = 0;
   mutable bool hasLast_ = false;

@@ -72,6 +72,7 @@ RoadSpawner* BuildRoad() {
   spawner->deserstRoads = DesertRoads();
   spawner->mountainRoads = MountainRoads();
   spawner->seashoreRoads = SeashoreRoads();
+  spawner->warmPool = true;
   GameObject::Create("RoadManager")->AddComponent<RoadManager>();
   return spawner;
 }
@@ -88,6 +89,7 @@ void BuildTraffic() {
     spawner->Lines.emplace_back(lane);
   }
   spawner->vehiclePrefabs = TrafficCarPrefabs();
+  spawner->warmPool = true;
 }
 
 void BuildSinglePlay(Scene&) {

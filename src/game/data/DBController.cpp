@@ -2,6 +2,7 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
@@ -64,8 +65,11 @@ void DBController::OpenFile(const std::string& dataDir) {
     dbcon->exec("PRAGMA schema_version");
     // A damaged page fails only the reads and writes that reach it, which would leave the stores half
     // loaded and let new rows land beside lost ones; such a file is kept for repair instead.
-    const std::string check = dbcon->execAndGet("PRAGMA quick_check(1)").getString();
-    if (check != "ok") throw std::runtime_error("damaged: " + check);
+    std::string check = dbcon->execAndGet("PRAGMA quick_check(1)").getString();
+    if (check != "ok") {
+      std::replace(check.begin(), check.end(), '\n', ' ');
+      throw std::runtime_error("damaged: " + check);
+    }
     dbcon->setBusyTimeout(2000);
     // The write-ahead log keeps every commit whole if the app is killed at any moment; a commit is
     // synced at checkpoints, which is what a game on a phone can afford on every coin change.

@@ -57,6 +57,7 @@ void GameManager::Awake() {
   if (RoadSpawner* rs = roadSpawner.get()) {
     rs->InitSceneType(sceneType);
     if (RoadManager* rm = roadManager.get()) rm->roadSpawner = rs;
+    if (rs->warmPool) rs->WarmPool(1000);  // the road is laid while its newest segment is under 1000 ahead
   }
 
   for (RaceModeHandler* h : ModeHandlers()) h->InitController();
@@ -254,6 +255,8 @@ void GameManager::Finish() {
 }
 
 void GameManager::GameEnd(int star) {
+  if (gameEnded_) return;
+  gameEnded_ = true;
   state = RacingGameState::END;
   std::vector<RaceModeHandler*> handlers = ModeHandlers();
   if (handlers.empty()) {

@@ -149,7 +149,9 @@ class GameManager : public Component {
   void PressGiveupButton();
   void _doRevive();
   void Finish();
+  /// Ends the race once: a second end (a give-up racing a finish, a pause-menu exit) does nothing.
   void GameEnd(int star);
+  bool Ended() const { return gameEnded_; }
   void __GameEnd(int star, int finishTime);
   void RestartEarly();
   std::map<std::string, std::string> GenStatistic();
@@ -166,6 +168,7 @@ class GameManager : public Component {
   void OnDestroy() override;
 
  private:
+  bool gameEnded_ = false;
   void PickSceneDressing();
   void ApplyLightMultiplier();
   void ExtendRoad();

@@ -421,11 +421,20 @@ void Engine::ProcessSceneLoad() {
 
 void Engine::SwapScene(const std::string& name) {
   Scene* old = active_.get();
-  std::vector<Ref<GameObject>> doomed;
-  for (auto& o : objects_)
-    if (o->scene_ == old && !o->transform()->parent()) doomed.emplace_back(o.get());
-  for (auto& r : doomed)
-    if (GameObject* g = r.get()) DestroyImmediate(g);
+  // OnDisable/OnDestroy may make objects in the scene being unloaded; they go too, so nothing is left
+  // pointing at the scene once it is freed.
+  for (int pass = 0;; ++pass) {
+    std::vector<Ref<GameObject>> doomed;
+    for (auto& o : objects_)
+      if (o->scene_ == old && !o->transform()->parent()) doomed.emplace_back(o.get());
+    if (doomed.empty()) break;
+    if (pass == 16) {
+      Log::warn("SceneManager: objects keep being made while {} unloads; they move to {}", old->name, name);
+      break;
+    }
+    for (auto& r : doomed)
+      if (GameObject* g = r.get()) DestroyImmediate(g);
+  }
   pendingDestroys_.erase(std::remove_if(pendingDestroys_.begin(), pendingDestroys_.end(),
                                         [](const PendingDestroy& p) { return !p.target; }),
                          pendingDestroys_.end());
@@ -433,6 +442,8 @@ void Engine::SwapScene(const std::string& name) {
   auto next = std::make_unique<Scene>();
   next->name = name;
   next->handle = nextSceneHandle_++;
+  for (auto& o : objects_)
+    if (o->scene_ == old) o->scene_ = next.get();
   active_ = std::move(next);
   clock_.levelLoadTime = clock_.time;
   Log::info("SceneManager: loading {}", name);

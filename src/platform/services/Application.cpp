@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/services/AtomicFile.h"
@@ -31,6 +32,15 @@ struct AppState {
 AppState& state() {
   static AppState s;
   return s;
+}
+// Browser launchers are not waited for when they start; each call collects the ones that have ended,
+// so opening links never leaves zombie processes behind.
+std::vector<pid_t>& launchers() {
+  static std::vector<pid_t> pids;
+  return pids;
+}
+void reapLaunchers() {
+  std::erase_if(launchers(), [](pid_t p) { return ::waitpid(p, nullptr, WNOHANG) != 0; });
 }
 std::string readFirstLine(const std::string& path) {
   std::ifstream in(path);
@@ -106,10 +116,12 @@ bool Application::OpenURL(const std::string& url) {
   pid_t pid;
   std::string prog = "xdg-open";
   char* argv[] = {prog.data(), const_cast<char*>(url.c_str()), nullptr};
+  reapLaunchers();
   if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
     Log::warn("Application.OpenURL: no browser to open {}", url);
     return false;
   }
+  launchers().push_back(pid);
   return true;
 }
 

@@ -27,6 +27,7 @@ struct Store {
   std::string path;
   std::map<std::string, Value> values;
   bool dirty = false;
+  bool failing = false;
 };
 
 Store& store() {
@@ -160,9 +161,13 @@ bool Prefs::Save() {
   }
   std::string text = j.dump(1);
   if (!WriteFileAtomically(s.path, text)) {
-    Log::error("Prefs: could not write {}", s.path);
+    // Saving is retried every frame; a full disk is reported once, not sixty times a second.
+    if (!s.failing) Log::error("Prefs: could not write {}; will keep trying", s.path);
+    s.failing = true;
     return false;
   }
+  if (s.failing) Log::info("Prefs: {} written again", s.path);
+  s.failing = false;
   s.dirty = false;
   return true;
 }

@@ -300,5 +300,33 @@ TEST_F(GameManagerTest, WithoutAModeHandlerTheRaceStillEndsAndIsRecorded) {
   EXPECT_EQ(records.results[0].pass, 1);
 }
 
+TEST_F(GameManagerTest, OnlyTheFirstEndCounts) {
+  // A give-up and a pause-menu exit in the same moment, with and without a mode handler: the race
+  // pays, records and shows its result once, with what the first end said.
+  for (bool withHandler : {true, false}) {
+    SCOPED_TRACE(withHandler);
+    records = FakeRecords{};
+    Build(withHandler);
+    Frames(2, 0.5f);
+    EXPECT_FALSE(gm->Ended());
+    gm->GameOver();
+    gm->PressGiveupButton();
+    EXPECT_TRUE(gm->Ended());
+    const int64_t coins = records.coins, exp = records.exp;
+    gm->GameEnd(GameManager::END_QUIT_EARLY);
+    gm->GameEnd(GameManager::END_FINISH);
+    EXPECT_EQ(gm->state, GameManager::RacingGameState::END);
+    if (withHandler) {
+      EXPECT_EQ(handler->ends, 1);
+    }
+    EXPECT_EQ(records.coins, coins);
+    EXPECT_EQ(records.exp, exp);
+    ASSERT_EQ(records.results.size(), 1u);
+    EXPECT_EQ(records.results[0].pass, 1) << "the give-up's result stands";
+    DestroyImmediate(gm->gameObject());
+    if (GameObject* b = GameObject::FindWithTag("Player")) DestroyImmediate(b);
+  }
+}
+
 }  // namespace
 }  // namespace vq::test

@@ -38,13 +38,17 @@ class RoadStreamingTest : public EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     RaceLinks::records = &records;
+    BuildScene();
+  }
+  void BuildScene(bool warm = false, std::vector<Prefab> forest = {}) {
     Engine::BuildScope scope;
     GameObject* go = GameObject::Create("RoadSpawner");
     spawner = go->AddComponent<RoadSpawner>();
-    spawner->forestRoads = {Template("Forest_1"), Template("Forest_2")};
+    spawner->forestRoads = forest.empty() ? std::vector<Prefab>{Template("Forest_1"), Template("Forest_2")} : forest;
     spawner->deserstRoads = {Template("Desert_5")};
     spawner->mountainRoads = {Template("Mountain_6")};
     spawner->seashoreRoads = {Template("Seashore_7")};
+    spawner->warmPool = warm;
     manager = GameObject::Create("RoadManager")->AddComponent<RoadManager>();
     manager->roadSpawner = spawner;
     gm = GameObject::Create("GameManager")->AddComponent<GameManager>();
@@ -229,6 +233,54 @@ TEST_F(RoadStreamingTest, RaceKeepsTheRoadAheadBoundedAndStopsCreatingOnceThePoo
   // 160 segments were laid; only the first handful were made, the rest came from the pool.
   EXPECT_LE(spawner->createdCount, 2 * maxLive);
   EXPECT_LE(spawner->createdCount - createdHalfway, 2);
+}
+
+TEST_F(RoadStreamingTest, AWarmedPoolLaysTheWholeRideWithoutBuildingAndPicksAsBefore) {
+  // Forest_1 may be followed by Forest_4, a template outside the scenery's array: the warm-up finds
+  // it through the follow-on list and fills its pool too.
+  auto ride = [&](bool warm, int& createdAfterSetUp, int& maxLive) {
+    engine.reset();
+    engine = std::make_unique<Engine>();
+    engine->random().Seed(42);
+    BuildScene(warm, {Template("Forest_1", 0, [] { return std::vector<Prefab>{Template("Forest_4"), Template("Forest_2")}; }),
+                      Template("Forest_2")});
+    gm->bikeCtlr.reset();
+    Frames(1);
+    const int setUp = spawner->createdCount;
+    std::vector<int> laid;
+    GameObject* last = nullptr;
+    maxLive = 0;
+    for (int f = 0; f < 6000; ++f) {
+      bike->transform()->setPosition(bike->transform()->position() + Vector3{0, 0, 4});
+      engine->Step(1.0f / 60);
+      maxLive = std::max(maxLive, static_cast<int>(manager->roadObjs.size()));
+      if (GameObject* now = gm->newRoad.get(); now != last) {
+        last = now;
+        laid.push_back(now->GetComponent<RoadSegment>()->prefabIdx);
+      }
+    }
+    createdAfterSetUp = spawner->createdCount - setUp;
+    return laid;
+  };
+  int coldMade = 0, warmMade = 0, coldLive = 0, warmLive = 0;
+  const std::vector<int> cold = ride(false, coldMade, coldLive);
+  const int cap = RoadSpawner::LiveCap(1000, kLen, kLen);
+  const std::vector<int> warm = ride(true, warmMade, warmLive);
+  ASSERT_GT(cold.size(), 200u);
+  EXPECT_GT(coldMade, 0) << "without the warm-up the ride builds segments";
+  EXPECT_EQ(warmMade, 0) << "nothing built after set-up";
+  EXPECT_EQ(warm, cold) << "the same seed lays the same templates";
+  EXPECT_EQ(std::set<int>(warm.begin(), warm.end()), (std::set<int>{1, 2, 4}));
+  EXPECT_LE(warmLive, cap);
+  EXPECT_EQ(warmLive, coldLive);
+  int pooled = 0, inactive = 0;
+  for (auto& [key, list] : spawner->roadsPool)
+    for (auto& r : list) {
+      ++pooled;
+      inactive += r && !r->activeSelf() ? 1 : 0;
+    }
+  EXPECT_EQ(pooled, inactive) << "pooled segments wait inactive";
+  EXPECT_EQ(pooled + static_cast<int>(manager->roadObjs.size()), 3 * cap) << "three templates, cap copies each";
 }
 
 TEST(SceneEnvConfigTest, StormyWeatherLooksUpSunsetAndFallsBackToTheFirstEntry) {

@@ -12,6 +12,7 @@
 #include "game/race/GameManager.h"
 #include "game/race/world/HR_TrafficCar.h"
 #include "game/race/world/RoadManager.h"
+#include "game/race/world/RoadSpawner.h"
 #include "game/race/world/VehicleSpawner.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Light.h"
@@ -46,6 +47,35 @@ class SinglePlaySceneTest : public EngineTest {
     Frames(1);
   }
 };
+
+TEST_F(SinglePlaySceneTest, RoadAndTrafficAreBuiltAtSetUpAndOnlyMovedAfterwards) {
+  // Sceneries whose segments chain into templates of their own (cuttings, bridges), in the mode with
+  // the largest car cap; the stand-in rider rides the first kilometres at 200 km/h.
+  struct Case {
+    int scenery, mode;
+    size_t roadTemplates;
+  };
+  for (Case c : {Case{4, 9903, 5}, Case{5, 9905, 4}}) {
+    SCOPED_TRACE(c.scenery);
+    Start(c.scenery, 1, 2, c.mode);
+    Frames(2);
+    auto* roads = FindObjectOfType<RoadSpawner>(true);
+    VehicleSpawner* traffic = VehicleSpawner::instance;
+    ASSERT_TRUE(roads && traffic);
+    EXPECT_EQ(roads->roadsPool.size(), c.roadTemplates) << "the follow-on templates are warmed too";
+    EXPECT_EQ(traffic->createdCount, static_cast<int>(traffic->vehiclePrefabs.size()) * traffic->maxNum);
+    const int roadsMade = roads->createdCount, carsMade = traffic->createdCount;
+    FindObjectOfType<content::StandInRider>()->speedKmh = 200;
+    Frames(60 * 60, 1.0f / 60);
+    EXPECT_GT(GameManager::instance->bikeCtlr->DistanceTravelled(), 3000);
+    EXPECT_GT(traffic->idSeq, 50) << "cars came and went";
+    EXPECT_EQ(roads->createdCount, roadsMade) << "no segment built after set-up";
+    EXPECT_EQ(traffic->createdCount, carsMade) << "no car built after set-up";
+    engine.reset();
+    DBController::Shutdown();
+    engine = std::make_unique<Engine>();
+  }
+}
 
 TEST_F(SinglePlaySceneTest, WeatherIsDressedAsChosen) {
   struct Case {

@@ -36,7 +36,7 @@ class TrafficTest : public EngineTest {
 
   /// Session manager, a bike on lane 5 and the spawner 1000 ahead with eight lanes, then one frame
   /// so the spawner has found the bike.
-  void Build(int mode = 9901, int way = 1, size_t templates = 6) {
+  void Build(int mode = 9901, int way = 1, size_t templates = 6, bool warm = false) {
     Prefs::SetInt("single_play_mode", mode);
     Prefs::SetInt("single_way_mode", way);
     {
@@ -57,6 +57,7 @@ class TrafficTest : public EngineTest {
       auto prefabs = content::TrafficCarPrefabs();
       prefabs.resize(templates);
       spawner->vehiclePrefabs = prefabs;
+      spawner->warmPool = warm;
     }
     Frames(2);
     spawner->isActive = true;
@@ -68,6 +69,61 @@ class TrafficTest : public EngineTest {
   BikeControl* bike = nullptr;
   VehicleSpawner* spawner = nullptr;
 };
+
+TEST_F(TrafficTest, AWarmedPoolServesEveryCarEvenWhenOneTemplateFillsTheRoad) {
+  // Cars of one template are kept while all others are taken back at once, so that template ends up
+  // as every live car: the worst a race can do to one pool. The same seed must place the same cars,
+  // with the same ids, as without the warm-up.
+  struct Placed {
+    int id, prefabIdx, lane;
+    float x, z;
+    bool operator==(const Placed&) const = default;
+  };
+  auto ride = [&](bool warm, int& madeAfterSetUp, int& mostOfOne) {
+    engine.reset();
+    engine = std::make_unique<Engine>();
+    engine->random().Seed(5);
+    Build(9905, 2, 6, warm);
+    const int setUp = spawner->createdCount;
+    std::vector<Placed> placed;
+    mostOfOne = 0;
+    for (int i = 0; i < 400; ++i) {
+      if (static_cast<int>(spawner->vehicles.size()) >= spawner->maxNum) {
+        std::vector<GameObject*> others;
+        for (auto& v : spawner->vehicles)
+          if (v->GetComponent<HR_TrafficCar>()->prefabIdx != 1) others.push_back(v.get());
+        if (others.empty()) others.push_back(spawner->vehicles.front().get());
+        for (GameObject* o : others) spawner->RemoveVehicle(o);
+      }
+      if (!spawner->SpawnCar()) continue;
+      auto* car = spawner->vehicles.back()->GetComponent<HR_TrafficCar>();
+      const Vector3 p = car->transform()->position();
+      placed.push_back({car->carId, car->prefabIdx, car->currentLine, p.x, p.z});
+      int ofOne = 0;
+      for (auto& v : spawner->vehicles) ofOne += v->GetComponent<HR_TrafficCar>()->prefabIdx == 1 ? 1 : 0;
+      mostOfOne = std::max(mostOfOne, ofOne);
+    }
+    madeAfterSetUp = spawner->createdCount - setUp;
+    return placed;
+  };
+  int coldMade = 0, warmMade = 0, coldMost = 0, warmMost = 0;
+  const std::vector<Placed> cold = ride(false, coldMade, coldMost);
+  const std::vector<Placed> warm = ride(true, warmMade, warmMost);
+  EXPECT_EQ(spawner->maxNum, 22);
+  EXPECT_EQ(warmMost, spawner->maxNum) << "one template made up all the live cars";
+  EXPECT_GT(coldMade, 0);
+  EXPECT_EQ(warmMade, 0) << "no car built after set-up";
+  ASSERT_EQ(warm.size(), cold.size());
+  EXPECT_TRUE(warm == cold) << "pooled copies change neither lanes, spots, templates nor ids";
+  for (size_t i = 0; i < warm.size(); ++i) ASSERT_EQ(warm[i].id, static_cast<int>(i) + 1) << "ids never reused";
+  size_t pooled = 0;
+  for (auto& [idx, list] : spawner->vehiclesPool)
+    for (auto& car : list) {
+      ++pooled;
+      EXPECT_FALSE(car->activeSelf());
+    }
+  EXPECT_EQ(pooled + spawner->vehicles.size(), 6u * 22u);
+}
 
 TEST_F(TrafficTest, LanesNearTheBikeAreDrawnMostOften) {
   Build();

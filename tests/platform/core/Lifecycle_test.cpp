@@ -135,6 +135,28 @@ TEST_F(LifecycleTest, SceneLoadDestroysTheOldSceneButKeepsDontDestroyOnLoad) {
   EXPECT_EQ(SceneManager::GetActiveScene()->name, "Two");
 }
 
+// Objects made by the old scene's own OnDisable/OnDestroy (debris, a farewell sound) belong to the
+// scene being unloaded and go with it; none may keep pointing at the scene that is gone.
+TEST_F(LifecycleTest, ObjectsMadeWhileTheOldSceneUnloadsGoWithIt) {
+  struct Spawner : Component {
+    void OnDisable() override { GameObject::Create("DisableDebris"); }
+    void OnDestroy() override { GameObject::Create("Debris"); }
+  };
+  engine->RegisterScene("One", [](Scene&) { GameObject::Create("Car")->AddComponent<Spawner>(); });
+  engine->RegisterScene("Two", [this](Scene&) { make("New"); });
+  engine->LoadScene("One");
+  Frames(1);
+  engine->LoadScene("Two");
+  Frames(1);
+  EXPECT_EQ(GameObject::Find("Debris"), nullptr);
+  EXPECT_EQ(GameObject::Find("DisableDebris"), nullptr);
+  EXPECT_NE(GameObject::Find("New"), nullptr);
+  for (auto& o : engine->objects()) {
+    ASSERT_NE(o->scene(), nullptr) << o->name();
+    EXPECT_TRUE(o->scene()->name == "Two" || o->scene()->name == "DontDestroyOnLoad") << o->name();
+  }
+}
+
 TEST_F(LifecycleTest, LoadSceneDuringAFrameHappensAtItsEnd) {
   engine->RegisterScene("Two", [this](Scene&) { make("New"); });
   struct Loader : Component {

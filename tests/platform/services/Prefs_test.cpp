@@ -3,6 +3,10 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <sstream>
+#include <unistd.h>
+#include <algorithm>
+#include <cstdlib>
 
 #include "platform/services/Application.h"
 #include "platform/services/Log.h"
@@ -81,6 +85,21 @@ TEST_F(PrefsTest, AValueThatCannotBeReadBackCostsOnlyThatValue) {
     EXPECT_EQ(e.path().filename().string().find("unreadable"), std::string::npos) << e.path();
 }
 
+TEST_F(PrefsTest, AFileThatCannotBeWrittenIsReportedOnceAndWrittenWhenItCanBe) {
+  // A directory where the temporary file goes makes every write fail, as a full disk does.
+  std::filesystem::create_directory(Prefs::filePath() + ".tmp");
+  Prefs::SetInt("FirstRun", 3);
+  for (int frame = 0; frame < 5; ++frame) EXPECT_FALSE(Prefs::Save());
+  int reports = 0;
+  for (const std::string& line : Log::Captured()) reports += line.find("could not write") != std::string::npos;
+  EXPECT_EQ(reports, 1);
+
+  std::filesystem::remove(Prefs::filePath() + ".tmp");
+  EXPECT_TRUE(Prefs::Save());
+  Prefs::Open(dir->path());
+  EXPECT_EQ(Prefs::GetInt("FirstRun"), 3);
+}
+
 TEST_F(PrefsTest, DeviceIdIsMadeOnceAndKept) {
   std::string id = Application::deviceUniqueIdentifier();
   EXPECT_EQ(id.size(), 32u);
@@ -93,6 +112,46 @@ TEST_F(PrefsTest, OpenUrlTakesOnlyWebLinks) {
   EXPECT_TRUE(Application::OpenURL("https://example.org/app?id=1"));
   EXPECT_FALSE(Application::OpenURL("file:///etc/passwd"));
   EXPECT_FALSE(Application::OpenURL("https://x.org/a b; rm -rf /"));
+}
+
+// Child processes of this test process: pid and state letter ('Z' for one that ended unreaped).
+std::vector<std::pair<int, char>> Children() {
+  std::vector<std::pair<int, char>> out;
+  for (auto& e : std::filesystem::directory_iterator("/proc")) {
+    std::ifstream in(e.path() / "stat");
+    std::string line;
+    if (!std::getline(in, line)) continue;
+    const size_t close = line.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream rest(line.substr(close + 2));
+    char state = 0;
+    int ppid = 0;
+    rest >> state >> ppid;
+    if (ppid == getpid()) out.emplace_back(std::stoi(e.path().filename().string()), state);
+  }
+  return out;
+}
+
+TEST_F(PrefsTest, OpenedLinksLeaveNoZombieProcesses) {
+  // A stand-in browser launcher that ends at once.
+  const std::string bin = dir->file("bin");
+  std::filesystem::create_directories(bin);
+  { std::ofstream(bin + "/xdg-open") << "#!/bin/sh\nexit 0\n"; }
+  std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
+  const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", (bin + ":" + oldPath).c_str(), 1);
+  Application::SetHeadless(false);
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(Application::OpenURL("https://example.org/page" + std::to_string(i)));
+  // Let the launchers end (bounded; no timing is asserted).
+  for (int wait = 0; wait < 1000; ++wait) {
+    auto kids = Children();
+    if (std::all_of(kids.begin(), kids.end(), [](auto& k) { return k.second == 'Z'; })) break;
+    usleep(10000);
+  }
+  ASSERT_TRUE(Application::OpenURL("https://example.org/last"));
+  Application::SetHeadless(true);
+  setenv("PATH", oldPath.c_str(), 1);
+  EXPECT_LE(Children().size(), 1u) << "only the launcher just started may still be around";
 }
 
 TEST_F(PrefsTest, ResourcesReadTextByPathAndAnswerNoneWhenMissing) {

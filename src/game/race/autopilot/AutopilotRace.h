@@ -13,7 +13,8 @@ struct AutopilotSummary {
   float distance = 0;
   float score = 0;
   int coins = 0, exp = 0;
-  float nearMisses = 0;
+  int nearMisses = 0;      // how many near misses
+  int nearMissPoints = 0;  // the points they scored
   int crashes = 0, revives = 0;
   int pass = -1;
 };

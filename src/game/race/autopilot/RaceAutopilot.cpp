@@ -20,9 +20,9 @@ std::string RaceAutopilot::SummaryLine(const AutopilotSummary& s) {
   char buf[256];
   std::snprintf(buf, sizeof buf,
                 "autoplay summary: mode %s, pass %d, distance %.0f m, score %.0f, coins %d, experience %d, "
-                "near misses %.0f, crashes %d, revives %d",
+                "near misses %d, crashes %d, revives %d, near-miss points %d",
                 s.mode.c_str(), s.pass, static_cast<double>(s.distance), static_cast<double>(static_cast<int64_t>(s.score)), s.coins,
-                s.exp, static_cast<double>(s.nearMisses), s.crashes, s.revives);
+                s.exp, s.nearMisses, s.crashes, s.revives, s.nearMissPoints);
   return buf;
 }
 

@@ -60,8 +60,10 @@ void PlayerLevelNode::Write() {
   if (Text* t = LabelOf(label, this)) t->setText(std::to_string(DataPlayer::getInstance()->getLevel()));
 }
 
+int64_t ExpBar::LevelEnd(int level) { return RacingGameConfig::level2Exp(level) + 1; }
+
 void ExpBar::Start() {
-  model_ = ExpBarModel(&RacingGameConfig::level2Exp);
+  model_ = ExpBarModel(&ExpBar::LevelEnd);
   DataPlayer* p = DataPlayer::getInstance();
   model_.Reset(p->getExp(), p->getLevel());
   Show();

@@ -55,6 +55,9 @@ class ExpBar : public Component {
   /// Takes the player's experience and level as the new target; the bar then moves towards it.
   void AddExp();
   const ExpBarModel& model() const { return model_; }
+  /// Where level L ends and L + 1 begins: the catalogue gives the last experience that still counts
+  /// as L, one below.
+  static int64_t LevelEnd(int level);
   void Start() override;
   void Update() override;
 

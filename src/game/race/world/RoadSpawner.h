@@ -23,14 +23,26 @@ class RoadSpawner : public Component {
   std::map<int, std::list<Ref<GameObject>>> roadsPool;
   Ref<GameObject> newRoad;
 
-  /// Segments made from a template so far (the pool serves the rest).
+  /// Segments made from a template so far, warm-up copies included (the pool serves the rest).
   int createdCount = 0;
+  /// Fill the pool at race set-up (see WarmPool); the race scene turns it on.
+  bool warmPool = false;
 
   void InitSceneType(PlaySceneType sceneType) { _sceneType = sceneType; }
   /// Lays a segment at pos (its start), active, and remembers it as newRoad.
   GameObject* AddNewRoad(Vector3 pos);
   /// Puts an inactive segment into the pool list of prefabIdx.
   void AddToPool(GameObject* road, int prefabIdx);
+
+  /// Makes inactive pooled copies of every template this scenery can lay (its own and, in turn, the
+  /// ones that may follow them), as many of each as segments can be live at once with the road laid
+  /// roadAhead units ahead of the bike, so the race moves segments and never builds one mid-ride.
+  /// Call after InitSceneType and before the first AddNewRoad. Returns the copies made.
+  int WarmPool(float roadAhead);
+  /// Most segments live at once for a road laid roadAhead ahead, with segments minLen to maxLen
+  /// long: the road ahead plus the newest segment, two segments behind the bike before the
+  /// oldest can go, and one laid in the frame before it is retired.
+  static int LiveCap(float roadAhead, float minLen, float maxLen);
 
   /// The scenery's template array.
   const std::vector<Prefab>& SceneRoads() const;

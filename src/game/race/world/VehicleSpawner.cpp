@@ -53,6 +53,27 @@ Routine VehicleSpawner::FindPlayerNextFrame() {
     maxSpawnDistance *= 0.9f;
     maxNum = static_cast<int>(1.1f * static_cast<float>(maxNum));
   }
+  // A race that starts without traffic (a free ride) would only carry the copies around; should it
+  // turn traffic on later, the pool fills as cars are needed.
+  if (warmPool && isActive) WarmPool();
+}
+
+int VehicleSpawner::WarmPool() {
+  const Vector3 at = transform()->position();
+  int made = 0;
+  for (size_t idx = 0; idx < vehiclePrefabs.size(); ++idx) {
+    auto& pool = vehiclesPool[static_cast<int>(idx)];
+    for (int have = static_cast<int>(pool.size()); have < maxNum; ++have) {
+      GameObject* car = Instantiate(vehiclePrefabs[idx], at, Quaternion::identity());
+      ++createdCount;
+      ++made;
+      if (auto* t = car->GetComponent<HR_TrafficCar>()) t->prefabIdx = static_cast<int>(idx);
+      car->SetActive(false);
+      pool.emplace_back(car);
+    }
+  }
+  Log::info("VehicleSpawner.WarmPool {} templates x {} cars", vehiclePrefabs.size(), maxNum);
+  return made;
 }
 
 void VehicleSpawner::Update() {

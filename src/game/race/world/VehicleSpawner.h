@@ -34,8 +34,15 @@ class VehicleSpawner : public Component {
   float checkInterval = 0.5f;
   float lastCheckTime = 0;
 
-  /// Cars made from a template so far (the pool serves the rest).
+  /// Cars made from a template so far, warm-up copies included (the pool serves the rest).
   int createdCount = 0;
+  /// Fill the pool once the race's car cap is known (see WarmPool); the race scene turns it on.
+  bool warmPool = false;
+
+  /// Makes inactive pooled copies of every car template, maxNum of each (cars are taken back in
+  /// whatever order they fall behind, so any one template may make up all the live cars), so the
+  /// traffic never builds a car mid-ride. Returns the copies made.
+  int WarmPool();
 
   /// One spawn attempt; true when a car was placed.
   bool SpawnCar();

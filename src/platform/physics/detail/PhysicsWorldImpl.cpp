@@ -476,7 +476,21 @@ Rigidbody* PhysicsWorldImpl::OwningBody(Collider* c) {
   return nullptr;
 }
 
+void PhysicsWorldImpl::CheckScales() {
+  for (Collider* c : colliderOrder) {
+    PhysicsShapeSlot& s = *c->slot_;
+    if (!s.shape || s.shapeDirty) continue;
+    uint64_t v = c->transform()->version();
+    if (v == s.scaleVersion) continue;
+    s.scaleVersion = v;
+    Vector3 now = c->transform()->lossyScale();
+    // A scaled object (a ground box stretched to a road's length) needs a new shape, not just a new pose.
+    if ((now - s.builtScale).sqrMagnitude() > 1e-10f * std::max(1.0f, s.builtScale.sqrMagnitude())) ColliderChanged(c);
+  }
+}
+
 void PhysicsWorldImpl::Sync() {
+  CheckScales();
   if (attachmentsDirty) {
     attachmentsDirty = false;
     // Only bodies whose set of colliders changes get a new compound; the others keep their contacts.
@@ -512,7 +526,9 @@ void PhysicsWorldImpl::Sync() {
           world->removeCollisionObject(s.object.get());
           s.inWorld = false;
         }
-        s.shape = MakeShape(*c, c->transform()->lossyScale());
+        s.builtScale = c->transform()->lossyScale();
+        s.scaleVersion = c->transform()->version();
+        s.shape = MakeShape(*c, s.builtScale);
         s.shape->setUserPointer(&s);
         s.shapeDirty = false;
       }

@@ -41,6 +41,9 @@ struct PhysicsShapeSlot {
   std::unique_ptr<btCollisionObject> object;  // static colliders and triggers only
   bool shapeDirty = true;
   uint64_t seenVersion = ~0ull;  // transform version the object's pose was taken at
+  // Scale is baked into the shape: the scale it was built at, and the transform version last checked.
+  Vector3 builtScale{1, 1, 1};
+  uint64_t scaleVersion = ~0ull;
   // Pose relative to the owner body's origin (object frame, not centre of mass), world units.
   btTransform relative = btTransform::getIdentity();
   bool inWorld = false;
@@ -110,6 +113,8 @@ struct PhysicsWorldImpl {
   /// Brings the Bullet side up to date with the scene: attachments, shapes, moved transforms.
   void Sync();
   void Step(float dt);
+  /// Marks shapes whose object was scaled since they were built; they are rebuilt by the next Sync.
+  void CheckScales();
 
   // Helpers shared by the component sources.
   void EnsureBody(PhysicsBody& b);

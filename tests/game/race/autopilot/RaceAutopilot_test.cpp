@@ -58,7 +58,8 @@ struct FakeRace : AutopilotRace {
     m.score = 1234;
     m.coins = 123;
     m.exp = 63;
-    m.nearMisses = 300;
+    m.nearMisses = 3;
+    m.nearMissPoints = 300;
     m.revives = 1;
     m.pass = 1;
     return m;
@@ -141,7 +142,7 @@ TEST_F(RaceAutopilotTest, LeavesAfterTheRaceSecondsAndLogsTheSummary) {
   EXPECT_TRUE(a->summaryWritten());
   EXPECT_TRUE(Log::CapturedContains(
       "autoplay summary: mode ENDLESS, pass 1, distance 5000 m, score 1234, coins 123, experience 63, near misses "
-      "300, crashes 0, revives 1"));
+      "3, crashes 0, revives 1, near-miss points 300"));
   EXPECT_EQ(st->left, 0);
   Frames(130, DT);
   EXPECT_EQ(st->left, 1) << "leaves once the result panel had its time";

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "game/config/RacingGameConfig.h"
+#include "game/race/hud/CurrencyNodes.h"
 #include "game/race/hud/ExpBarModel.h"
 #include "game/race/hud/HudFormat.h"
 #include "game/race/hud/ScoreLabelRing.h"
@@ -102,6 +104,36 @@ TEST(ExpBarModel, GainAcrossTwoLevelsFillsEmptiesAndRefills) {
   EXPECT_EQ(bar.expCeil, 1600);
   EXPECT_FLOAT_EQ(bar.curExp, 1000);
   EXPECT_EQ(bar.text(), "100/700");
+}
+
+TEST(ExpBarModel, BarOnTheCatalogueLevelsStartsEachLevelAtZero) {
+  // The bar as the game builds it, on the catalogue's experience table; the player's level comes
+  // from the same table, so the bar must agree with it at every boundary.
+  struct Case {
+    int64_t exp;
+    const char* text;
+  };
+  for (Case c : {Case{0, "0/100"}, Case{99, "99/100"}, Case{100, "0/300"}, Case{399, "299/300"},
+                 Case{400, "0/500"}, Case{1000, "100/700"}}) {
+    SCOPED_TRACE(c.exp);
+    ExpBarModel bar(&ExpBar::LevelEnd);
+    const int level = RacingGameConfig::exp2Level(c.exp);
+    bar.Reset(c.exp, level);
+    EXPECT_EQ(bar.text(), c.text);
+    EXPECT_LE(bar.expFloor, c.exp);
+    EXPECT_LT(c.exp, bar.expCeil) << "the experience lies inside the level shown";
+    EXPECT_EQ(bar.expCeil, RacingGameConfig::level2Exp(level) + 1);
+  }
+  // A gain that lands exactly on a level's first point moves the bar into that level, empty.
+  ExpBarModel bar(&ExpBar::LevelEnd);
+  bar.Reset(50, 1);
+  bar.SetTarget(100, RacingGameConfig::exp2Level(100));
+  int levelUps = 0;
+  for (int i = 0; i < 500 && bar.animating(); ++i) bar.Step([&] { ++levelUps; });
+  EXPECT_EQ(levelUps, 1);
+  EXPECT_EQ(bar.curLevel, 2);
+  EXPECT_EQ(bar.text(), "0/300");
+  EXPECT_FLOAT_EQ(bar.fill(), 0);
 }
 
 TEST(ExpBarModel, MovesOnePercentOfTheLevelAFrame) {

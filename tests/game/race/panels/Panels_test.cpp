@@ -104,6 +104,7 @@ TEST_F(PanelsTest, BackKeyPausesAndExitEndsAsLeftEarly) {
   p->Exit();
   EXPECT_EQ(rec.ends, std::vector<int>{EndKind::END_QUIT_EARLY});
   EXPECT_FALSE(p->pauseMenu->activeSelf());
+  p->hooks = {};  // they write into this test's locals; the menu outlives them until tear-down
 }
 
 TEST_F(PanelsTest, SettingsFromThePauseMenu) {
@@ -129,6 +130,7 @@ TEST_F(PanelsTest, SettingsFromThePauseMenu) {
   Frames(1, DT);
   EXPECT_EQ(Prefs::GetInt("use_keyboard"), 1);
   EXPECT_EQ(keyboardSets, 1);
+  p->hooks = {};  // they write into this test's locals; the menu outlives them until tear-down
 }
 
 struct ResultRig {
