@@ -106,9 +106,10 @@ TEST_F(RoadColliders, ScalingAParentResizesChildColliders) {
 TEST_F(RoadColliders, ColliderBuiltInPlaceOfADestroyedOneIsHit) {
   // Destroying the object, destroying only the collider, and destroying at once: in each the new
   // collider is hit from the next frame on, and keeps being hit.
-  enum class How { Object, Component, Immediate, Prefab };
+  // The last way builds a unit box and stretches its object once the world has seen it.
+  enum class How { Object, Component, Immediate, Prefab, ScaledAfterBuild };
   for (Kind k : kKinds) {
-    for (How how : {How::Object, How::Component, How::Immediate, How::Prefab}) {
+    for (How how : {How::Object, How::Component, How::Immediate, How::Prefab, How::ScaledAfterBuild}) {
       SCOPED_TRACE(Name(k) + " how " + std::to_string(static_cast<int>(how)));
       BoxCollider* old = Make(k, "Old", {0, -0.5f, 0}, {10, 1, 10});
       Steps(2);
@@ -131,6 +132,11 @@ TEST_F(RoadColliders, ColliderBuiltInPlaceOfADestroyedOneIsHit) {
                          if (k == Kind::Trigger) box->setIsTrigger(true);
                        }};
         fresh = Instantiate<BoxCollider>(segment, {0, 0, 0}, Quaternion::identity());
+      } else if (how == How::ScaledAfterBuild) {
+        Destroy(keep);
+        fresh = Make(k, "New", {0, -0.5f, 0}, {1, 1, 1});
+        Steps(1);
+        fresh->transform()->setLocalScale({10, 1, 10});
       } else {
         if (how == How::Object) Destroy(keep);
         else DestroyImmediate(keep);
