@@ -194,5 +194,23 @@ TEST_F(RoadColliders, PooledSegmentsAreHitWhereTheyAreSwitchedOnAgain) {
   }
 }
 
+TEST_F(RoadColliders, ScalingAColliderOnAKinematicBodysChildResizesIt) {
+  GameObject* root = GameObject::Create("Lift");
+  root->AddComponent<Rigidbody>()->setIsKinematic(true);
+  GameObject* child = GameObject::Create("Deck", root->transform());
+  child->transform()->setLocalPosition({0, -0.5f, 0});
+  auto* deck = child->AddComponent<BoxCollider>();
+  deck->setSize({2, 1, 2});
+  Steps(1);
+  ASSERT_EQ(deck->attachedRigidbody(), root->GetComponent<Rigidbody>());
+  EXPECT_EQ(Down(0, 50), nullptr);
+  child->transform()->setLocalScale({1, 1, 100});  // only the child: the body itself did not change
+  Steps(1);
+  EXPECT_EQ(Down(0, 99), deck);
+  root->transform()->setLocalScale({1, 1, 2});  // the body's own object: seen by the next query
+  EXPECT_EQ(Down(0, 199), deck);
+  EXPECT_EQ(Down(0, 201), nullptr);
+}
+
 }  // namespace
 }  // namespace vq::test
