@@ -106,9 +106,10 @@ TEST_F(RoadColliders, ScalingAParentResizesChildColliders) {
 TEST_F(RoadColliders, ColliderBuiltInPlaceOfADestroyedOneIsHit) {
   // Destroying the object, destroying only the collider, and destroying at once: in each the new
   // collider is hit from the next frame on, and keeps being hit.
-  enum class How { Object, Component, Immediate, Prefab };
+  // The last way builds a unit box and stretches its object once the world has seen it.
+  enum class How { Object, Component, Immediate, Prefab, ScaledAfterBuild };
   for (Kind k : kKinds) {
-    for (How how : {How::Object, How::Component, How::Immediate, How::Prefab}) {
+    for (How how : {How::Object, How::Component, How::Immediate, How::Prefab, How::ScaledAfterBuild}) {
       SCOPED_TRACE(Name(k) + " how " + std::to_string(static_cast<int>(how)));
       BoxCollider* old = Make(k, "Old", {0, -0.5f, 0}, {10, 1, 10});
       Steps(2);
@@ -131,6 +132,11 @@ TEST_F(RoadColliders, ColliderBuiltInPlaceOfADestroyedOneIsHit) {
                          if (k == Kind::Trigger) box->setIsTrigger(true);
                        }};
         fresh = Instantiate<BoxCollider>(segment, {0, 0, 0}, Quaternion::identity());
+      } else if (how == How::ScaledAfterBuild) {
+        Destroy(keep);
+        fresh = Make(k, "New", {0, -0.5f, 0}, {1, 1, 1});
+        Steps(1);
+        fresh->transform()->setLocalScale({10, 1, 10});
       } else {
         if (how == How::Object) Destroy(keep);
         else DestroyImmediate(keep);
@@ -186,6 +192,24 @@ TEST_F(RoadColliders, PooledSegmentsAreHitWhereTheyAreSwitchedOnAgain) {
     }
     for (GameObject* g : pool) DestroyImmediate(g);
   }
+}
+
+TEST_F(RoadColliders, ScalingAColliderOnAKinematicBodysChildResizesIt) {
+  GameObject* root = GameObject::Create("Lift");
+  root->AddComponent<Rigidbody>()->setIsKinematic(true);
+  GameObject* child = GameObject::Create("Deck", root->transform());
+  child->transform()->setLocalPosition({0, -0.5f, 0});
+  auto* deck = child->AddComponent<BoxCollider>();
+  deck->setSize({2, 1, 2});
+  Steps(1);
+  ASSERT_EQ(deck->attachedRigidbody(), root->GetComponent<Rigidbody>());
+  EXPECT_EQ(Down(0, 50), nullptr);
+  child->transform()->setLocalScale({1, 1, 100});  // only the child: the body itself did not change
+  Steps(1);
+  EXPECT_EQ(Down(0, 99), deck);
+  root->transform()->setLocalScale({1, 1, 2});  // the body's own object: seen by the next query
+  EXPECT_EQ(Down(0, 199), deck);
+  EXPECT_EQ(Down(0, 201), nullptr);
 }
 
 }  // namespace

@@ -476,21 +476,35 @@ Rigidbody* PhysicsWorldImpl::OwningBody(Collider* c) {
   return nullptr;
 }
 
-void PhysicsWorldImpl::CheckScales() {
-  for (Collider* c : colliderOrder) {
-    PhysicsShapeSlot& s = *c->slot_;
-    if (!s.shape || s.shapeDirty) continue;
-    uint64_t v = c->transform()->version();
-    if (v == s.scaleVersion) continue;
-    s.scaleVersion = v;
-    Vector3 now = c->transform()->lossyScale();
-    // A scaled object (a ground box stretched to a road's length) needs a new shape, not just a new pose.
-    if ((now - s.builtScale).sqrMagnitude() > 1e-10f * std::max(1.0f, s.builtScale.sqrMagnitude())) ColliderChanged(c);
+bool PhysicsWorldImpl::ScaleChanged(PhysicsShapeSlot& s) {
+  if (!s.shape || s.shapeDirty) return false;
+  Transform* t = s.collider->transform();
+  uint64_t v = t->version();
+  if (v == s.scaleVersion) return false;
+  s.scaleVersion = v;
+  Vector3 now = t->lossyScale();
+  if ((now - s.builtScale).sqrMagnitude() <= 1e-10f * std::max(1.0f, s.builtScale.sqrMagnitude())) return false;
+  // A scaled object (a ground box stretched to a road's length) needs a new shape, not just a new pose.
+  ColliderChanged(s.collider);
+  return true;
+}
+
+void PhysicsWorldImpl::CheckChildScales() {
+  // Colliders on child objects of a body can be scaled without the body's own transform changing.
+  for (Rigidbody* rb : bodyOrder) {
+    PhysicsBody& b = *rb->body_;
+    for (PhysicsShapeSlot* s : b.solids) ScaleChanged(*s);
+    for (PhysicsShapeSlot* s : b.triggers) ScaleChanged(*s);
   }
 }
 
 void PhysicsWorldImpl::Sync() {
-  CheckScales();
+  SyncOnce();
+  // A collider found scaled needs its shape built again, which the attachment pass does.
+  if (attachmentsDirty) SyncOnce();
+}
+
+void PhysicsWorldImpl::SyncOnce() {
   if (attachmentsDirty) {
     attachmentsDirty = false;
     // Only bodies whose set of colliders changes get a new compound; the others keep their contacts.
@@ -568,6 +582,10 @@ void PhysicsWorldImpl::Sync() {
   }
   for (Rigidbody* rb : bodyOrder) {
     PhysicsBody& b = *rb->body_;
+    if (rb->transform()->version() != b.writtenVersion) {
+      for (PhysicsShapeSlot* s : b.solids) ScaleChanged(*s);
+      for (PhysicsShapeSlot* s : b.triggers) ScaleChanged(*s);
+    }
     if (b.shapeDirty) RebuildShape(b);
     CatchUp(b);
   }
@@ -576,6 +594,7 @@ void PhysicsWorldImpl::Sync() {
     Collider* c = s.collider;
     uint64_t v = c->transform()->version();
     if (v == s.seenVersion) continue;
+    ScaleChanged(s);
     Vector3 p;
     Quaternion q;
     ShapeWorldPose(*c, p, q);
@@ -623,6 +642,7 @@ void PhysicsWorldImpl::RefreshChildPoses(PhysicsBody& b) {
 
 void PhysicsWorldImpl::Step(float dt) {
   lastDt = dt;
+  CheckChildScales();
   Sync();
   for (Rigidbody* rb : bodyOrder) {
     PhysicsBody& b = *rb->body_;

@@ -113,8 +113,10 @@ struct PhysicsWorldImpl {
   /// Brings the Bullet side up to date with the scene: attachments, shapes, moved transforms.
   void Sync();
   void Step(float dt);
-  /// Marks shapes whose object was scaled since they were built; they are rebuilt by the next Sync.
-  void CheckScales();
+  void SyncOnce();
+  /// Marks a shape whose object was scaled since it was built; Sync then builds it again.
+  bool ScaleChanged(PhysicsShapeSlot& s);
+  void CheckChildScales();
 
   // Helpers shared by the component sources.
   void EnsureBody(PhysicsBody& b);
