@@ -15,7 +15,7 @@ class BikeControl;
 class Transform;
 
 /// Proportions and handling of one bike, in world units (one unit is 0.4167 m) and kilograms.
-struct BikeSpec {
+struct BikeDesign {
   std::string name = "Bike";
   float wheelBase = 3.4f;      // between the axles
   float wheelRadius = 0.72f;
@@ -55,6 +55,6 @@ struct BikeParts {
 };
 
 /// Builds the chassis under root (which becomes the bike, tagged "Player").
-BikeParts BuildBikeChassis(GameObject& root, const BikeSpec& spec);
+BikeParts BuildBikeChassis(GameObject& root, const BikeDesign& design);
 
 }  // namespace vq

@@ -275,9 +275,9 @@ const Prefab& WheelParticlePrefab() {
 }
 
 void BuildBike(GameObject& root, const BikeLook& look) {
-  BikeParts p = BuildBikeChassis(root, look.spec);
+  BikeParts p = BuildBikeChassis(root, look.design);
   BikeControl* bike = p.control;
-  const BikeSpec& s = look.spec;
+  const BikeDesign& s = look.design;
 
   auto paintMat = std::make_shared<Material>("BodyPaint", look.paint);
   auto wheelMat = std::make_shared<Material>("WheelColor", look.wheelColor);

@@ -22,7 +22,7 @@ struct BikeLook {
   Color paint = Color::Hex(0xd02020);
   Color accent = Color::Hex(0x202020);
   Color wheelColor = Color::Hex(0x303030);
-  BikeSpec spec;
+  BikeDesign design;
 };
 
 /// The looks of the catalogue's bikes, in catalogue order (Sparrow first).

@@ -258,11 +258,11 @@ TEST_F(BikeDriving, SteeringTurnsLessAtSpeedAndLeansTheBody) {
 }
 
 TEST_F(BikeDriving, StaysUprightAndStraightAtThreeHundred) {
-  BikeSpec spec = content::BikeLooks().back().spec;
+  BikeDesign design = content::BikeLooks().back().design;
   values = SparrowValues(10, 10);
   values.attrInit = {0, 30, 212, 0, 5200, 0};
   values.attrAdd = {0, 1.4f, 4.8f, 0, 240, 0};
-  SpawnBike(false, spec);
+  SpawnBike(false, design);
   bike->isThrottle = true;
   Seconds(45);
   bike->powerShift = 100;

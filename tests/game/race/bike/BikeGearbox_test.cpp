@@ -95,9 +95,9 @@ TEST_F(BikeGearbox, ManualGearboxWalksThroughNeutralAndReverse) {
 }
 
 TEST_F(BikeGearbox, ManualBikeStartsInFirstWithNeutralEngaged) {
-  BikeSpec spec;
-  spec.setting.automaticGear = false;
-  SpawnBike(false, spec);
+  BikeDesign design;
+  design.setting.automaticGear = false;
+  SpawnBike(false, design);
   Steps(2);
   EXPECT_EQ(bike->currentGear, 1);
   EXPECT_TRUE(bike->NeutralGear);

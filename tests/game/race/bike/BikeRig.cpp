@@ -43,12 +43,12 @@ void BikeRig::TearDown() {
   EngineTest::TearDown();
 }
 
-BikeControl* BikeRig::SpawnBike(bool full, BikeSpec spec) {
+BikeControl* BikeRig::SpawnBike(bool full, BikeDesign design) {
   Prefab p;
   if (full) {
     p = content::BikePrefab(content::BikeLooks().front());
   } else {
-    p = Prefab{"Bike_Test", [spec](GameObject& root) { BuildBikeChassis(root, spec); }};
+    p = Prefab{"Bike_Test", [design](GameObject& root) { BuildBikeChassis(root, design); }};
   }
   const float y = 0.05f;
   GameObject* go = Instantiate(p, {0, y, 0}, Quaternion::identity());

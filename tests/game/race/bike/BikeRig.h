@@ -20,7 +20,7 @@ class BikeRig : public EngineTest {
   void TearDown() override;
 
   /// Builds the bare chassis (or the full catalogue template when full) at the start line.
-  BikeControl* SpawnBike(bool full = false, BikeSpec spec = {});
+  BikeControl* SpawnBike(bool full = false, BikeDesign design = {});
   /// Runs frames of one fixed step each.
   void Steps(int n);
   void Seconds(float s) { Steps(static_cast<int>(s / 0.02f + 0.5f)); }
