@@ -44,6 +44,11 @@ bool Window::Open(const WindowOptions& o, std::string* error) {
     if (error) *error = why;
     return false;
   };
+#if defined(__linux__) && !defined(__ANDROID__)
+  // Probing for a display that is not there makes the Wayland client library print its own error first.
+  if (!SDL_getenv("SDL_VIDEODRIVER") && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY"))
+    return fail("cannot open a display (no X11 or Wayland display found)");
+#endif
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     return fail(std::string("cannot open a display (") + SDL_GetError() + ")");
   // SDL falls back to an invisible offscreen surface when there is no display; only take that when asked.
