@@ -46,7 +46,7 @@ void AddOptions(CLI::App& cli, AppOptions& o) {
   auto choice = [&](const char* name, int& field, const std::map<std::string, int>& names, const char* help) {
     std::map<std::string, int> both = names;
     for (const auto& [k, v] : names) both.emplace(std::to_string(v), v);
-    cli.add_option(name, field, help)->transform(CLI::CheckedTransformer(both, CLI::ignore_case));
+    cli.add_option(name, field, help)->transform(CLI::CheckedTransformer(both, CLI::ignore_case))->option_text("NAME|CODE");
   };
   choice("--mode", o.raceMode, modes, "Race mode: endless, time, distance, marathon or free");
   choice("--way", o.raceWay, ways, "Traffic direction: one, two or reverse");
