@@ -106,7 +106,7 @@ std::string DateTime::ToString() const {
   const int64_t days = FloorDiv(secs, 86400);
   const int64_t rest = secs - days * 86400;
   const Civil c = CivilFromDays(days);
-  char buf[40];
+  char buf[64];  // room for any year the 64-bit clock can hold
   std::snprintf(buf, sizeof buf, "%04lld-%02u-%02u %02lld:%02lld:%02lld", static_cast<long long>(c.y), c.m, c.d,
                 static_cast<long long>(rest / 3600), static_cast<long long>(rest / 60 % 60),
                 static_cast<long long>(rest % 60));
