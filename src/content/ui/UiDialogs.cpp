@@ -1,7 +1,7 @@
 #include "content/ui/UiDialogs.h"
 
 #include "content/ui/UiFactory.h"
-#include "content/ui/UiSounds.h"
+#include "content/audio/GameClips.h"
 #include "game/ui/ConfirmPanel.h"
 #include "game/ui/MessageDialog.h"
 #include "game/ui/SoundController.h"
@@ -86,11 +86,16 @@ SoundController* EnsureSoundController() {
   go->AddComponent<AudioSource>()->playOnAwake = false;
   go->AddComponent<AudioSource>()->playOnAwake = false;
   auto* s = go->AddComponent<SoundController>();
-  s->bgMusics = {SynthBasicMetal()};
-  s->homeMusic = SynthHomeMusic();
-  s->button = SynthButtonClick();
-  s->gameOver = SynthGameOver();
-  s->claimReward = SynthClaimReward();
+  // The game's clips are made once at start-up; a test that skipped that gets its own copies.
+  auto clip = [](const char* name) {
+    auto c = GameClip(name);
+    return c ? c : SynthesizeClip(name);
+  };
+  s->bgMusics = {clip(clips::BasicMetal)};
+  s->homeMusic = clip(clips::HomeMusic);
+  s->button = clip(clips::Button);
+  s->gameOver = clip(clips::GameOver);
+  s->claimReward = clip(clips::ClaimReward);
   return s;
 }
 

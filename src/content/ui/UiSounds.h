@@ -1,4 +1,4 @@
-// Interface sounds and music loops, synthesized.
+// The result panel's counting tick, synthesized; the other interface sounds are the game's clips.
 #pragma once
 #include <memory>
 
@@ -6,13 +6,6 @@
 
 namespace vq::content {
 
-std::shared_ptr<AudioClip> SynthButtonClick();
-std::shared_ptr<AudioClip> SynthGameOver();
-std::shared_ptr<AudioClip> SynthClaimReward();
 std::shared_ptr<AudioClip> SynthCountingTick();
-/// A driving rock loop (the race music).
-std::shared_ptr<AudioClip> SynthBasicMetal();
-/// A calm loop for the garage.
-std::shared_ptr<AudioClip> SynthHomeMusic();
 
 }  // namespace vq::content
