@@ -154,7 +154,6 @@ const UiDrawList& UiSystem::BuildDrawList() {
       if (in.alpha <= 0.0f) continue;
       const VertexHelper& vh = g->mesh();
       if (vh.indices().empty()) continue;
-      if (in.alpha <= 0.0f) continue;
       Color tint = g->tint();
       tint.a *= in.alpha;
       std::shared_ptr<UiTexture> tex = g->mainTexture();

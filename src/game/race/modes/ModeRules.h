@@ -4,17 +4,21 @@
 #include <cstdint>
 #include <string>
 
+#include "game/config/AchieveConfig.h"
+#include "game/config/GameTypes.h"
+
 namespace vq {
 
-/// Race mode codes; a race's level code is its mode code.
+/// The catalogue's race modes as plain codes (a race's level code is its mode code), for the int-valued
+/// preferences and records.
 struct ModeCode {
-  static constexpr int CAREER = 99;
-  static constexpr int ENDLESS = 9901;
-  static constexpr int TIME = 9902;
-  static constexpr int DISTANCE = 9903;
-  static constexpr int XPEED = 9904;
-  static constexpr int MARATHON = 9905;
-  static constexpr int FREE = 9908;
+  static constexpr int CAREER = static_cast<int>(SinglePlayMode::CAREER);
+  static constexpr int ENDLESS = static_cast<int>(SinglePlayMode::ENDLESS);
+  static constexpr int TIME = static_cast<int>(SinglePlayMode::TIME);
+  static constexpr int DISTANCE = static_cast<int>(SinglePlayMode::DISTANCE);
+  static constexpr int XPEED = static_cast<int>(SinglePlayMode::XPEED);
+  static constexpr int MARATHON = static_cast<int>(SinglePlayMode::MARATHON);
+  static constexpr int FREE = static_cast<int>(SinglePlayMode::FREE);
 };
 
 /// End kinds, stored as the attempt's pass value.
@@ -24,16 +28,16 @@ struct EndKind {
   static constexpr int END_FINISH = 2;
 };
 
-/// Achievement kinds the modes post.
+/// The catalogue's achievement kinds the modes post, as plain codes.
 struct ModeAchieve {
-  static constexpr int SINGLE_ENDLESS = 101;
-  static constexpr int SINGLE_ENDLESS_TOTAL = 102;
-  static constexpr int SINGLE_TIME = 111;
-  static constexpr int SINGLE_TIME_TOTAL = 112;
-  static constexpr int SINGLE_DISTANCE = 121;
-  static constexpr int SINGLE_DISTANCE_NUM = 122;
-  static constexpr int SINGLE_MARA = 131;
-  static constexpr int SINGLE_MARA_NUM = 132;
+  static constexpr int SINGLE_ENDLESS = static_cast<int>(AchieveType::SINGLE_ENDLESS);
+  static constexpr int SINGLE_ENDLESS_TOTAL = static_cast<int>(AchieveType::SINGLE_ENDLESS_TOTAL);
+  static constexpr int SINGLE_TIME = static_cast<int>(AchieveType::SINGLE_TIME);
+  static constexpr int SINGLE_TIME_TOTAL = static_cast<int>(AchieveType::SINGLE_TIME_TOTAL);
+  static constexpr int SINGLE_DISTANCE = static_cast<int>(AchieveType::SINGLE_DISTANCE);
+  static constexpr int SINGLE_DISTANCE_NUM = static_cast<int>(AchieveType::SINGLE_DISTANCE_NUM);
+  static constexpr int SINGLE_MARA = static_cast<int>(AchieveType::SINGLE_MARA);
+  static constexpr int SINGLE_MARA_NUM = static_cast<int>(AchieveType::SINGLE_MARA_NUM);
 };
 
 /// What the rider did in a race, as the reward reads it.
