@@ -1,5 +1,6 @@
 #include "content/race/RaceLook.h"
 
+#include "platform/core/GameObject.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace vq::content {
@@ -53,6 +54,12 @@ void ApplyLampLook(WeatherMode weather) {
   // By day the lamp glass is pale grey; at night, and lit in bad weather, it glows.
   Shared(RaceMat::Lamp)->color = night ? Color::Hex(0xfff0b8) : dim ? Color::Hex(0xf4ead0) : Color::Hex(0xc9ccd0);
   Shared(RaceMat::TailLamp)->color = night ? Color::Hex(0xff2a1f) : Color::Hex(0xb3231b);
+}
+
+GameObject* Child(GameObject& root, const std::string& name, Vector3 local) {
+  GameObject* go = GameObject::Create(name, root.transform());
+  go->transform()->setLocalPosition(local);
+  return go;
 }
 
 void AttachMesh(GameObject* go, std::shared_ptr<Mesh> mesh, RaceMat material, bool castShadows) {

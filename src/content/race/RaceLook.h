@@ -36,6 +36,9 @@ RaceLookState& RaceLookNow();
 /// Sets the lamp materials for the weather (they glow only at night).
 void ApplyLampLook(WeatherMode weather);
 
+/// A named child object of root at a local position.
+GameObject* Child(GameObject& root, const std::string& name, Vector3 local = Vector3::zero());
+
 /// Adds a mesh renderer with one of the shared materials.
 void AttachMesh(GameObject* go, std::shared_ptr<Mesh> mesh, RaceMat material, bool castShadows = true);
 

@@ -24,12 +24,6 @@ namespace {
 
 using NextFn = std::function<std::vector<Prefab>()>;
 
-GameObject* Child(GameObject& root, const std::string& name, Vector3 local = Vector3::zero()) {
-  GameObject* go = GameObject::Create(name, root.transform());
-  go->transform()->setLocalPosition(local);
-  return go;
-}
-
 void BuildSegment(GameObject& root, int number, SegmentKind kind, const NextFn& next, bool scoreGate) {
   DefineRaceLayers();
   root.setTag("Road");

@@ -14,12 +14,6 @@
 namespace vq::content {
 namespace {
 
-GameObject* Child(GameObject& root, const std::string& name, Vector3 local = Vector3::zero()) {
-  GameObject* go = GameObject::Create(name, root.transform());
-  go->transform()->setLocalPosition(local);
-  return go;
-}
-
 Light* Lamp(GameObject& root, const std::string& name, Vector3 at, Color color, float intensity, float range) {
   auto* light = Child(root, name, at)->AddComponent<Light>();
   light->type = LightType::Point;
