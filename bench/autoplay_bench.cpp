@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
       std::printf("%-9s the race process failed (status %d)\n", name, status);
     else
-      std::printf("%-9s %7zu %8.2f %10.1f %10.1f %9.1f\n", name, frames, wall, median, p99, ru.ru_maxrss / 1024.0);
+      std::printf("%-9s %7zu %8.2f %10.1f %10.1f %9.1f\n", name, frames, wall, median, p99, static_cast<double>(ru.ru_maxrss) / 1024.0);
     std::filesystem::remove_all(dir);
   }
   return 0;

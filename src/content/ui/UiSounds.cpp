@@ -33,7 +33,7 @@ void Tone(Buffer& c, float start, float length, float freq, float amp, float dec
 
 std::shared_ptr<AudioClip> SynthCountingTick() {
   Buffer c = Clip("counting", 1.0f);
-  for (int i = 0; i < 12; ++i) Tone(c, i / 12.0f, 0.04f, 1800, 0.25f, 80);
+  for (int i = 0; i < 12; ++i) Tone(c, static_cast<float>(i) / 12.0f, 0.04f, 1800, 0.25f, 80);
   return Done(c);
 }
 

@@ -29,7 +29,7 @@ class Painter {
   void Fill(Color c, F&& sd) {
     for (int y = 0; y < h_; ++y)
       for (int x = 0; x < w_; ++x) {
-        float d = sd(x + 0.5f, y + 0.5f);
+        float d = sd(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
         float a = std::clamp(0.5f - d, 0.0f, 1.0f);
         if (a > 0) Blend(x, y, c, a);
       }
@@ -54,14 +54,14 @@ class Painter {
         int hits = 0;
         for (int sy = 0; sy < 4; ++sy)
           for (int sx = 0; sx < 4; ++sx)
-            if (Inside(pts, x + (sx + 0.5f) / 4, y + (sy + 0.5f) / 4)) ++hits;
-        if (hits) Blend(x, y, c, hits / 16.0f);
+            if (Inside(pts, static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / 4, static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / 4)) ++hits;
+        if (hits) Blend(x, y, c, static_cast<float>(hits) / 16.0f);
       }
   }
   void Star(float cx, float cy, float r, int points, float inner, Color c, float rot = -kPi / 2) {
     std::vector<P> pts;
     for (int i = 0; i < points * 2; ++i) {
-      float a = rot + i * kPi / points, rr = i % 2 ? r * inner : r;
+      float a = rot + static_cast<float>(i) * kPi / static_cast<float>(points), rr = i % 2 ? r * inner : r;
       pts.push_back({cx + std::cos(a) * rr, cy + std::sin(a) * rr});
     }
     Polygon(pts, c);
@@ -79,8 +79,8 @@ class Painter {
     if (!font) return;
     const GlyphInfo& g = font->Glyph(ch, px);
     const UiTexture& atlas = *font->atlas();
-    int gx = static_cast<int>(g.uvMin.x * atlas.width()), gy = static_cast<int>(g.uvMin.y * atlas.height());
-    int x0 = static_cast<int>(std::round(cx - g.width / 2.0f)), y0 = static_cast<int>(std::round(cy - g.height / 2.0f));
+    int gx = static_cast<int>(g.uvMin.x * static_cast<float>(atlas.width())), gy = static_cast<int>(g.uvMin.y * static_cast<float>(atlas.height()));
+    int x0 = static_cast<int>(std::round(cx - static_cast<float>(g.width) / 2.0f)), y0 = static_cast<int>(std::round(cy - static_cast<float>(g.height) / 2.0f));
     for (int y = 0; y < g.height; ++y)
       for (int x = 0; x < g.width; ++x) {
         float a = atlas.pixel(gx + x, gy + y)[3] / 255.0f;
@@ -137,7 +137,7 @@ struct Atlas {
 Color Hsv(float h, float s, float v) {
   h = std::fmod(h, 1.0f) * 6;
   int i = static_cast<int>(h);
-  float f = h - i, p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
+  float f = h - static_cast<float>(i), p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
   switch (i % 6) {
     case 0: return {v, t, p};
     case 1: return {q, v, p};
@@ -175,13 +175,14 @@ void BikeIcon(Painter& p, float s, Color body) {
 }
 
 void AvatarIcon(Painter& p, float s, int id) {
-  Color bg = Hsv(id * 0.137f, 0.45f, 0.95f), skin = Hsv(0.07f + (id % 4) * 0.01f, 0.35f + (id % 3) * 0.1f, 0.95f - (id % 5) * 0.08f);
+  Color bg = Hsv(static_cast<float>(id) * 0.137f, 0.45f, 0.95f),
+        skin = Hsv(0.07f + static_cast<float>(id % 4) * 0.01f, 0.35f + static_cast<float>(id % 3) * 0.1f, 0.95f - static_cast<float>(id % 5) * 0.08f);
   p.Circle(s / 2, s / 2, s * .48f, bg);
   p.Circle(s / 2, s * .40f, s * .19f, skin);
   p.Fill(skin, [&](float x, float y) {
     return std::max(std::hypot((x - s / 2) / 1.3f, y - s * .95f) - s * .3f, -(s * .96f - y));
   });
-  Color helmet = Hsv(id * 0.29f + 0.5f, 0.7f, 0.8f);
+  Color helmet = Hsv(static_cast<float>(id) * 0.29f + 0.5f, 0.7f, 0.8f);
   p.Fill(helmet, [&](float x, float y) { return std::max(std::hypot(x - s / 2, y - s * .38f) - s * .22f, y - s * .36f); });
 }
 
@@ -212,12 +213,12 @@ void ModeIcon(Painter& p, float s, const std::string& word) {
 }
 
 void DecalIcon(Painter& p, float s, int id) {
-  Color c = Hsv(id * 0.173f, 0.75f, 0.9f);
+  Color c = Hsv(static_cast<float>(id) * 0.173f, 0.75f, 0.9f);
   switch (id % 6) {
     case 0: p.Star(s / 2, s / 2, s * .42f, 5, 0.45f, c); break;
     case 1: p.Polygon({{s * .2f, s * .8f}, {s * .5f, s * .15f}, {s * .8f, s * .8f}}, c); break;
     case 2:
-      for (int i = 0; i < 3; ++i) p.Line(s * .15f, s * (.3f + i * .2f), s * .85f, s * (.2f + i * .2f), s * .08f, c);
+      for (int i = 0; i < 3; ++i) p.Line(s * .15f, s * (.3f + static_cast<float>(i) * .2f), s * .85f, s * (.2f + static_cast<float>(i) * .2f), s * .08f, c);
       break;
     case 3: p.Ring(s / 2, s / 2, s * .32f, s * .12f, c); break;
     case 4: p.Star(s / 2, s / 2, s * .42f, 8, 0.6f, c); break;
@@ -229,7 +230,7 @@ void DecalIcon(Painter& p, float s, int id) {
 }
 
 void ItemIcon(Painter& p, float s, int id) {
-  p.RoundRect(s * .08f, s * .08f, s * .92f, s * .92f, s * .16f, Hsv(id * 0.21f, 0.5f, 0.85f));
+  p.RoundRect(s * .08f, s * .08f, s * .92f, s * .92f, s * .16f, Hsv(static_cast<float>(id) * 0.21f, 0.5f, 0.85f));
   switch (id % 4) {
     case 0: p.Polygon({{s * .5f, s * .2f}, {s * .7f, s * .5f}, {s * .5f, s * .8f}, {s * .3f, s * .5f}}, Color::white()); break;
     case 1: p.Circle(s / 2, s / 2, s * .22f, Color::white()); break;
@@ -264,7 +265,7 @@ void RegisterUiSprites() {
       // More coins in the pile for later days.
       int n = std::min(i, 6);
       for (int k = n - 1; k >= 0; --k) {
-        float cx = s / 2 + (k % 3 - 1) * s * .2f, cy = s * .62f - (k / 3) * s * .22f;
+        float cx = s / 2 + static_cast<float>(k % 3 - 1) * s * .2f, cy = s * .62f - static_cast<float>(k / 3) * s * .22f;
         Coin(p, s, cx, cy, s * .22f);
       }
     });
@@ -283,7 +284,7 @@ void RegisterUiSprites() {
   for (const char* w : {"endless", "time", "distance", "xpeed", "marathon", "free"})
     a.Add(std::string("UI/Level/mode_") + w, 112, [w](Painter& p, float s) { ModeIcon(p, s, w); });
   for (int i = 1; i <= UI_BIKE_COUNT; ++i)
-    a.Add("UI/Bikes/" + std::to_string(i), 124, [i](Painter& p, float s) { BikeIcon(p, s, Hsv(i * 0.083f, 0.7f, 0.9f)); });
+    a.Add("UI/Bikes/" + std::to_string(i), 124, [i](Painter& p, float s) { BikeIcon(p, s, Hsv(static_cast<float>(i) * 0.083f, 0.7f, 0.9f)); });
   for (int i = 1; i <= UI_DECAL_COUNT; ++i)
     a.Add("UI/Modify/decals/decal_" + std::to_string(i), 112, [i](Painter& p, float s) { DecalIcon(p, s, i); });
   for (int i = 1; i <= UI_ITEM_COUNT; ++i)

@@ -34,7 +34,7 @@ std::suspend_always Routine::promise_type::await_transform(WaitForEndOfFrame) {
 }
 std::suspend_always Routine::promise_type::await_transform(NextFrame) {
   kind = WaitKind::Frame;
-  target = Time::frameCount();
+  target = static_cast<double>(Time::frameCount());
   return {};
 }
 std::suspend_always Routine::promise_type::await_transform(WaitUntil w) {

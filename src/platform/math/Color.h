@@ -24,7 +24,7 @@ struct Color {
   }
   /// From 0xRRGGBB.
   static constexpr Color Hex(uint32_t rgb, float a = 1.0f) {
-    return {((rgb >> 16) & 0xff) / 255.0f, ((rgb >> 8) & 0xff) / 255.0f, (rgb & 0xff) / 255.0f, a};
+    return {static_cast<float>((rgb >> 16) & 0xff) / 255.0f, static_cast<float>((rgb >> 8) & 0xff) / 255.0f, static_cast<float>(rgb & 0xff) / 255.0f, a};
   }
   static Color Lerp(Color x, Color y, float t) {
     t = Mathf::Clamp01(t);

@@ -306,8 +306,8 @@ void GLRenderBackend::BeginFrame(int width, int height) {
   glBindVertexArray(0);
   width_ = std::max(1, width);
   height_ = std::max(1, height);
-  sceneW_ = std::max(1, static_cast<int>(std::lround(width_ * renderScale_)));
-  sceneH_ = std::max(1, static_cast<int>(std::lround(height_ * renderScale_)));
+  sceneW_ = std::max(1, static_cast<int>(std::lround(static_cast<float>(width_) * renderScale_)));
+  sceneH_ = std::max(1, static_cast<int>(std::lround(static_cast<float>(height_) * renderScale_)));
   EnsureTarget(scene_, sceneW_, sceneH_, true);
   glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
   glViewport(0, 0, sceneW_, sceneH_);

@@ -11,7 +11,8 @@ namespace vq {
 class Material {
  public:
   Material() = default;
-  explicit Material(std::string name, Color color = Color::white()) : name(std::move(name)), color(color) {}
+  explicit Material(std::string materialName, Color albedo = Color::white())
+      : name(std::move(materialName)), color(albedo) {}
 
   std::string name;
   /// Albedo, multiplied with the mesh's vertex colours; alpha is used when transparent.

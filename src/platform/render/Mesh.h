@@ -18,7 +18,7 @@ namespace vq {
 class Mesh {
  public:
   Mesh() = default;
-  explicit Mesh(std::string name) : name(std::move(name)) {}
+  explicit Mesh(std::string meshName) : name(std::move(meshName)) {}
 
   std::string name;
 

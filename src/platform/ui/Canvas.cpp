@@ -30,7 +30,7 @@ float Canvas::scaleFactor() const {
 Vector2 Canvas::size() const {
   UiSystem& ui = UiSystem::Get();
   float s = scaleFactor();
-  return {ui.screenWidth() / s, ui.screenHeight() / s};
+  return {static_cast<float>(ui.screenWidth()) / s, static_cast<float>(ui.screenHeight()) / s};
 }
 
 RectTransform* Canvas::rectTransform() const { return EnsureRectTransform(gameObject()); }
@@ -57,12 +57,12 @@ std::vector<Graphic*> Canvas::CollectGraphics() const {
 
 Vector2 Canvas::ScreenToCanvas(Vector2 screen) const {
   float s = scaleFactor();
-  return {screen.x / s, (UiSystem::Get().screenHeight() - screen.y) / s};
+  return {screen.x / s, (static_cast<float>(UiSystem::Get().screenHeight()) - screen.y) / s};
 }
 
 Vector2 Canvas::CanvasToScreen(Vector2 p) const {
   float s = scaleFactor();
-  return {p.x * s, UiSystem::Get().screenHeight() - p.y * s};
+  return {p.x * s, static_cast<float>(UiSystem::Get().screenHeight()) - p.y * s};
 }
 
 void Canvas::Awake() { EnsureRectTransform(gameObject()); }

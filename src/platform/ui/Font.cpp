@@ -147,13 +147,13 @@ const GlyphInfo& Font::Glyph(char32_t c, int px) {
 }
 
 float Font::Ascender(int px) const {
-  return static_cast<float>(impl_->face->ascender) * px / impl_->face->units_per_EM;
+  return static_cast<float>(impl_->face->ascender) * static_cast<float>(px) / static_cast<float>(impl_->face->units_per_EM);
 }
 float Font::Descender(int px) const {
-  return static_cast<float>(impl_->face->descender) * px / impl_->face->units_per_EM;
+  return static_cast<float>(impl_->face->descender) * static_cast<float>(px) / static_cast<float>(impl_->face->units_per_EM);
 }
 float Font::LineHeight(int px) const {
-  return static_cast<float>(impl_->face->height) * px / impl_->face->units_per_EM;
+  return static_cast<float>(impl_->face->height) * static_cast<float>(px) / static_cast<float>(impl_->face->units_per_EM);
 }
 
 float Font::Kerning(char32_t left, char32_t right, int px) const {

@@ -53,7 +53,7 @@ void Image::OnPopulateMesh(VertexHelper& vh) {
   if (!rt) return;
   Rect r = rt->rect();
   if (preserveAspect_ && sprite_ && sprite_->width > 0 && sprite_->height > 0 && r.width > 0 && r.height > 0) {
-    float aspect = static_cast<float>(sprite_->width) / sprite_->height;
+    float aspect = static_cast<float>(sprite_->width) / static_cast<float>(sprite_->height);
     Vector2 c = r.center();
     if (r.width / r.height > aspect) r = {c.x - r.height * aspect * 0.5f, r.y, r.height * aspect, r.height};
     else r = {r.x, c.y - r.width / aspect * 0.5f, r.width, r.width / aspect};
@@ -81,9 +81,10 @@ void Image::Sliced(VertexHelper& vh, Rect r) const {
   const float tw = static_cast<float>(s.texture->width()), th = static_cast<float>(s.texture->height());
   const float xs[4] = {r.xMin(), r.xMin() + l, r.xMax() - rr, r.xMax()};
   const float ys[4] = {r.yMin(), r.yMin() + b, r.yMax() - t, r.yMax()};
-  const float us[4] = {s.x / tw, (s.x + s.borderLeft) / tw, (s.x + s.width - s.borderRight) / tw, (s.x + s.width) / tw};
+  const float sx = static_cast<float>(s.x), sy = static_cast<float>(s.y), sw = static_cast<float>(s.width), sh = static_cast<float>(s.height);
+  const float us[4] = {sx / tw, (sx + static_cast<float>(s.borderLeft)) / tw, (sx + sw - static_cast<float>(s.borderRight)) / tw, (sx + sw) / tw};
   // v runs down from the top, so the bottom row of the rectangle maps to the sprite's last rows.
-  const float vs[4] = {(s.y + s.height) / th, (s.y + s.height - s.borderBottom) / th, (s.y + s.borderTop) / th, s.y / th};
+  const float vs[4] = {(sy + sh) / th, (sy + sh - static_cast<float>(s.borderBottom)) / th, (sy + static_cast<float>(s.borderTop)) / th, sy / th};
   const Color32 c = vertexColor();
   for (int iy = 0; iy < 3; ++iy)
     for (int ix = 0; ix < 3; ++ix) {
@@ -120,10 +121,10 @@ void Image::Filled(VertexHelper& vh, Rect r) const {
   const float sweep = fillAmount_ * 2 * kPi;
   std::vector<float> steps;
   const int n = 48;
-  for (int i = 0; i <= n; ++i) steps.push_back(sweep * i / n);
+  for (int i = 0; i <= n; ++i) steps.push_back(sweep * static_cast<float>(i) / static_cast<float>(n));
   for (float corner : {std::atan2(hh, hw), std::atan2(hh, -hw), std::atan2(-hh, -hw), std::atan2(-hh, hw)}) {
     for (int turn = -2; turn <= 2; ++turn) {
-      float s = (corner + turn * 2 * kPi - start) * dir;
+      float s = (corner + static_cast<float>(turn) * 2 * kPi - start) * dir;
       if (s > 0 && s < sweep) steps.push_back(s);
     }
   }

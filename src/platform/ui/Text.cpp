@@ -90,7 +90,7 @@ std::shared_ptr<UiTexture> Text::mainTexture() const { return font_ ? font_->atl
 int Text::PixelSize() const {
   const Canvas* c = canvas();
   float s = c ? c->scaleFactor() : 1.0f;
-  return std::max(1, static_cast<int>(std::lround(fontSize_ * s)));
+  return std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize_) * s)));
 }
 
 bool Text::NeedsRebuild() const {
@@ -136,7 +136,7 @@ std::vector<Text::Line> Text::Layout(float maxWidth, float unitsPerPixel, int px
 float Text::preferredWidth() {
   if (!font_) return 0;
   int px = PixelSize();
-  float u = static_cast<float>(fontSize_) / px;
+  float u = static_cast<float>(fontSize_) / static_cast<float>(px);
   float best = 0;
   for (const Line& l : Layout(0, u, px)) best = std::max(best, l.width);
   return best;
@@ -145,7 +145,7 @@ float Text::preferredWidth() {
 float Text::preferredHeight() {
   if (!font_) return 0;
   int px = PixelSize();
-  float u = static_cast<float>(fontSize_) / px;
+  float u = static_cast<float>(fontSize_) / static_cast<float>(px);
   RectTransform* rt = rectTransform();
   auto lines = Layout(rt ? rt->rect().width : 0, u, px);
   return static_cast<float>(lines.size()) * font_->LineHeight(px) * u * lineSpacing_;
@@ -159,7 +159,7 @@ void Text::OnPopulateMesh(VertexHelper& vh) {
   const int px = builtPixelSize_;
   builtAtlasGeneration_ = font_->atlasGeneration();
   // Glyphs are rendered at screen pixels and placed in canvas units, so text stays sharp when scaled.
-  const float u = static_cast<float>(fontSize_) / px;
+  const float u = static_cast<float>(fontSize_) / static_cast<float>(px);
   const Rect r = rt->rect();
   std::vector<Line> lines = Layout(r.width, u, px);
   const float lineHeight = font_->LineHeight(px) * u * lineSpacing_;
@@ -170,14 +170,14 @@ void Text::OnPopulateMesh(VertexHelper& vh) {
     int fit = static_cast<int>(std::floor((r.height - (ascender - descender) + 0.01f) / lineHeight)) + 1;
     visible = std::clamp(fit, 1, visible);
   }
-  const float blockHeight = (visible - 1) * lineHeight + (ascender - descender);
+  const float blockHeight = static_cast<float>(visible - 1) * lineHeight + (ascender - descender);
   const int row = static_cast<int>(alignment_) / 3, col = static_cast<int>(alignment_) % 3;
   float top = row == 0 ? r.yMax() : row == 1 ? r.center().y + blockHeight * 0.5f : r.yMin() + blockHeight;
   const Color32 color = vertexColor();
   for (int li = 0; li < visible; ++li) {
     const Line& line = lines[static_cast<size_t>(li)];
     float x = col == 0 ? r.xMin() : col == 1 ? r.center().x - line.width * 0.5f : r.xMax() - line.width;
-    float baseline = top - ascender - li * lineHeight;
+    float baseline = top - ascender - static_cast<float>(li) * lineHeight;
     // Pen positions snap to whole pixels of the screen.
     float penPx = std::round(x / u);
     float basePx = std::round(baseline / u);
@@ -185,8 +185,8 @@ void Text::OnPopulateMesh(VertexHelper& vh) {
     for (char32_t c : line.chars) {
       if (prev) penPx += font_->Kerning(prev, c, px);
       const GlyphInfo& g = font_->Glyph(c, px);
-      float x0 = (penPx + g.bearingX) * u, x1 = x0 + g.width * u;
-      float y0 = (basePx + g.bearingY) * u, y1 = y0 - g.height * u;
+      float x0 = (penPx + static_cast<float>(g.bearingX)) * u, x1 = x0 + static_cast<float>(g.width) * u;
+      float y0 = (basePx + static_cast<float>(g.bearingY)) * u, y1 = y0 - static_cast<float>(g.height) * u;
       UIVertex q[4];
       q[0].position = {x0, y0, 0};
       q[1].position = {x1, y0, 0};

@@ -27,7 +27,7 @@ EventSystem* Events() {
 
 Vector2 FingerPixels(const SDL_TouchFingerEvent& f) {
   UiSystem& ui = UiSystem::Get();
-  return {f.x * ui.screenWidth(), f.y * ui.screenHeight()};
+  return {f.x * static_cast<float>(ui.screenWidth()), f.y * static_cast<float>(ui.screenHeight())};
 }
 
 /// Window points to drawable pixels (they differ on high-density screens).
@@ -37,7 +37,7 @@ Vector2 MousePixels(uint32_t windowId, int x, int y) {
   int ww = 0, wh = 0;
   if (sw) SDL_GetWindowSize(sw, &ww, &wh);
   if (!w || ww <= 0 || wh <= 0) return {static_cast<float>(x), static_cast<float>(y)};
-  return {x * static_cast<float>(w->width()) / ww, y * static_cast<float>(w->height()) / wh};
+  return {static_cast<float>(x) * static_cast<float>(w->width()) / static_cast<float>(ww), static_cast<float>(y) * static_cast<float>(w->height()) / static_cast<float>(wh)};
 }
 
 void Feed(const SDL_Event& e) {

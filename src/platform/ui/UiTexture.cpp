@@ -23,12 +23,12 @@ std::shared_ptr<UiTexture> UiTexture::White() {
 
 Vector2 Sprite::uvMin() const {
   if (!texture) return {0, 0};
-  return {static_cast<float>(x) / texture->width(), static_cast<float>(y) / texture->height()};
+  return {static_cast<float>(x) / static_cast<float>(texture->width()), static_cast<float>(y) / static_cast<float>(texture->height())};
 }
 
 Vector2 Sprite::uvMax() const {
   if (!texture) return {1, 1};
-  return {static_cast<float>(x + width) / texture->width(), static_cast<float>(y + height) / texture->height()};
+  return {static_cast<float>(x + width) / static_cast<float>(texture->width()), static_cast<float>(y + height) / static_cast<float>(texture->height())};
 }
 
 }  // namespace vq

@@ -32,10 +32,10 @@ TEST_F(UiGalleryTest, BuildsAndRendersAtTwoScreenSizes) {
   Frames(60 * 4);  // the dialog closes after 3 s, the panels slide in and count
   EXPECT_EQ(FindObjectOfType<MessageDialog>(), nullptr);
   if (!OverlaySnapshotAvailable()) GTEST_SKIP() << "no GL context can be opened here (no display, no EGL)";
-  const std::string dir = std::string(VELQUORA_BINARY_DIR) + "/screenshots";
-  std::filesystem::create_directories(dir);
+  const std::string shots = std::string(VELQUORA_BINARY_DIR) + "/screenshots";
+  std::filesystem::create_directories(shots);
   for (auto [w, h] : {std::pair{1280, 720}, std::pair{2400, 1080}}) {
-    const std::string path = dir + "/ui_gallery_" + std::to_string(w) + "x" + std::to_string(h) + ".png";
+    const std::string path = shots + "/ui_gallery_" + std::to_string(w) + "x" + std::to_string(h) + ".png";
     ASSERT_TRUE(RenderOverlaySnapshot(w, h, path));
     EXPECT_GT(std::filesystem::file_size(path), 10000u);
   }
@@ -70,9 +70,9 @@ TEST_F(UiGalleryTest, TypingAndConfirmingThroughThePointer) {
   ConfirmPanel* panel = FindObjectOfType<ConfirmPanel>();
   ASSERT_NE(panel, nullptr);
   if (OverlaySnapshotAvailable()) {
-    const std::string dir = std::string(VELQUORA_BINARY_DIR) + "/screenshots";
-    std::filesystem::create_directories(dir);
-    EXPECT_TRUE(RenderOverlaySnapshot(1280, 720, dir + "/ui_gallery_confirm.png"));
+    const std::string shots = std::string(VELQUORA_BINARY_DIR) + "/screenshots";
+    std::filesystem::create_directories(shots);
+    EXPECT_TRUE(RenderOverlaySnapshot(1280, 720, shots + "/ui_gallery_confirm.png"));
   }
   GameObject* confirm = nullptr;
   for (auto* b : panel->gameObject()->GetComponentsInChildren<Button>())

@@ -39,7 +39,7 @@ TEST_F(GameDataTest, BikesRiseFromAModestFreeBikeToADreamBike) {
       EXPECT_GT(bikes[i].AttrAt(t, 1), bikes[i - 1].AttrAt(t, 1)) << bikes[i].name << " " << EnumName(t);
   }
   // Upgrades cost L × 5 % of the base, cut to hundreds: the first step of every bike costs something.
-  for (const BikeConfig& b : bikes) EXPECT_GE(static_cast<int>(b.upgradesPriceTotal * 0.05f) / 10 * 10 / 100 * 100, 100);
+  for (const BikeConfig& b : bikes) EXPECT_GE(static_cast<int>(static_cast<float>(b.upgradesPriceTotal) * 0.05f) / 10 * 10 / 100 * 100, 100);
 }
 
 TEST_F(GameDataTest, AvatarsSceneriesAndBoostersAreComplete) {

@@ -52,7 +52,7 @@ TEST_F(CrashSafetyTest, KilledMidWriteTheLedgerAndBalancesStillAgree) {
     char byte = 0;
     const bool started = read(ready[0], &byte, 1) == 1;
     close(ready[0]);
-    if (started) usleep(rng() % 8000);
+    if (started) usleep(static_cast<useconds_t>(rng() % 8000));
     ASSERT_EQ(kill(child, SIGKILL), 0);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);

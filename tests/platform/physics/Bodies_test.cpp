@@ -101,7 +101,7 @@ TEST_F(Bodies, FrozenRotationStaysFrozenUnderOffCentreForces) {
     float worstLeak = 0;
     d->step = [&] {
       // A pushes-and-pulls pattern at corners, so every axis gets torque.
-      float s = (n++ % 7) - 3.0f;
+      float s = static_cast<float>(n++ % 7) - 3.0f;
       Vector3 corner = rb->transform()->TransformPoint({0.25f, 0.5f, 1.0f});
       rb->AddForceAtPosition({20 * s, 15, -10 * s}, corner);
       Vector3 w = rb->angularVelocity();

@@ -147,12 +147,12 @@ TEST_F(ShapeRays, RaysHitEachShapeExactly) {
       return static_cast<Collider*>(c);
     };
   };
-  auto capsule = [](int dir) {
-    return [dir](GameObject* go) {
+  auto capsule = [](int axis) {
+    return [axis](GameObject* go) {
       auto* c = go->AddComponent<CapsuleCollider>();
       c->setRadius(0.5f);
       c->setHeight(3);
-      c->setDirection(dir);
+      c->setDirection(axis);
       return static_cast<Collider*>(c);
     };
   };

@@ -168,7 +168,7 @@ TEST_F(RoadColliders, PooledSegmentsAreHitWhereTheyAreSwitchedOnAgain) {
     std::vector<BoxCollider*> grounds;
     for (int i = 0; i < 3; ++i) {
       GameObject* seg = GameObject::Create("Segment");
-      seg->transform()->setPosition({0, 0, i * kLength});
+      seg->transform()->setPosition({0, 0, static_cast<float>(i) * kLength});
       if (k == Kind::Kinematic) seg->AddComponent<Rigidbody>()->setIsKinematic(true);
       auto* ground = seg->AddComponent<BoxCollider>();
       ground->setSize({20, 1, kLength});
@@ -180,15 +180,15 @@ TEST_F(RoadColliders, PooledSegmentsAreHitWhereTheyAreSwitchedOnAgain) {
     Steps(1);
     for (int round = 0; round < 6; ++round) {
       int i = round % 3;
-      float ahead = (round + 3) * kLength;
+      float ahead = static_cast<float>(round + 3) * kLength;
       pool[static_cast<size_t>(i)]->SetActive(false);
-      EXPECT_EQ(Down(0, round * kLength + 10), nullptr) << "round " << round;
+      EXPECT_EQ(Down(0, static_cast<float>(round) * kLength + 10), nullptr) << "round " << round;
       pool[static_cast<size_t>(i)]->transform()->setPosition({0, 0, ahead});
       pool[static_cast<size_t>(i)]->SetActive(true);
       EXPECT_EQ(Down(0, ahead + 10), grounds[static_cast<size_t>(i)]) << "round " << round;
       Steps(1);
       EXPECT_EQ(Down(0, ahead + kLength - 0.5f), grounds[static_cast<size_t>(i)]) << "round " << round;
-      EXPECT_EQ(Down(0, round * kLength + 10), nullptr) << "round " << round;
+      EXPECT_EQ(Down(0, static_cast<float>(round) * kLength + 10), nullptr) << "round " << round;
     }
     for (GameObject* g : pool) DestroyImmediate(g);
   }

@@ -80,17 +80,17 @@ class GLRenderTest : public test::EngineTest {
   Rgb Mean(float x0, float y0, float x1, float y1) const {
     Rgb m;
     int n = 0;
-    for (int y = static_cast<int>(y0 * h); y < static_cast<int>(y1 * h); ++y)
-      for (int x = static_cast<int>(x0 * w); x < static_cast<int>(x1 * w); ++x) {
+    for (int y = static_cast<int>(y0 * static_cast<float>(h)); y < static_cast<int>(y1 * static_cast<float>(h)); ++y)
+      for (int x = static_cast<int>(x0 * static_cast<float>(w)); x < static_cast<int>(x1 * static_cast<float>(w)); ++x) {
         const uint8_t* p = &pixels[(static_cast<size_t>(y) * w + x) * 4];
         m.r += p[0] / 255.0f;
         m.g += p[1] / 255.0f;
         m.b += p[2] / 255.0f;
         ++n;
       }
-    m.r /= n;
-    m.g /= n;
-    m.b /= n;
+    m.r /= static_cast<float>(n);
+    m.g /= static_cast<float>(n);
+    m.b /= static_cast<float>(n);
     return m;
   }
   static float Distance(Rgb a, Color b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
@@ -311,7 +311,7 @@ TEST_F(GLRenderTest, SpotLightsLightOnlyTheirConePerPixelAndPerVertex) {
   cam->AddComponent<Camera>()->backgroundColor = Color::black();
   MeshBuilder grid;  // fine enough that per-vertex light can show a cone
   for (int x = -20; x < 20; ++x)
-    for (int z = -12; z < 12; ++z) grid.AddPlane(1, 1, Color::white(), {x + 0.5f, 0, z + 0.5f});
+    for (int z = -12; z < 12; ++z) grid.AddPlane(1, 1, Color::white(), {static_cast<float>(x) + 0.5f, 0, static_cast<float>(z) + 0.5f});
   AddMeshRenderer(GameObject::Create("Floor"), grid.Build("grid"), std::make_shared<Material>("m"));
   GameObject* lamp = GameObject::Create("Spot");
   lamp->transform()->setPosition({0, 6, 0});

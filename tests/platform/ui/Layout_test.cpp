@@ -45,13 +45,13 @@ TEST_F(LayoutTest, AnchorsPlaceRectanglesAtReferenceAndPhoneSizes) {
     // Top-right stays 20 units from the right and 10 from the top, in screen pixels times the scale.
     auto tr = topRight->GetWorldCorners();
     Vector2 trScreen = Screen(canvas, tr[2]);
-    EXPECT_NEAR(trScreen.x, c.w - 20 * c.scale, 0.05f);
+    EXPECT_NEAR(trScreen.x, static_cast<float>(c.w) - 20 * c.scale, 0.05f);
     EXPECT_NEAR(trScreen.y, 10 * c.scale, 0.05f);
     EXPECT_NEAR(Screen(canvas, tr[0]).x - trScreen.x, -200 * c.scale, 0.05f);
     // Centred box sits at the screen centre, 100 units wide.
     auto cc = centre->GetWorldCorners();
-    EXPECT_NEAR(Screen(canvas, cc[0]).x, c.w / 2.0f - 50 * c.scale, 0.05f);
-    EXPECT_NEAR(Screen(canvas, cc[0]).y, c.h / 2.0f + 50 * c.scale, 0.05f);
+    EXPECT_NEAR(Screen(canvas, cc[0]).x, static_cast<float>(c.w) / 2.0f - 50 * c.scale, 0.05f);
+    EXPECT_NEAR(Screen(canvas, cc[0]).y, static_cast<float>(c.h) / 2.0f + 50 * c.scale, 0.05f);
     // The bottom bar spans the width less 20 units a side.
     EXPECT_NEAR(stretch->rect().width, c.canvasSize.x - 40, 0.01f);
     EXPECT_NEAR(Screen(canvas, stretch->GetWorldCorners()[0]).x, 20 * c.scale, 0.05f);

@@ -70,7 +70,7 @@ TEST_P(UiGlTest, OverlayDrawsColouredPanelsAndText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndEs, UiGlTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Gles3" : "Gl33"; });
+                         [](const auto& param) { return param.param ? "Gles3" : "Gl33"; });
 
 }  // namespace
 }  // namespace vq

@@ -216,7 +216,7 @@ TEST_F(WidgetsTest, ScrollListDragsGlidesAndStaysClamped) {
   // Drag up by 200 pixels over a few frames, then let go: the list keeps moving, slower and slower.
   es.PointerDown({640, 500});
   for (int i = 1; i <= 10; ++i) {
-    es.PointerMove({640, 500.0f - 20 * i});
+    es.PointerMove({640, 500.0f - 20 * static_cast<float>(i)});
     Frames(1);
   }
   es.PointerUp({640, 300});
