@@ -18,7 +18,7 @@
 #include "platform/render/QualitySettings.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/RenderSettings.h"
-#include "platform/render/RenderWorld.h"
+#include "platform/render/detail/RenderWorld.h"
 #include "platform/render/Texture2D.h"
 #include "platform/services/Log.h"
 
@@ -102,6 +102,14 @@ void RenderSystem::UseBackend(std::unique_ptr<RenderBackend> backend) {
 
 bool RenderSystem::isNull() const { return backend_->isNull(); }
 
+void RenderSystem::AddOverlay(OverlaySource* source) {
+  if (source && std::find(overlays_.begin(), overlays_.end(), source) == overlays_.end()) overlays_.push_back(source);
+}
+
+void RenderSystem::RemoveOverlay(OverlaySource* source) { std::erase(overlays_, source); }
+
+void RenderSystem::Finish() { backend_->Finish(); }
+
 void RenderSystem::SetViewportSize(int width, int height) {
   width_ = std::max(1, width);
   height_ = std::max(1, height);
@@ -184,6 +192,9 @@ void RenderSystem::Render() {
   }
   ++stats_.drawCalls;  // the pass that puts the frame on screen (with the post effects)
   backend_->EndFrame(post);
+  // Like the scene's vertex data, the overlay's is built only for a backend that draws it.
+  if (backend_->needsGeometry())
+    for (OverlaySource* source : std::vector<OverlaySource*>(overlays_)) backend_->DrawOverlay(source->BuildOverlay(width_, height_));
   if (frames_ % 120 == 0) Prune();
   if (frames_ % 300 == 0)
     Log::debug("Renderer: {} draw calls ({} into the shadow map), {} triangles, {} batches, {} particles",

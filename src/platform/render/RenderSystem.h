@@ -16,6 +16,7 @@ namespace vq {
 
 class RenderBackend;
 class Camera;
+class OverlaySource;
 struct DrawBatch;
 struct RenderVertex;
 
@@ -51,6 +52,11 @@ class RenderSystem : public EngineService, public EngineModule {
   int height() const { return height_; }
 
   void Render() override;
+  /// Sources drawn over every frame after the 3D views, in the order added (the UI adds itself).
+  void AddOverlay(OverlaySource* source);
+  void RemoveOverlay(OverlaySource* source);
+  /// Waits until the GPU has drawn the frames given so far (benchmarks count its work per frame).
+  void Finish();
   const FrameStats& lastFrame() const { return stats_; }
   int64_t framesRendered() const { return frames_; }
 
@@ -73,6 +79,7 @@ class RenderSystem : public EngineService, public EngineModule {
   std::unordered_map<uint64_t, std::unique_ptr<Cached>> cache_;  // world-space vertices per renderer
   std::unordered_map<uint64_t, std::unique_ptr<Group>> groups_;  // merged batches by group key
   std::unique_ptr<RenderBackend> backend_;
+  std::vector<OverlaySource*> overlays_;
   int width_ = 1280, height_ = 720;
   FrameStats stats_;
   int64_t frames_ = 0;

@@ -8,7 +8,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/services/Log.h"
 #include "platform/window/GameLoop.h"
-#include "platform/window/Window.h"
+#include "platform/window/detail/Window.h"
 #include "support/TestSupport.h"
 
 namespace vq {
