@@ -15,10 +15,10 @@
 namespace vq {
 
 class RenderBackend;
+class RenderWorld;
 class Camera;
 class OverlaySource;
-struct DrawBatch;
-struct RenderVertex;
+struct ViewData;
 
 /// What the last frame cost.
 struct FrameStats {
@@ -70,14 +70,18 @@ class RenderSystem : public EngineService, public EngineModule {
 
  private:
   struct Cached;
-  struct Group;
+  struct Stages;
   Cached& GeometryOf(class MeshRenderer* r);
   void BuildVertices(class MeshRenderer* r, Cached& c);
+  /// One view in stages: lights, shadow fit, cull and batch, particle quads, then the backend draws it.
   void DrawCamera(Camera* cam, float aspect, bool isMain);
+  ViewData ViewOf(Camera* cam, float aspect) const;
+  /// Every drawable mesh renderer as a batch item, with its world-space geometry looked up.
+  void CollectItems(RenderWorld& world);
   void Prune();
 
   std::unordered_map<uint64_t, std::unique_ptr<Cached>> cache_;  // world-space vertices per renderer
-  std::unordered_map<uint64_t, std::unique_ptr<Group>> groups_;  // merged batches by group key
+  std::unique_ptr<Stages> stages_;
   std::unique_ptr<RenderBackend> backend_;
   std::vector<OverlaySource*> overlays_;
   int width_ = 1280, height_ = 720;
