@@ -62,7 +62,7 @@ RenderSystem& RenderSystem::current() { return Engine::current()->service<Render
 void RenderSystem::UseBackend(std::unique_ptr<RenderBackend> backend) {
   backend_ = backend ? std::move(backend) : std::make_unique<NullRenderBackend>();
   stages_->batcher.Clear();  // GPU copies belong to the old backend
-  cache_.clear();   // and it may not have wanted vertex data
+  cache_.clear();  // and it may not have wanted vertex data
 }
 
 bool RenderSystem::isNull() const { return backend_->isNull(); }

@@ -11,7 +11,7 @@
 #include "platform/render/detail/GLRenderBackend.h"
 #include "platform/services/Application.h"
 #include "platform/services/Log.h"
-#include "platform/ui/detail/UiSdlBridge.h"
+#include "platform/window/detail/UiSdlBridge.h"
 #include "platform/window/detail/Window.h"
 
 namespace vq {

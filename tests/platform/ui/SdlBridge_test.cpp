@@ -10,7 +10,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/UiSystem.h"
-#include "platform/ui/detail/UiSdlBridge.h"
+#include "platform/window/detail/UiSdlBridge.h"
 #include "platform/window/detail/Window.h"
 #include "support/TestSupport.h"
 

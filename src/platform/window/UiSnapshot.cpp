@@ -1,4 +1,4 @@
-#include "platform/ui/UiSnapshot.h"
+#include "platform/window/UiSnapshot.h"
 
 #include <memory>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "platform/ui/detail/UiSdlBridge.h"
+#include "platform/window/detail/UiSdlBridge.h"
 
 #include <SDL.h>
 
