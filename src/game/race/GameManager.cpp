@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "game/common/Global.h"
-#include "game/race/RaceLinks.h"
+#include "game/race/RaceContext.h"
+#include "game/race/RaceParts.h"
 #include "game/race/bike/BikeControl.h"
 #include "game/race/world/RoadManager.h"
 #include "game/race/world/RoadSegment.h"
@@ -19,8 +20,6 @@
 
 namespace vq {
 
-GameManager* GameManager::instance = nullptr;
-
 void SingleReviveAction::Add(const void* receiver, std::function<void()> reaction) {
   Remove(receiver);
   reactions_.emplace_back(receiver, std::move(reaction));
@@ -35,8 +34,19 @@ void SingleReviveAction::Invoke() {
   for (auto& r : copy) r.second();
 }
 
+RoadSpawner* GameManager::roadSpawner() const { return race_ ? race_->roadSpawner.get() : nullptr; }
+RoadManager* GameManager::roadManager() const { return race_ ? race_->roadManager.get() : nullptr; }
+VehicleSpawner* GameManager::vehicleSpawner() const { return race_ ? race_->vehicleSpawner.get() : nullptr; }
+
+RaceAdService* GameManager::ads() const { return race_ ? race_->ads.get() : nullptr; }
+RaceAnalytics* GameManager::analytics() const { return race_ ? race_->analytics.get() : nullptr; }
+RaceSounds* GameManager::sounds() const { return race_ ? race_->sounds.get() : nullptr; }
+RaceDialogs* GameManager::dialogs() const { return race_ ? race_->dialogs.get() : nullptr; }
+RaceRecords* GameManager::records() const { return race_ ? race_->records.get() : nullptr; }
+
 void GameManager::Awake() {
-  instance = this;
+  race_ = RaceContext::Of(this);
+  if (RaceContext* ctx = race_.get()) SceneContext::Claim(ctx->gameManager, this);
   Time::setTimeScale(1);
   state = RacingGameState::PLAY;
 
@@ -51,23 +61,21 @@ void GameManager::Awake() {
   PickSceneDressing();
   ApplyLightMultiplier();
 
-  roadSpawner = FindObjectOfType<RoadSpawner>();
-  vehicleSpawner = FindObjectOfType<VehicleSpawner>();
-  roadManager = FindObjectOfType<RoadManager>();
-  if (RoadSpawner* rs = roadSpawner.get()) {
+  if (RoadSpawner* rs = roadSpawner()) {
     rs->InitSceneType(sceneType);
-    if (RoadManager* rm = roadManager.get()) rm->roadSpawner = rs;
+    if (RoadManager* rm = roadManager()) rm->roadSpawner = rs;
     if (rs->warmPool) rs->WarmPool(1000);  // the road is laid while its newest segment is under 1000 ahead
   }
 
   for (RaceModeHandler* h : ModeHandlers()) h->InitController();
 
-  if (RoadSpawner* rs = roadSpawner.get()) {
+  if (RoadSpawner* rs = roadSpawner()) {
     newRoad = rs->AddNewRoad(rs->transform()->position());
-    if (RoadManager* rm = roadManager.get()) rm->AddRoad(newRoad.get());
+    if (RoadManager* rm = roadManager()) rm->AddRoad(newRoad.get());
   }
   if (applySkyToScene) race_scene::SetFog(weatherMode == WeatherMode::FOGGY);
   Global::SetSceneType(SceneType::SINGLE);
+  if (RaceQuality* q = race_ ? race_->quality.get() : nullptr) q->ApplySceneSettings();
   beginTime = Time::realtimeAsDouble();
 }
 
@@ -94,18 +102,20 @@ void GameManager::ApplyLightMultiplier() {
 
 void GameManager::Start() {
   audioSourceWind = race_scene::MakeWindSource(gameObject(), windSound);
-  bikeCtlr = FindObjectOfType<BikeControl>();
+  RaceContext* ctx = race_.get();
+  if (ctx) bikeCtlr = ctx->bike;
   const int bikeId = Prefs::GetInt("SelectedBikeId", 1);
   if (BikeControl* bike = bikeCtlr.get()) {
     bike->InitBikeId(bikeId);
-    if (RaceLinks::GetQualityLevel() <= 4) race_scene::StopBikeShadows(bike->gameObject());
+    if (RaceQualityLevel(ctx) <= 4) race_scene::StopBikeShadows(bike->gameObject());
   }
   for (RaceModeHandler* h : ModeHandlers()) h->InitBike();
-  if (RaceLinks::analytics) RaceLinks::analytics->levelStart(levelCode);
-  _tryId = RaceLinks::Records()->Insert(levelCode, static_cast<int>(wayDireMode), static_cast<int>(sceneType),
-                                        static_cast<int>(weatherMode), bikeId);
+  if (RaceAnalytics* a = analytics()) a->levelStart(levelCode);
+  if (RaceRecords* rec = records())
+    _tryId = rec->Insert(levelCode, static_cast<int>(wayDireMode), static_cast<int>(sceneType),
+                         static_cast<int>(weatherMode), bikeId);
   beginTime = Time::realtimeAsDouble();
-  if (RaceSounds* snd = RaceLinks::Sounds()) snd->PlayBgMusicWithName("BasicMetal");
+  if (RaceSounds* snd = sounds()) snd->PlayBgMusicWithName("BasicMetal");
   if (GameObject* rank = rankPanel.get()) {
     if (auto* view = race_scene::FindView<RankPanelView>(rank)) view->InitLevel(levelCode);
     rank->SetActive(false);
@@ -124,19 +134,17 @@ void GameManager::Update() {
 void GameManager::ExtendRoad() {
   GameObject* last = newRoad.get();
   BikeControl* bike = bikeCtlr.get();
-  RoadSpawner* rs = roadSpawner.get();
+  RoadSpawner* rs = roadSpawner();
   if (!last || !bike || !rs) return;
   const Vector3 at = last->transform()->position();
   if (at.z - bike->transform()->position().z >= 1000) return;
   auto* seg = last->GetComponent<RoadSegment>();
   const float len = seg ? seg->GetLen() : 0;
   newRoad = rs->AddNewRoad({at.x, at.y, at.z + len});
-  if (RoadManager* rm = roadManager.get()) rm->AddRoad(newRoad.get());
+  if (RoadManager* rm = roadManager()) rm->AddRoad(newRoad.get());
 }
 
-void GameManager::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
+void GameManager::OnDestroy() {}
 
 std::vector<RaceModeHandler*> GameManager::ModeHandlers() const {
   std::vector<RaceModeHandler*> out;
@@ -153,7 +161,7 @@ void GameManager::AddScore(float Score) {
 void GameManager::GameOver() {
   state = RacingGameState::OVER;
   ShowRevivePanel();
-  if (RaceLinks::ads) RaceLinks::ads->RequestRewardedAd();
+  if (RaceAdService* a = ads()) a->RequestRewardedAd();
   if (BikeControl* bike = bikeCtlr.get()) race_scene::PauseEngineSounds(bike->gameObject(), true);
 }
 
@@ -175,9 +183,9 @@ int GameManager::getRevivePrice() const {
 }
 
 void GameManager::PressReviveButton() {
-  if (RaceLinks::analytics) RaceLinks::analytics->rewardAdTouch(ModeName());
-  RaceAdService* ads = RaceLinks::ads;
-  RewardedAdObject* ad = ads ? ads->getRewardedAd() : nullptr;
+  if (RaceAnalytics* a = analytics()) a->rewardAdTouch(ModeName());
+  RaceAdService* adService = ads();
+  RewardedAdObject* ad = adService ? adService->getRewardedAd() : nullptr;
   if (ad && ad->IsLoaded()) {
     if (ad != lastRewardedAd) {
       Ref<GameManager> self(this);
@@ -189,19 +197,19 @@ void GameManager::PressReviveButton() {
       });
       lastRewardedAd = ad;
     }
-    ads->ShowRewardedAd();
+    adService->ShowRewardedAd();
     reviveCant = 0;
     return;
   }
   ++reviveCant;
-  if (RaceLinks::analytics) RaceLinks::analytics->rewardAdCantWatch(ModeName());
-  if (RaceDialogs* dlg = RaceLinks::Dialogs()) dlg->ShowMessage("Ad is loading", 3);
+  if (RaceAnalytics* a = analytics()) a->rewardAdCantWatch(ModeName());
+  if (RaceDialogs* dlg = dialogs()) dlg->ShowMessage("Ad is loading", 3);
 }
 
 void GameManager::HandleRewardedAdWatchComplete() {
   Log::info("GameManager.HandleRewardedAdWatchComplete event received");
   isRewardedAdFinished = true;
-  if (RaceLinks::analytics) RaceLinks::analytics->rewardAdComplete(ModeName());
+  if (RaceAnalytics* a = analytics()) a->rewardAdComplete(ModeName());
 }
 
 void GameManager::HandleRewardedAdClosed() {
@@ -222,14 +230,15 @@ Routine GameManager::ReviveAfterAdClosed() {
 void GameManager::PressReviveButtonGem() {
   const int price = getRevivePrice();
   const std::string note = std::to_string(levelCode) + "_" + std::to_string(reviveNum + 1);
-  const bool paid = RaceLinks::Records()->SubGem(price, BOOKING_REVIVE_SINGLE, note);
+  RaceRecords* rec = records();
+  const bool paid = rec && rec->SubGem(price, BOOKING_REVIVE_SINGLE, note);
   if (paid) {
     DoRevive.Invoke();
     reviveGem += price;
   } else if (GameObject* gems = gemPanel.get()) {
     gems->SetActive(true);
   }
-  if (RaceSounds* snd = RaceLinks::Sounds()) snd->playButton();
+  if (RaceSounds* snd = sounds()) snd->playButton();
 }
 
 void GameManager::_doRevive() {
@@ -239,19 +248,19 @@ void GameManager::_doRevive() {
   BikeControl* bike = bikeCtlr.get();
   if (bike) bike->Revive();
   for (GameObject* car : GameObject::FindGameObjectsWithTag("Traffic Car")) race_scene::SetKinematic(car, false);
-  if (VehicleSpawner* vs = vehicleSpawner.get()) vs->isActive = true;
+  if (VehicleSpawner* vs = vehicleSpawner()) vs->isActive = true;
   if (bike) race_scene::PauseEngineSounds(bike->gameObject(), false);
 }
 
 void GameManager::PressGiveupButton() {
   HideRevivePanel();
   GameEnd(END_CRASH);
-  if (RaceSounds* snd = RaceLinks::Sounds()) snd->playGameOver();
+  if (RaceSounds* snd = sounds()) snd->playGameOver();
 }
 
 void GameManager::Finish() {
   state = RacingGameState::FINISH;
-  if (VehicleSpawner* vs = vehicleSpawner.get()) vs->isActive = false;
+  if (VehicleSpawner* vs = vehicleSpawner()) vs->isActive = false;
 }
 
 void GameManager::GameEnd(int star) {
@@ -261,15 +270,17 @@ void GameManager::GameEnd(int star) {
   std::vector<RaceModeHandler*> handlers = ModeHandlers();
   if (handlers.empty()) {
     // No handler fills a reward (a mode without one): the race still ends and is recorded.
-    __GameEnd(star, -1);
+    FinishGameEnd(star, -1);
     return;
   }
-  for (RaceModeHandler* h : handlers) h->_GameEnd(star);
+  for (RaceModeHandler* h : handlers) h->ModeGameEnd(star);
 }
 
-void GameManager::__GameEnd(int star, int finishTime) {
-  RaceLinks::Records()->AddCoin(coinReward, BOOKING_LEVEL_TRY, "");
-  RaceLinks::Records()->AddExp(expAdd, "");
+void GameManager::FinishGameEnd(int star, int finishTime) {
+  if (RaceRecords* rec = records()) {
+    rec->AddCoin(coinReward, BOOKING_LEVEL_TRY, "");
+    rec->AddExp(expAdd, "");
+  }
   if (GameObject* panel = finishMenu.get()) {
     panel->SetActive(true);
     if (auto* view = race_scene::FindView<ResultPanelView>(panel))
@@ -278,28 +289,30 @@ void GameManager::__GameEnd(int star, int finishTime) {
   MeasureSession();
   Log::info("session length {} seconds", sessionLength);
   WriteAttemptResult(star, finishTime);
-  _TryShowInterstitial(false, 10);
+  TryInterstitial(false, 10);
 }
 
 void GameManager::WriteAttemptResult(int star, int finishTime) {
-  if (_tryId <= 0) return;
+  RaceRecords* rec = records();
+  if (_tryId <= 0 || !rec) return;
   auto stat = GenStatistic();
-  stat[STAT_INTER_AD] = std::to_string(_TryShowInterstitial(true, 10));
+  stat[STAT_INTER_AD] = std::to_string(TryInterstitial(true, 10));
   if (finishTime <= 0) finishTime = static_cast<int>(deltaTime * 1000);
-  RaceLinks::Records()->UpdateResult(_tryId, star, static_cast<int>(totalScore), finishTime, 0, coinReward, stat, "", "");
-  if (RaceLinks::reports) RaceLinks::reports->TryReportLevel();
-  if (RaceLinks::analytics) RaceLinks::analytics->levelEnd(levelCode);
+  rec->UpdateResult(_tryId, star, static_cast<int>(totalScore), finishTime, 0, coinReward, stat, "", "");
+  if (RaceReportUploader* up = race_ ? race_->reports.get() : nullptr) up->TryReportLevel();
+  if (RaceAnalytics* a = analytics()) a->levelEnd(levelCode);
 }
 
 void GameManager::RestartEarly() {
   WriteAttemptResult(END_QUIT_EARLY, static_cast<int>(deltaTime * 1000));
-  _TryShowInterstitial(false, 10);
+  TryInterstitial(false, 10);
   if (Scene* s = SceneManager::GetActiveScene()) SceneManager::LoadScene(s->name);
 }
 
 std::map<std::string, std::string> GameManager::GenStatistic() {
   std::map<std::string, std::string> stat;
-  stat[STAT_BOOSTERS] = RaceLinks::Records()->BoostersText(boosters);
+  RaceRecords* rec = records();
+  stat[STAT_BOOSTERS] = rec ? rec->BoostersText(boosters) : "";
   stat[STAT_REVIVE_NUM] = std::to_string(reviveNum);
   stat[STAT_REVIVE_AD] = std::to_string(reviveAd);
   stat[STAT_REVIVE_GEM] = std::to_string(reviveGem);
@@ -311,30 +324,30 @@ std::map<std::string, std::string> GameManager::GenStatistic() {
 
 void GameManager::MeasureSession() { sessionLength = Time::realtimeAsDouble() - beginTime; }
 
-int GameManager::_TryShowInterstitial(bool onlyCheck, float minSessionLen) {
-  RaceAdService* ads = RaceLinks::ads;
-  if (!ads) return INTER_NO_CONTROLLER;
+int GameManager::TryInterstitial(bool onlyCheck, float minSessionLen) {
+  RaceAdService* ad = ads();
+  if (!ad) return INTER_NO_CONTROLLER;
   MeasureSession();
   if (sessionLength < minSessionLen) return INTER_SESSION_TOO_SHORT;
-  const int code = ads->TryShowInterstitial(onlyCheck);
-  if (!onlyCheck && RaceLinks::analytics) RaceLinks::analytics->adInterLevelEnd(levelCode, code);
+  const int code = ad->TryShowInterstitial(onlyCheck);
+  if (RaceAnalytics* a = analytics(); a && !onlyCheck) a->adInterLevelEnd(levelCode, code);
   return code;
 }
 
 Routine GameManager::TryShowInterstitialAfter(float delay, float minSessionLen) {
   co_await WaitForSeconds(delay);
-  _TryShowInterstitial(false, minSessionLen);
+  TryInterstitial(false, minSessionLen);
 }
 
 void GameManager::ShowRank() {
   if (GameObject* rank = rankPanel.get()) rank->SetActive(true);
-  if (RaceLinks::analytics) RaceLinks::analytics->openRank("");
-  if (RaceSounds* snd = RaceLinks::Sounds()) snd->playButton();
+  if (RaceAnalytics* a = analytics()) a->openRank("");
+  if (RaceSounds* snd = sounds()) snd->playButton();
 }
 
 void GameManager::ShowGemPanel() {
   if (GameObject* gems = gemPanel.get()) gems->SetActive(true);
-  if (RaceSounds* snd = RaceLinks::Sounds()) snd->playButton();
+  if (RaceSounds* snd = sounds()) snd->playButton();
 }
 
 }  // namespace vq

@@ -24,6 +24,12 @@ class RoadManager;
 class VehicleSpawner;
 class RewardedAdObject;
 class RaceModeHandler;
+class RaceContext;
+class RaceAdService;
+class RaceAnalytics;
+class RaceSounds;
+class RaceDialogs;
+class RaceRecords;
 class Light;
 class AudioClip;
 class AudioSource;
@@ -66,9 +72,6 @@ class GameManager : public Component {
 
   static constexpr int FIRST_REVIVE_PRICE = 20;
   static constexpr int MAX_REVIVE_PRICE = 50;
-
-  /// The running manager while a race scene lives.
-  static GameManager* instance;
 
   // Race settings, read at set-up.
   RacingGameState state = RacingGameState::PLAY;
@@ -126,14 +129,17 @@ class GameManager : public Component {
   bool applySkyToScene = true;
 
   // Found or made at set-up.
-  Ref<RoadSpawner> roadSpawner;
-  Ref<RoadManager> roadManager;
-  Ref<VehicleSpawner> vehicleSpawner;  // also read by the rider controller and the modes
   Ref<BikeControl> bikeCtlr;
   Ref<GameObject> newRoad;
   AudioSource* audioSourceWind = nullptr;  // on this object
   const SceneEnvConfig* sceneEnvConfig = nullptr;
   const WeatherEnvConfig* weatherEnvConfig = nullptr;
+
+  /// The race's scene parts and services (null when the manager runs outside a race scene).
+  RaceContext* race() const { return race_.get(); }
+  RoadSpawner* roadSpawner() const;
+  RoadManager* roadManager() const;
+  VehicleSpawner* vehicleSpawner() const;
 
   bool IsPlaying() const { return state == RacingGameState::PLAY; }
   SinglePlayMode Mode() const { return mode; }
@@ -152,12 +158,15 @@ class GameManager : public Component {
   /// Ends the race once: a second end (a give-up racing a finish, a pause-menu exit) does nothing.
   void GameEnd(int star);
   bool Ended() const { return gameEnded_; }
-  void __GameEnd(int star, int finishTime);
+  /// Pays the reward, shows the result and records the attempt; the mode handler calls it once it has
+  /// filled the reward. The game calls this __GameEnd.
+  void FinishGameEnd(int star, int finishTime);
   void RestartEarly();
   std::map<std::string, std::string> GenStatistic();
-  int _TryShowInterstitial(bool onlyCheck, float minSessionLen);
-  int CheckInterstitial(float minSessionLen) { return _TryShowInterstitial(true, minSessionLen); }
-  int TryShowInterstitial(float minSessionLen) { return _TryShowInterstitial(false, minSessionLen); }
+  /// The interstitial decision's result code. The game calls this _TryShowInterstitial.
+  int TryInterstitial(bool onlyCheck, float minSessionLen);
+  int CheckInterstitial(float minSessionLen) { return TryInterstitial(true, minSessionLen); }
+  int TryShowInterstitial(float minSessionLen) { return TryInterstitial(false, minSessionLen); }
   Routine TryShowInterstitialAfter(float delay, float minSessionLen);
   void ShowRank();
   void ShowGemPanel();
@@ -168,6 +177,13 @@ class GameManager : public Component {
   void OnDestroy() override;
 
  private:
+  RaceAdService* ads() const;
+  RaceAnalytics* analytics() const;
+  RaceSounds* sounds() const;
+  RaceDialogs* dialogs() const;
+  RaceRecords* records() const;
+
+  Ref<RaceContext> race_;
   bool gameEnded_ = false;
   void PickSceneDressing();
   void ApplyLightMultiplier();

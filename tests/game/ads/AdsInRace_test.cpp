@@ -3,12 +3,12 @@
 // ad doubles the coins.
 #include <gtest/gtest.h>
 
-#include "content/race/StandInRider.h"
 #include "content/scenes/Scenes.h"
 #include "game/ads/AdController.h"
 #include "game/data/DBController.h"
 #include "game/data/DataPlayer.h"
 #include "game/race/GameManager.h"
+#include "game/race/RaceContext.h"
 #include "game/race/panels/PauseMenu.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
@@ -25,12 +25,10 @@ class AdsInRaceTest : public test::EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     DBController::Shutdown();
-    content::StandInRider::replaceBike = true;
     Prefs::SetInt("single_play_mode", 9901);
-    content::RegisterScenes(*engine);
+    content::RegisterScenes(*engine, {.standInRider = true});
   }
   void TearDown() override {
-    content::StandInRider::replaceBike = false;
     engine.reset();
     DBController::Shutdown();
     EngineTest::TearDown();
@@ -40,8 +38,10 @@ class AdsInRaceTest : public test::EngineTest {
     engine->LoadScene(content::SINGLE_PLAY_SCENE);
     Frames(60 * 5, 1.0f / 60);
     ASSERT_NE(AdController::instance, nullptr);
-    ASSERT_EQ(RaceLinks::ads, AdController::instance);
-    gm = GameManager::instance;
+    RaceContext* race = RaceContext::OfActiveScene();
+    ASSERT_NE(race, nullptr);
+    ASSERT_NE(race->ads.get(), nullptr) << "the race reaches the running ad controller";
+    gm = race->gameManager.get();
     ASSERT_NE(gm, nullptr);
     ASSERT_TRUE(gm->IsPlaying());
   }

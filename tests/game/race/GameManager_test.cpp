@@ -14,23 +14,16 @@ namespace {
 
 class GameManagerTest : public EngineTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    RaceLinks::records = &records;
-    RaceLinks::analytics = &analytics;
-    RaceLinks::dialogs = &dialogs;
-  }
-  void TearDown() override {
-    RaceLinks::records = nullptr;
-    RaceLinks::analytics = nullptr;
-    RaceLinks::dialogs = nullptr;
-    RaceLinks::ads = nullptr;
-    EngineTest::TearDown();
-  }
-
-  /// A race scene without road: manager, mode handler, bike, revive and gem panels.
+  /// A race scene without road: its context served by the fakes (the ad service only with useAds),
+  /// manager, mode handler, bike, revive and gem panels. A race built before goes first.
   GameManager* Build(bool withHandler = true) {
+    if (RaceContext* old = race.get()) DestroyImmediate(old->gameObject());
     Engine::BuildScope scope;
+    race = MakeRaceContext();
+    race->records.Use(records);
+    race->analytics.Use(analytics);
+    race->dialogs.Use(dialogs);
+    if (useAds) race->ads.Use(ads);
     GameObject* root = GameObject::Create("GameManager");
     gm = root->AddComponent<GameManager>();
     gm->weatherEnvConfigs = {{WeatherMode::NOON, 1.0f}, {WeatherMode::SUNSET, 0.6f}, {WeatherMode::NIGHT, 0.2f}};
@@ -51,6 +44,8 @@ class GameManagerTest : public EngineTest {
   FakeAnalytics analytics;
   FakeDialogs dialogs;
   FakeAds ads;
+  bool useAds = false;
+  Ref<RaceContext> race;
   GameManager* gm = nullptr;
   FakeModeHandler* handler = nullptr;
   BikeControl* bike = nullptr;
@@ -105,9 +100,9 @@ TEST_F(GameManagerTest, ReadsStoredChoicesAndFreeRacesRunOneWay) {
     EXPECT_EQ(gm->sceneType, PlaySceneType::Mountain);
     EXPECT_EQ(gm->weatherMode, WeatherMode::NIGHT);
     EXPECT_EQ(gm->state, GameManager::RacingGameState::PLAY);
-    EXPECT_EQ(GameManager::instance, gm);
+    EXPECT_EQ(race->gameManager.get(), gm);
     DestroyImmediate(gm->gameObject());
-    EXPECT_EQ(GameManager::instance, nullptr);
+    EXPECT_FALSE(race->gameManager) << "the context's handle reads empty once the manager is gone";
   }
 }
 
@@ -162,7 +157,7 @@ TEST_F(GameManagerTest, GemRevivePriceRisesByFiveToFiftyAndAdsNeverPushItBelowTw
 }
 
 TEST_F(GameManagerTest, AdRevivesKeepThePriceAndUnrewardedClosesCannotLowerIt) {
-  RaceLinks::ads = &ads;
+  useAds = true;
   Build();
   Frames(1);
   records.gems = 1000;
@@ -195,7 +190,7 @@ TEST_F(GameManagerTest, AdRevivesKeepThePriceAndUnrewardedClosesCannotLowerIt) {
 }
 
 TEST_F(GameManagerTest, NoAdReadyOrNoGemsLeavesTheRaceOver) {
-  RaceLinks::ads = &ads;
+  useAds = true;
   ads.hasAd = false;
   Build();
   Frames(1);
@@ -267,12 +262,12 @@ TEST_F(GameManagerTest, EndPathsPayAndStoreWhatEachShould) {
       EXPECT_EQ(r.stat.count("boosters"), 1u);
     }
     engine->Step(0.02f);  // let a restart's reload happen
-    if (GameManager::instance) DestroyImmediate(GameManager::instance->gameObject());
+    if (auto* left = FindObjectOfType<GameManager>()) DestroyImmediate(left->gameObject());
   }
 }
 
 TEST_F(GameManagerTest, InterstitialWaitsForTenSecondsOfSession) {
-  RaceLinks::ads = &ads;
+  useAds = true;
   ads.interstitialCode = 3;
   Build();
   Frames(1, 1.0f);

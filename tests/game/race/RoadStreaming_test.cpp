@@ -37,11 +37,11 @@ class RoadStreamingTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    RaceLinks::records = &records;
     BuildScene();
   }
   void BuildScene(bool warm = false, std::vector<Prefab> forest = {}) {
     Engine::BuildScope scope;
+    MakeRaceContext()->records.Use(records);
     GameObject* go = GameObject::Create("RoadSpawner");
     spawner = go->AddComponent<RoadSpawner>();
     spawner->forestRoads = forest.empty() ? std::vector<Prefab>{Template("Forest_1"), Template("Forest_2")} : forest;
@@ -57,7 +57,6 @@ class RoadStreamingTest : public EngineTest {
     bike = b->AddComponent<BikeControl>();
   }
   void TearDown() override {
-    RaceLinks::records = nullptr;
     EngineTest::TearDown();
   }
   void Ready() {

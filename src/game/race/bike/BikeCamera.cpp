@@ -1,8 +1,8 @@
 #include "game/race/bike/BikeCamera.h"
 
+#include "game/race/RaceContext.h"
 #include "game/race/bike/BikeControl.h"
 #include "game/race/bike/PlayerController.h"
-#include "game/race/bike/RaceLink.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
@@ -32,6 +32,8 @@ void CameraShake::Update() {
   offset = Random::insideUnitSphere() * shakeAmount;
 }
 
+void BikeCamera::Awake() { race_ = RaceContext::Of(this); }
+
 void BikeCamera::InitBike(BikeControl* bike) {
   if (!bike) return;
   target = bike->transform();
@@ -60,7 +62,7 @@ void BikeCamera::OnChooseCameraSwitch() {
 }
 
 void BikeCamera::LateUpdate() {
-  if (!target || !RaceLink::IsPlaying()) return;
+  if (!target || !RaceIsPlaying(race_.get())) return;
   bikeScript = target->gameObject()->GetComponent<BikeControl>();
   player = target->gameObject()->GetComponent<PlayerController>();
   body = target->gameObject()->GetComponent<Rigidbody>();

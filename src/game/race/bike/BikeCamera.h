@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Object.h"
 #include "platform/math/Vector.h"
 
 namespace vq {
@@ -12,6 +13,7 @@ class BikeControl;
 class PlayerController;
 class Rigidbody;
 class Camera;
+class RaceContext;
 
 class CameraShake : public Component {
  public:
@@ -48,11 +50,13 @@ class BikeCamera : public Component {
   void OnChooseCameraSwitch();
   int ViewCount() const { return static_cast<int>(cameraSwitchView.size()) + 2; }
 
+  void Awake() override;
   void LateUpdate() override;
 
  private:
   void PlaceChase();
   void PlaceViewpoint();
+  Ref<RaceContext> race_;
 };
 
 /// Keeps its object at a fixed distance behind the player's bike along the road.

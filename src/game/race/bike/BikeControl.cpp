@@ -4,10 +4,10 @@
 
 #include "game/common/CommonUtil.h"
 #include "game/race/bike/BikeCamera.h"
+#include "game/race/RaceContext.h"
 #include "game/race/bike/BikeConfigLink.h"
 #include "game/race/bike/BikeSounds.h"
 #include "game/race/bike/HandsAnimation.h"
-#include "game/race/bike/RaceLink.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -52,6 +52,8 @@ void ConfigureWheel(WheelCollider& c, const WheelSetting& w, const BikeSetting& 
 }  // namespace
 
 void BikeControl::Awake() {
+  race_ = RaceContext::Of(this);
+  if (RaceContext* race = race_.get()) SceneContext::Claim(race->bike, this);
   if (bikeSetting.automaticGear) NeutralGear = false;
   rigidbody_ = GetComponent<Rigidbody>();
   if (bikeSetting.bikeSteer) SteerRotation = bikeSetting.bikeSteer->localRotation();
@@ -84,7 +86,7 @@ WheelComponent BikeControl::SetWheelComponent(Transform* wheel, Transform* axle,
 }
 
 void BikeControl::Start() {
-  if (RaceLink::Mode() == kTimeMode) minSpeed = 50;
+  if (RaceContext* race = race_.get(); race && race->Mode() == kTimeMode) minSpeed = 50;
   if (BikeCamera* cam = FindObjectOfType<BikeCamera>()) {
     cam->cameraSwitchView = bikeSetting.cameraSwitchView;
     cam->BikerMan = racer ? racer->transform() : nullptr;
@@ -97,7 +99,8 @@ void BikeControl::Start() {
 }
 
 void BikeControl::InitBikeId(int cfgId) {
-  BikeConfigLink::Values v = BikeConfigLink::Read(cfgId);
+  const RaceContext* race = race_.get();
+  const BikeConfigLink::Values v = race ? race->BikeValues(cfgId) : BikeConfigLink::Read(cfgId);
   if (!v.found && cfgId_ != 0) {
     // A stale stored id must not unbind a bike already set up from the catalogue.
     Log::warn("BikeControl.InitBikeId no catalogue bike {}, keeping {}", cfgId, cfgId_);
@@ -188,7 +191,7 @@ float BikeControl::NextMotorRPM(float rpm, float wheelRpm, float ratio) {
   return rpm > 5500 ? 5200.0f : rpm;
 }
 
-bool BikeControl::CanDrive() const { return rigidbody_ && !wheels.empty() && RaceLink::IsPlaying(); }
+bool BikeControl::CanDrive() const { return rigidbody_ && !wheels.empty() && RaceIsPlaying(race_.get()); }
 
 void BikeControl::StepImmunity(float dt) {
   if (immuneCd <= 0) return;
@@ -410,7 +413,7 @@ float BikeControl::HandlingFactor() const {
 }
 
 void BikeControl::Update() {
-  if (!RaceLink::IsPlaying()) return;
+  if (!RaceIsPlaying(race_.get())) return;
   const float dt = Time::deltaTime();
   Vector3 pos = transform()->position();
   distanceTravelled += (pos.z - lastPosition.z) * 0.41666666f;
@@ -447,7 +450,7 @@ void BikeControl::Update() {
 }
 
 void BikeControl::LateUpdate() {
-  if (!RaceLink::IsPlaying()) return;
+  if (!RaceIsPlaying(race_.get())) return;
   HandAnimation();
 }
 

@@ -8,6 +8,7 @@
 
 #include "game/race/bike/BikeSetting.h"
 #include "platform/core/Component.h"
+#include "platform/core/Object.h"
 #include "platform/math/Quaternion.h"
 
 namespace vq {
@@ -18,6 +19,7 @@ class BikeMainBody;
 class GameObject;
 class AudioSource;
 class MotionBlur;
+class RaceContext;
 
 class BikeControl : public Component {
  public:
@@ -143,6 +145,7 @@ class BikeControl : public Component {
   void PlayGearSound();
 
   Rigidbody* rigidbody_ = nullptr;
+  Ref<RaceContext> race_;
   Coroutine handRoutine_;
   int cfgId_ = 0;
 };

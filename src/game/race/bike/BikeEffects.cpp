@@ -2,7 +2,7 @@
 // surface dust and sparks, wheel suspension, engine-sound mixing and the throttle hand.
 #include <cmath>
 
-#include "game/race/RaceLinks.h"
+#include "game/race/RaceContext.h"
 #include "game/race/bike/BikeControl.h"
 #include "game/race/bike/BikeSounds.h"
 #include "game/race/bike/HandsAnimation.h"
@@ -19,7 +19,6 @@
 namespace vq {
 namespace {
 float SoundVolume(const BikeSounds* s) { return s ? s->soundVolume : Prefs::GetFloat("sound_vol", 1); }
-int QualityLevel() { return RaceLinks::GetQualityLevel(); }
 }  // namespace
 
 void BikeControl::BrakeLights() {
@@ -42,7 +41,7 @@ void BikeControl::MotionBlurStep() {
   if (!motionBlur) return;
   if (shifting) {
     motionBlur->setEnabled(true);
-    float target = QualityLevel() > 1 ? 0.8f : 0.3f;
+    float target = RaceQualityLevel(race_.get()) > 1 ? 0.8f : 0.3f;
     if (shiftingStage == 1) target *= 0.5f;
     motionBlur->blurAmount = Mathf::Lerp(motionBlur->blurAmount, target, 0.02f);
   } else if (motionBlur->blurAmount < 0.01f) {

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "game/race/RaceLinks.h"
+#include "game/race/RaceParts.h"
 #include "game/race/panels/ResultLines.h"
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"

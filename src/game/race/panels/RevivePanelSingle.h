@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "game/race/RaceLinks.h"
+#include "game/race/RaceParts.h"
 #include "platform/core/Component.h"
 
 namespace vq {

@@ -2,7 +2,6 @@
 // dust by surface, and the race scene's bike end to end.
 #include "BikeRig.h"
 #include "content/scenes/Scenes.h"
-#include "game/race/RaceLinks.h"
 #include "game/race/bike/BikeCamera.h"
 #include "game/race/bike/BikeSounds.h"
 #include "game/race/bike/SkidMarks.h"
@@ -19,10 +18,13 @@ namespace {
 
 class Effects : public BikeRig {
  protected:
-  void TearDown() override {
-    RaceLinks::qualityLevel = nullptr;
-    BikeRig::TearDown();
-  }
+  /// The graphics quality the race reports.
+  struct FixedQuality : RaceQuality {
+    int level = 3;
+    int GetQualityLevel() override { return level; }
+    void ApplySceneSettings() override {}
+  };
+  FixedQuality quality;
   void Boost() {
     bike->isThrottle = true;
     Seconds(12);
@@ -59,7 +61,8 @@ TEST_F(Effects, NitroBlurFollowsTheGraphicsQuality) {
   };
   for (Case c : {Case{0, 0.3f}, Case{1, 0.3f}, Case{2, 0.8f}, Case{5, 0.8f}}) {
     SCOPED_TRACE(c.quality);
-    RaceLinks::qualityLevel = [q = c.quality] { return q; };
+    quality.level = c.quality;
+    race->quality.Use(quality);
     SpawnBike(true);
     GameObject* cam = GameObject::Create("Cam");
     auto* blur = cam->AddComponent<MotionBlur>();
@@ -151,8 +154,6 @@ TEST_F(Effects, ATemplateWithoutDustStillWorksItsSuspension) {
 }
 
 TEST_F(Effects, TheRaceSceneSpawnsTheChosenBikeWithItsRider) {
-  RaceLink::ClearOverride();
-  BikeConfigLink::SetOverride(nullptr);
   content::RegisterScenes(*engine);
   content::RegisterBikeTemplates();
   Prefs::SetInt("SelectedBikeId", 3);
@@ -174,8 +175,6 @@ TEST_F(Effects, TheRaceSceneSpawnsTheChosenBikeWithItsRider) {
 }
 
 TEST_F(Effects, AStoredBikeTheCatalogueLacksRacesTheFirstBike) {
-  RaceLink::ClearOverride();
-  BikeConfigLink::SetOverride(nullptr);
   content::RegisterScenes(*engine);
   content::RegisterBikeTemplates();
   Prefs::SetInt("SelectedBikeId", 99);
