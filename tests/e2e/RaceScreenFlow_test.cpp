@@ -64,7 +64,7 @@ TEST_F(RaceScreenFlowTest, ResultPanelCountsUpThenRaceAgainOrGarage) {
   Ref<GameManager> firstRef(first);
   LeaveThroughThePauseMenu();
   EXPECT_EQ(first->state, GameManager::RacingGameState::END);
-  GameObject* finish = first->finishMenu.get();
+  GameObject* finish = first->sceneRefs.finishMenu.get();
   ASSERT_NE(finish, nullptr);
   EXPECT_TRUE(finish->activeSelf());
   ASSERT_GT(first->coinReward, 0);

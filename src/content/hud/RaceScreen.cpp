@@ -258,7 +258,7 @@ class LiveAutopilotRace : public AutopilotRace {
     s.exp = gm->expAdd;
     s.nearMisses = nearMissCount_;
     s.nearMissPoints = b_->rider ? b_->rider->nearMisses : 0;
-    s.revives = gm->reviveNum;
+    s.revives = gm->revive().reviveNum;
     s.pass = pass_ >= 0 ? pass_ : GameManager::END_FINISH;
     return s;
   }
@@ -301,15 +301,15 @@ void AddRaceModesAndScreen(RaceContext& race, GameManager* gm) {
                                 root->AddComponent<GameSingleFree>()};
 
   RaceHud hud = BuildRaceHud();
-  gm->finishMenu = hud.finishMenu;
-  gm->revivePanel = hud.revivePanel;
-  gm->timeNode = hud.timeNode;
-  gm->timeText = hud.timeText;
+  gm->sceneRefs.finishMenu = hud.finishMenu;
+  gm->sceneRefs.revivePanel = hud.revivePanel;
+  gm->sceneRefs.timeNode = hud.timeNode;
+  gm->sceneRefs.timeText = hud.timeText;
   for (GameSingleMode* h : handlers) {
     h->sceneRefs.lowSpeedNode = hud.lowSpeedNode;
     h->sceneRefs.scoreNode = hud.scoreNode;
     h->sceneRefs.distanceNode = hud.gameUI->distanceNode;
-    h->sceneRefs.finishLine = gm->finishLineTemplate;
+    h->sceneRefs.finishLine = gm->sceneRefs.finishLineTemplate;
   }
 
   // The race scene's input component, with the race screen's on-screen controls.

@@ -131,16 +131,16 @@ void BuildSinglePlay(Scene&, SceneOptions options) {
   GameObject* root = GameObject::Create("GameManager");
   auto* gm = root->AddComponent<GameManager>();
   race->gameManager = gm;
-  gm->sceneEnvConfigs = SceneEnvConfigs();
-  gm->weatherEnvConfigs = WeatherEnvConfigs();
-  gm->envLights.emplace_back(sun);
-  gm->spawnPoint = spawn;
-  gm->timeNode = timeNode;
-  gm->timeText = timeText;
-  gm->healthImage = health;
-  gm->windSound = GameClip(clips::Wind);
-  if (!gm->windSound) gm->windSound = SynthesizeClip(clips::Wind);
-  gm->finishLineTemplate = FinishLinePrefab();
+  gm->sceneRefs.sceneEnvConfigs = SceneEnvConfigs();
+  gm->sceneRefs.weatherEnvConfigs = WeatherEnvConfigs();
+  gm->sceneRefs.envLights.emplace_back(sun);
+  gm->sceneRefs.spawnPoint = spawn;
+  gm->sceneRefs.timeNode = timeNode;
+  gm->sceneRefs.timeText = timeText;
+  gm->sceneRefs.healthImage = health;
+  gm->sceneRefs.windSound = GameClip(clips::Wind);
+  if (!gm->sceneRefs.windSound) gm->sceneRefs.windSound = SynthesizeClip(clips::Wind);
+  gm->sceneRefs.finishLineTemplate = FinishLinePrefab();
   AddRaceModesAndScreen(*race, gm);
 
   MakeWeatherFx(weather);

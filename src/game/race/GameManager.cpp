@@ -3,14 +3,16 @@
 #include <algorithm>
 
 #include "game/common/Global.h"
+#include "game/race/GameManagerScene.h"
 #include "game/race/RaceContext.h"
 #include "game/race/RaceParts.h"
 #include "game/race/bike/BikeControl.h"
+#include "game/race/session/RaceScore.h"
 #include "game/race/world/RoadManager.h"
 #include "game/race/world/RoadSegment.h"
 #include "game/race/world/RoadSpawner.h"
 #include "game/race/world/VehicleSpawner.h"
-#include "game/race/GameManagerScene.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -38,10 +40,13 @@ RoadSpawner* GameManager::roadSpawner() const { return race_ ? race_->roadSpawne
 RoadManager* GameManager::roadManager() const { return race_ ? race_->roadManager.get() : nullptr; }
 VehicleSpawner* GameManager::vehicleSpawner() const { return race_ ? race_->vehicleSpawner.get() : nullptr; }
 
-RaceAdService* GameManager::ads() const { return race_ ? race_->ads.get() : nullptr; }
+ReviveFlow::Services GameManager::Services() const {
+  RaceContext* ctx = race_.get();
+  if (!ctx) return {};
+  return {ctx->ads.get(), ctx->analytics.get(), ctx->dialogs.get(), ctx->records.get()};
+}
 RaceAnalytics* GameManager::analytics() const { return race_ ? race_->analytics.get() : nullptr; }
 RaceSounds* GameManager::sounds() const { return race_ ? race_->sounds.get() : nullptr; }
-RaceDialogs* GameManager::dialogs() const { return race_ ? race_->dialogs.get() : nullptr; }
 RaceRecords* GameManager::records() const { return race_ ? race_->records.get() : nullptr; }
 
 void GameManager::Awake() {
@@ -58,8 +63,8 @@ void GameManager::Awake() {
   }
   sceneType = static_cast<PlaySceneType>(Prefs::GetInt("single_play_scene", static_cast<int>(PlaySceneType::Forest)));
   weatherMode = static_cast<WeatherMode>(Prefs::GetInt("last_select_weather", static_cast<int>(WeatherMode::NOON)));
-  PickSceneDressing();
-  ApplyLightMultiplier();
+  dressing_.Dress(sceneRefs.sceneEnvConfigs, sceneRefs.weatherEnvConfigs, sceneRefs.envLights, sceneType, weatherMode,
+                  sceneRefs.applySkyToScene);
 
   if (RoadSpawner* rs = roadSpawner()) {
     rs->InitSceneType(sceneType);
@@ -73,35 +78,14 @@ void GameManager::Awake() {
     newRoad = rs->AddNewRoad(rs->transform()->position());
     if (RoadManager* rm = roadManager()) rm->AddRoad(newRoad.get());
   }
-  if (applySkyToScene) race_scene::SetFog(weatherMode == WeatherMode::FOGGY);
+  if (sceneRefs.applySkyToScene) SceneDressing::ApplyFog(weatherMode);
   Global::SetSceneType(SceneType::SINGLE);
   if (RaceQuality* q = race_ ? race_->quality.get() : nullptr) q->ApplySceneSettings();
-  beginTime = Time::realtimeAsDouble();
-}
-
-void GameManager::PickSceneDressing() {
-  sceneEnvConfig = nullptr;
-  for (const auto& c : sceneEnvConfigs)
-    if (c.sceneType == sceneType) sceneEnvConfig = &c;
-  if (!sceneEnvConfig && !sceneEnvConfigs.empty()) sceneEnvConfig = &sceneEnvConfigs.front();
-  if (sceneEnvConfig && !sceneEnvConfig->skyboxes.empty() && applySkyToScene) {
-    const SceneWeatherSkybox& sky = sceneEnvConfig->getWeatherConfig(weatherMode);
-    race_scene::SetSky(sky.skybox, sky.ambientColor);
-  }
-  const WeatherMode dressed = DressedWeather(weatherMode);
-  weatherEnvConfig = nullptr;
-  for (const auto& w : weatherEnvConfigs)
-    if (w.weather == dressed) weatherEnvConfig = &w;
-  if (!weatherEnvConfig && !weatherEnvConfigs.empty()) weatherEnvConfig = &weatherEnvConfigs.front();
-}
-
-void GameManager::ApplyLightMultiplier() {
-  if (!weatherEnvConfig) return;
-  race_scene::ScaleLights(envLights, weatherEnvConfig->lightMultiplier);
+  attempt_.StartClock(Time::realtimeAsDouble());
 }
 
 void GameManager::Start() {
-  audioSourceWind = race_scene::MakeWindSource(gameObject(), windSound);
+  audioSourceWind = race_scene::MakeWindSource(gameObject(), sceneRefs.windSound);
   RaceContext* ctx = race_.get();
   if (ctx) bikeCtlr = ctx->bike;
   const int bikeId = Prefs::GetInt("SelectedBikeId", 1);
@@ -111,12 +95,10 @@ void GameManager::Start() {
   }
   for (RaceModeHandler* h : ModeHandlers()) h->InitBike();
   if (RaceAnalytics* a = analytics()) a->levelStart(levelCode);
-  if (RaceRecords* rec = records())
-    _tryId = rec->Insert(levelCode, static_cast<int>(wayDireMode), static_cast<int>(sceneType),
-                         static_cast<int>(weatherMode), bikeId);
-  beginTime = Time::realtimeAsDouble();
+  attempt_.Begin(records(), levelCode, static_cast<int>(wayDireMode), static_cast<int>(sceneType),
+                 static_cast<int>(weatherMode), bikeId, Time::realtimeAsDouble());
   if (RaceSounds* snd = sounds()) snd->PlayBgMusicWithName("BasicMetal");
-  if (GameObject* rank = rankPanel.get()) {
+  if (GameObject* rank = sceneRefs.rankPanel.get()) {
     if (auto* view = race_scene::FindView<RankPanelView>(rank)) view->InitLevel(levelCode);
     rank->SetActive(false);
   }
@@ -126,7 +108,7 @@ void GameManager::Update() {
   if (state == RacingGameState::PLAY) {
     const float dt = Time::deltaTime();
     deltaTime += dt;
-    if (BikeControl* bike = bikeCtlr.get(); bike && bike->speed >= 70) totalScore += bike->speed * (dt * 0.05f);
+    if (BikeControl* bike = bikeCtlr.get()) totalScore += RaceScore::ForRiding(bike->speed, dt);
   }
   ExtendRoad();
 }
@@ -144,8 +126,6 @@ void GameManager::ExtendRoad() {
   if (RoadManager* rm = roadManager()) rm->AddRoad(newRoad.get());
 }
 
-void GameManager::OnDestroy() {}
-
 std::vector<RaceModeHandler*> GameManager::ModeHandlers() const {
   std::vector<RaceModeHandler*> out;
   for (auto& c : gameObject()->components())
@@ -154,62 +134,43 @@ std::vector<RaceModeHandler*> GameManager::ModeHandlers() const {
 }
 
 void GameManager::AddScore(float Score) {
-  race_scene::PlayOnce(audioSourceWind);
+  race_scene::PlayOnce(audioSourceWind.get());
   totalScore += Score;
 }
 
 void GameManager::GameOver() {
   state = RacingGameState::OVER;
   ShowRevivePanel();
-  if (RaceAdService* a = ads()) a->RequestRewardedAd();
+  if (RaceAdService* a = Services().ads) a->RequestRewardedAd();
   if (BikeControl* bike = bikeCtlr.get()) race_scene::PauseEngineSounds(bike->gameObject(), true);
 }
 
 void GameManager::ShowRevivePanel() {
-  GameObject* panel = revivePanel.get();
+  GameObject* panel = sceneRefs.revivePanel.get();
   if (!panel) return;
   panel->SetActive(true);
   if (auto* view = race_scene::FindView<RevivePanelView>(panel)) view->SetMoney(getRevivePrice());
 }
 
 void GameManager::HideRevivePanel() {
-  if (GameObject* panel = revivePanel.get()) panel->SetActive(false);
-}
-
-int GameManager::getRevivePrice() const {
-  // Only ads that paid out count against the paid revives, and the price never drops below the first.
-  const int price = std::min(FIRST_REVIVE_PRICE + 5 * (reviveNum - reviveAdRewarded), MAX_REVIVE_PRICE);
-  return std::max(price, FIRST_REVIVE_PRICE);
+  if (GameObject* panel = sceneRefs.revivePanel.get()) panel->SetActive(false);
 }
 
 void GameManager::PressReviveButton() {
-  if (RaceAnalytics* a = analytics()) a->rewardAdTouch(ModeName());
-  RaceAdService* adService = ads();
-  RewardedAdObject* ad = adService ? adService->getRewardedAd() : nullptr;
-  if (ad && ad->IsLoaded()) {
-    if (ad != lastRewardedAd) {
-      Ref<GameManager> self(this);
-      ad->addRewardedAdOnUserEarnedReward([self] {
-        if (GameManager* gm = self.get()) gm->HandleRewardedAdWatchComplete();
-      });
-      ad->addRewardedAdOnAdClosed([self] {
-        if (GameManager* gm = self.get()) gm->HandleRewardedAdClosed();
-      });
-      lastRewardedAd = ad;
-    }
-    adService->ShowRewardedAd();
-    reviveCant = 0;
-    return;
-  }
-  ++reviveCant;
-  if (RaceAnalytics* a = analytics()) a->rewardAdCantWatch(ModeName());
-  if (RaceDialogs* dlg = dialogs()) dlg->ShowMessage("Ad is loading", 3);
+  Ref<GameManager> self(this);
+  revive_.PressAd(Services(), ModeName(), [self](RewardedAdObject& ad) {
+    ad.addRewardedAdOnUserEarnedReward([self] {
+      if (GameManager* gm = self.get()) gm->HandleRewardedAdWatchComplete();
+    });
+    ad.addRewardedAdOnAdClosed([self] {
+      if (GameManager* gm = self.get()) gm->HandleRewardedAdClosed();
+    });
+  });
 }
 
 void GameManager::HandleRewardedAdWatchComplete() {
   Log::info("GameManager.HandleRewardedAdWatchComplete event received");
-  isRewardedAdFinished = true;
-  if (RaceAnalytics* a = analytics()) a->rewardAdComplete(ModeName());
+  revive_.RewardEarned(Services(), ModeName());
 }
 
 void GameManager::HandleRewardedAdClosed() {
@@ -219,31 +180,18 @@ void GameManager::HandleRewardedAdClosed() {
 
 Routine GameManager::ReviveAfterAdClosed() {
   co_await WaitForSecondsRealtime(0.1f);
-  ++reviveAd;
-  if (isRewardedAdFinished) {
-    ++reviveAdRewarded;
-    DoRevive.Invoke();
-  }
-  isRewardedAdFinished = false;
+  if (revive_.AdClosed()) DoRevive.Invoke();
 }
 
 void GameManager::PressReviveButtonGem() {
-  const int price = getRevivePrice();
-  const std::string note = std::to_string(levelCode) + "_" + std::to_string(reviveNum + 1);
-  RaceRecords* rec = records();
-  const bool paid = rec && rec->SubGem(price, BOOKING_REVIVE_SINGLE, note);
-  if (paid) {
-    DoRevive.Invoke();
-    reviveGem += price;
-  } else if (GameObject* gems = gemPanel.get()) {
-    gems->SetActive(true);
-  }
+  if (revive_.PressGems(Services(), levelCode)) DoRevive.Invoke();
+  else if (GameObject* gems = sceneRefs.gemPanel.get()) gems->SetActive(true);
   if (RaceSounds* snd = sounds()) snd->playButton();
 }
 
 void GameManager::_doRevive() {
   state = RacingGameState::PLAY;
-  ++reviveNum;
+  revive_.Revived();
   HideRevivePanel();
   BikeControl* bike = bikeCtlr.get();
   if (bike) bike->Revive();
@@ -281,26 +229,24 @@ void GameManager::FinishGameEnd(int star, int finishTime) {
     rec->AddCoin(coinReward, BOOKING_LEVEL_TRY, "");
     rec->AddExp(expAdd, "");
   }
-  if (GameObject* panel = finishMenu.get()) {
+  if (GameObject* panel = sceneRefs.finishMenu.get()) {
     panel->SetActive(true);
     if (auto* view = race_scene::FindView<ResultPanelView>(panel))
       view->Show(bikeCtlr ? bikeCtlr->gameObject() : nullptr);
   }
   MeasureSession();
-  Log::info("session length {} seconds", sessionLength);
+  Log::info("session length {} seconds", attempt_.sessionLength);
   WriteAttemptResult(star, finishTime);
   TryInterstitial(false, 10);
 }
 
 void GameManager::WriteAttemptResult(int star, int finishTime) {
   RaceRecords* rec = records();
-  if (_tryId <= 0 || !rec) return;
+  if (!attempt_.HasRow() || !rec) return;
   auto stat = GenStatistic();
   stat[STAT_INTER_AD] = std::to_string(TryInterstitial(true, 10));
-  if (finishTime <= 0) finishTime = static_cast<int>(deltaTime * 1000);
-  rec->UpdateResult(_tryId, star, static_cast<int>(totalScore), finishTime, 0, coinReward, stat, "", "");
-  if (RaceReportUploader* up = race_ ? race_->reports.get() : nullptr) up->TryReportLevel();
-  if (RaceAnalytics* a = analytics()) a->levelEnd(levelCode);
+  attempt_.Complete(*rec, race_ ? race_->reports.get() : nullptr, analytics(),
+                    {levelCode, star, totalScore, finishTime, deltaTime, coinReward}, stat);
 }
 
 void GameManager::RestartEarly() {
@@ -310,25 +256,17 @@ void GameManager::RestartEarly() {
 }
 
 std::map<std::string, std::string> GameManager::GenStatistic() {
-  std::map<std::string, std::string> stat;
-  RaceRecords* rec = records();
-  stat[STAT_BOOSTERS] = rec ? rec->BoostersText(boosters) : "";
-  stat[STAT_REVIVE_NUM] = std::to_string(reviveNum);
-  stat[STAT_REVIVE_AD] = std::to_string(reviveAd);
-  stat[STAT_REVIVE_GEM] = std::to_string(reviveGem);
-  stat[STAT_REVIVE_CANT] = std::to_string(reviveCant);
   const BikeControl* bike = bikeCtlr.get();
-  stat[STAT_METERS] = std::to_string(bike ? static_cast<int>(bike->DistanceTravelled()) : 0);
-  return stat;
+  return attempt_.Statistic(records(), revive_, bike ? bike->DistanceTravelled() : 0);
 }
 
-void GameManager::MeasureSession() { sessionLength = Time::realtimeAsDouble() - beginTime; }
+void GameManager::MeasureSession() { attempt_.MeasureSession(Time::realtimeAsDouble()); }
 
 int GameManager::TryInterstitial(bool onlyCheck, float minSessionLen) {
-  RaceAdService* ad = ads();
+  RaceAdService* ad = Services().ads;
   if (!ad) return INTER_NO_CONTROLLER;
   MeasureSession();
-  if (sessionLength < minSessionLen) return INTER_SESSION_TOO_SHORT;
+  if (attempt_.sessionLength < minSessionLen) return INTER_SESSION_TOO_SHORT;
   const int code = ad->TryShowInterstitial(onlyCheck);
   if (RaceAnalytics* a = analytics(); a && !onlyCheck) a->adInterLevelEnd(levelCode, code);
   return code;
@@ -340,13 +278,13 @@ Routine GameManager::TryShowInterstitialAfter(float delay, float minSessionLen) 
 }
 
 void GameManager::ShowRank() {
-  if (GameObject* rank = rankPanel.get()) rank->SetActive(true);
+  if (GameObject* rank = sceneRefs.rankPanel.get()) rank->SetActive(true);
   if (RaceAnalytics* a = analytics()) a->openRank("");
   if (RaceSounds* snd = sounds()) snd->playButton();
 }
 
 void GameManager::ShowGemPanel() {
-  if (GameObject* gems = gemPanel.get()) gems->SetActive(true);
+  if (GameObject* gems = sceneRefs.gemPanel.get()) gems->SetActive(true);
   if (RaceSounds* snd = sounds()) snd->playButton();
 }
 

@@ -76,9 +76,9 @@ TEST_F(AdsInRaceTest, ACrashIsRevivedByWatchingTheRewardedAd) {
     EXPECT_EQ(gm->state, GameManager::RacingGameState::OVER) << "the ad is still on screen";
     Frames(90, 1.0f / 60);
     EXPECT_TRUE(gm->IsPlaying()) << "the reward paid, the bike is back";
-    EXPECT_EQ(gm->reviveAd, crash);
-    EXPECT_EQ(gm->reviveAdRewarded, crash) << "each new ad object got the race's handlers once";
-    EXPECT_FALSE(gm->revivePanel->activeSelf());
+    EXPECT_EQ(gm->revive().reviveAd, crash);
+    EXPECT_EQ(gm->revive().reviveAdRewarded, crash) << "each new ad object got the race's handlers once";
+    EXPECT_FALSE(gm->sceneRefs.revivePanel->activeSelf());
     EXPECT_FALSE(ObjectNamed("AdFullScreen")->activeSelf());
     Frames(60 * 3, 1.0f / 60);  // the next ad loads meanwhile
   }
@@ -92,7 +92,7 @@ TEST_F(AdsInRaceTest, WithNoAdFilledTheReviveWaitsAndThePlayerMayGiveUp) {
   ButtonNamed("ReviveAd")->Click();
   Frames(60 * 4, 1.0f / 60);
   EXPECT_EQ(gm->state, GameManager::RacingGameState::OVER);
-  EXPECT_EQ(gm->reviveCant, 1);
+  EXPECT_EQ(gm->revive().reviveCant, 1);
   EXPECT_GE(AdController::instance->rewardedAdFailLoadNum, 1);
   ButtonNamed("GiveUp")->Click();
   EXPECT_EQ(gm->state, GameManager::RacingGameState::END);

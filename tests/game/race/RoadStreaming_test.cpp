@@ -223,11 +223,11 @@ TEST_F(RoadStreamingTest, RaceKeepsTheRoadAheadBoundedAndStopsCreatingOnceThePoo
     bike->transform()->setPosition(bike->transform()->position() + Vector3{0, 0, 4});
     engine->Step(1.0f / 60);
     maxLive = std::max(maxLive, static_cast<int>(manager->roadObjs.size()));
-    const float ahead = gm->newRoad->transform()->position().z - bike->transform()->position().z;
+    const float ahead = gm->newRoadSegment()->transform()->position().z - bike->transform()->position().z;
     ASSERT_LT(ahead, 1000 + kLen + 4) << "frame " << f;
     if (f == 2000) createdHalfway = spawner->createdCount;
   }
-  EXPECT_GE(gm->newRoad->transform()->position().z - bike->transform()->position().z, 1000 - kLen);
+  EXPECT_GE(gm->newRoadSegment()->transform()->position().z - bike->transform()->position().z, 1000 - kLen);
   EXPECT_LE(maxLive, 14);
   // 160 segments were laid; only the first handful were made, the rest came from the pool.
   EXPECT_LE(spawner->createdCount, 2 * maxLive);
@@ -253,7 +253,7 @@ TEST_F(RoadStreamingTest, AWarmedPoolLaysTheWholeRideWithoutBuildingAndPicksAsBe
       bike->transform()->setPosition(bike->transform()->position() + Vector3{0, 0, 4});
       engine->Step(1.0f / 60);
       maxLive = std::max(maxLive, static_cast<int>(manager->roadObjs.size()));
-      if (GameObject* now = gm->newRoad.get(); now != last) {
+      if (GameObject* now = gm->newRoadSegment(); now != last) {
         last = now;
         laid.push_back(now->GetComponent<RoadSegment>()->prefabIdx);
       }

@@ -109,7 +109,7 @@ TEST_F(SinglePlaySceneTest, ARaceStreamsRoadAndTrafficAndRecordsItsEnd) {
   GameManager* gm = race->gameManager.get();
   ASSERT_NE(gm, nullptr);
   EXPECT_EQ(gm->sceneType, PlaySceneType::Mountain);
-  EXPECT_GT(gm->_tryId, 0);
+  EXPECT_GT(gm->attempt()._tryId, 0);
   auto* rider = FindObjectOfType<content::StandInRider>();
   ASSERT_NE(rider, nullptr);
   rider->speedKmh = 200;
@@ -137,7 +137,7 @@ TEST_F(SinglePlaySceneTest, ARaceStreamsRoadAndTrafficAndRecordsItsEnd) {
   EXPECT_EQ(gm->state, GameManager::RacingGameState::END);
   SQLite::Statement q(DBController::getInstance()->getCon(),
                       "SELECT level, way_dire, scene, weather, pass, score, coin, meters, duration FROM t_level_try WHERE id = ?");
-  q.bind(1, static_cast<int64_t>(gm->_tryId));
+  q.bind(1, static_cast<int64_t>(gm->attempt()._tryId));
   ASSERT_TRUE(q.executeStep());
   EXPECT_EQ(q.getColumn(0).getInt(), 9901);
   EXPECT_EQ(q.getColumn(1).getInt(), 2);

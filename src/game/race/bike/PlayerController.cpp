@@ -161,7 +161,7 @@ void PlayerController::Dead() {
   if (crashed_) return;
   crashed_ = true;
   GameManager* gm = race_ ? race_->gameManager.get() : nullptr;
-  if (GameObject* damage = gm ? gm->healthImage.get() : nullptr) damage->SetActive(true);
+  if (GameObject* damage = gm ? gm->sceneRefs.healthImage.get() : nullptr) damage->SetActive(true);
   if (bike) {
     bike->setEnabled(false);
     if (Rigidbody* rb = bike->rigidbody()) rb->setIsKinematic(true);

@@ -104,7 +104,7 @@ void GameManagerModeSession::FreezeRiderAndTraffic() {
 
 float GameManagerModeSession::SpawnPointZ() const {
   GameManager* m = gm();
-  GameObject* sp = m ? m->spawnPoint.get() : nullptr;
+  GameObject* sp = m ? m->sceneRefs.spawnPoint.get() : nullptr;
   return sp ? sp->transform()->position().z : 0;
 }
 
@@ -114,18 +114,18 @@ void GameManagerModeSession::CreateFinishLine(float z) {
 
 void GameManagerModeSession::SetTimerVisible(bool visible) {
   if (GameManager* m = gm())
-    if (GameObject* node = m->timeNode.get()) node->SetActive(visible);
+    if (GameObject* node = m->sceneRefs.timeNode.get()) node->SetActive(visible);
 }
 
 void GameManagerModeSession::SetTimerText(const std::string& text) {
   timerText_ = text;
   if (GameManager* m = gm())
-    if (Text* label = Label(m->timeText.get())) label->setText(text);
+    if (Text* label = Label(m->sceneRefs.timeText.get())) label->setText(text);
 }
 
 void GameManagerModeSession::SetTimerColor(Color c) {
   if (GameManager* m = gm())
-    if (Text* label = Label(m->timeText.get())) label->setColor(c);
+    if (Text* label = Label(m->sceneRefs.timeText.get())) label->setColor(c);
 }
 
 void GameManagerModeSession::SetLowSpeedWarning(bool shown) {

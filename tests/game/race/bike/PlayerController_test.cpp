@@ -23,7 +23,7 @@ class Rider : public BikeRig {
     BikeRig::SetUp();
     damage = GameObject::Create("HealthImage");
     damage->SetActive(false);
-    session->healthImage = damage;
+    session->sceneRefs.healthImage = damage;
     // The race's traffic spawner, idle: the rider turns it off on a crash.
     spawner = GameObject::Create("VehicleSpawner")->AddComponent<VehicleSpawner>();
     spawner->setEnabled(false);
