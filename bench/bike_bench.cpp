@@ -52,8 +52,8 @@ struct Ride {
     if (!withBike) return;
     GameObject* go = Instantiate(content::BikePrefab(content::BikeLooks().back()), {0, 0.05f, 0}, Quaternion::identity());
     bike = go->GetComponent<BikeControl>();
-    GameObject* rider = Instantiate(content::RacerPrefab(), bike->body->transform());
-    bike->racer = rider;
+    GameObject* rider = Instantiate(content::RacerPrefab(), bike->sceneRefs.body->transform());
+    bike->sceneRefs.racer = rider;
     bike->InitBikeId(7);
     bike->isThrottle = true;
     for (int i = 0; i < 200; ++i) engine->Step(0.02f);  // up to speed

@@ -43,7 +43,7 @@ constexpr float METRES_PER_UNIT = 0.41666666f;
 /// to the race screen.
 class RaceScreenBinder : public Component {
  public:
-  RaceHud hud;
+  Ref<GameUI> gameUI;
   Ref<RaceContext> race;
   Ref<BikeControl> bike;
   Ref<PlayerController> rider;
@@ -61,8 +61,10 @@ class RaceScreenBinder : public Component {
     rider = b->GetComponentInParent<PlayerController>();
     if (!rider) rider = r->rider;
     if (!input) input = r->input;
-    hud.gameUI->bikeScript = bike;
-    hud.gameUI->player = rider;
+    if (GameUI* ui = gameUI.get()) {
+      ui->bikeScript = bike;
+      ui->player = rider;
+    }
     bound = true;
     Log::info("RaceScreen: bound to bike {} (top speed {} km/h){}{}", b->CfgId(), b->MaxSpeed(),
               rider ? " and rider" : "", input ? " and input" : "");
@@ -320,10 +322,10 @@ void AddRaceModesAndScreen(RaceContext& race, GameManager* gm) {
   race.hud = hud.gameUI;
 
   auto* binder = GameObject::Create("RaceScreen")->AddComponent<RaceScreenBinder>();
-  binder->hud = hud;
+  binder->gameUI = hud.gameUI;
   binder->race = &race;
   binder->input = input;
-  WirePanels(binder->hud, binder);
+  WirePanels(hud, binder);
 
   const AutoplaySettings& autoplay = AutoplaySettings::getInstance();
   if (autoplay.enabled) {

@@ -39,8 +39,8 @@ void BikeCamera::InitBike(BikeControl* bike) {
   target = bike->transform();
   bikeScript = bike;
   body = bike->rigidbody();
-  cameraSwitchView = bike->bikeSetting.cameraSwitchView;
-  if (bike->racer) BikerMan = bike->racer->transform();
+  cameraSwitchView = bike->sceneRefs.bikeSetting.cameraSwitchView;
+  if (bike->sceneRefs.racer) BikerMan = bike->sceneRefs.racer->transform();
   cameraShake = GetComponent<CameraShake>();
   Switch = Prefs::GetInt("camera_idx", 0);
   if (Switch < 0 || Switch >= ViewCount()) Switch = 0;
@@ -57,7 +57,7 @@ void BikeCamera::CameraSwitch() {
 void BikeCamera::OnChooseCameraSwitch() {
   const bool eye = Switch == 2;
   if (BikerMan) BikerMan->gameObject()->SetActive(!eye);
-  if (bikeScript && bikeScript->hands) bikeScript->hands->SetActive(eye);
+  if (bikeScript && bikeScript->sceneRefs.hands) bikeScript->sceneRefs.hands->SetActive(eye);
   if (Camera* cam = GetComponent<Camera>()) cam->fieldOfView = eye ? 50.0f : 40.0f;
 }
 

@@ -20,7 +20,7 @@ class CameraShake : public Component {
   float speedMultiplier = 30;
   float shakeAmount = 0.7f;
   Vector3 offset;
-  BikeControl* racer = nullptr;
+  Ref<BikeControl> racer;
   float currentSpeed = 0;
   bool isActive = true;
 
@@ -33,13 +33,13 @@ class CameraShake : public Component {
 
 class BikeCamera : public Component {
  public:
-  Transform* target = nullptr;
-  Transform* BikerMan = nullptr;
-  BikeControl* bikeScript = nullptr;
-  PlayerController* player = nullptr;
-  Rigidbody* body = nullptr;
-  CameraShake* cameraShake = nullptr;
-  std::vector<Transform*> cameraSwitchView;
+  Ref<Transform> target;
+  Ref<Transform> BikerMan;
+  Ref<BikeControl> bikeScript;
+  Ref<PlayerController> player;
+  Ref<Rigidbody> body;
+  Ref<CameraShake> cameraShake;
+  std::vector<Ref<Transform>> cameraSwitchView;
   int Switch = 0;
   float distance = 5;
   float height = 1, height1 = 2;
@@ -62,7 +62,7 @@ class BikeCamera : public Component {
 /// Keeps its object at a fixed distance behind the player's bike along the road.
 class CameraFollow : public Component {
  public:
-  Transform* target = nullptr;
+  Ref<Transform> target;
   float zOffset = -14;
   bool started = false;
 

@@ -103,16 +103,19 @@ void PlayerController::Update() {
 }
 
 void PlayerController::FixedUpdate() {
-  if (!bike || !RaceIsPlaying(race_.get())) return;
-  Transform* seat = bike->racerPos ? bike->racerPos : bike->transform();
+  BikeControl* b = bike.get();
+  if (!b || !RaceIsPlaying(race_.get())) return;
+  const BikeControl::SceneRefs& parts = b->sceneRefs;
+  Transform* seat = parts.racerPos ? parts.racerPos.get() : b->transform();
   const Vector3 origin = seat->position();
-  const Vector3 right = bike->transform()->right();
+  const Vector3 right = b->transform()->right();
   contactLeft = contactRight = false;
   CheckSide(origin, -right, contactLeft, nearMissCarIdLeft, Left);
   CheckSide(origin, right, contactRight, nearMissCarIdRight, Right);
-  if (bike->bikeParticles.blastL) bike->bikeParticles.blastL->gameObject()->SetActive(contactLeft);
-  if (bike->bikeParticles.blastR) bike->bikeParticles.blastR->gameObject()->SetActive(contactRight);
-  AudioSource* scrape = bike->bikeSounds ? bike->bikeSounds->contact : nullptr;
+  if (Transform* sparks = parts.bikeParticles.blastL.get()) sparks->gameObject()->SetActive(contactLeft);
+  if (Transform* sparks = parts.bikeParticles.blastR.get()) sparks->gameObject()->SetActive(contactRight);
+  const BikeSounds* sounds = parts.bikeSounds.get();
+  AudioSource* scrape = sounds ? sounds->contact.get() : nullptr;
   if (scrape) {
     if (contactLeft || contactRight) {
       if (!scrape->isPlaying()) scrape->Play();

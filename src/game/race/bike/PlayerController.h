@@ -30,11 +30,11 @@ class PlayerController : public Component {
   /// The high-speed mark of a bike of this top speed, km/h.
   static float HighSpeedOf(float maxSpeed);
 
-  BikeControl* bike = nullptr;
+  Ref<BikeControl> bike;
   std::shared_ptr<AudioClip> collisionSound;
   std::shared_ptr<AudioClip> deadSound;
-  AudioSource* collisionSource = nullptr;
-  AudioSource* deadSource = nullptr;
+  Ref<AudioSource> collisionSource;
+  Ref<AudioSource> deadSource;
   int maxDead = 1;
   float maxComboCd = 3.6f;
   float comboCd = -1;

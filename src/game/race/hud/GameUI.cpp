@@ -102,7 +102,7 @@ void GameUI::ShowBike() {
   if (!bike) return;
   SetText(speedText.get(), std::to_string(static_cast<int>(bike->speed)));
   if (Text* gear = GearText.get()) {
-    const bool automatic = bike->bikeSetting.automaticGear;
+    const bool automatic = bike->sceneRefs.bikeSetting.automaticGear;
     const GearDisplay g = GearFor(automatic, bike->NeutralGear, bike->currentGear, bike->speed);
     SetText(gear, g.text);
     if (gear->color() != g.color) gear->setColor(g.color);

@@ -39,7 +39,7 @@ class Rider : public BikeRig {
     GameObject* go = GameObject::Create(layer);
     go->setLayer(LayerMask::NameToLayer(layer));
     go->setTag(tag);
-    go->transform()->setPosition(rider()->bike->racerPos->position() + Vector3{x + (x < 0 ? -0.5f : 0.5f), 0, 0});
+    go->transform()->setPosition(rider()->bike->sceneRefs.racerPos->position() + Vector3{x + (x < 0 ? -0.5f : 0.5f), 0, 0});
     go->AddComponent<BoxCollider>()->setSize({1, 3, 3});
     if (id) go->AddComponent<HR_TrafficCar>()->carId = id;
     return go;
@@ -130,9 +130,9 @@ TEST_F(Rider, ContactLightsSparksAndScrapesWithoutScoringGuardRails) {
   Steps(1);
   EXPECT_TRUE(rider()->ContactLeft());
   EXPECT_FALSE(rider()->ContactRight());
-  EXPECT_TRUE(bike->bikeParticles.blastL->gameObject()->activeSelf());
-  EXPECT_FALSE(bike->bikeParticles.blastR->gameObject()->activeSelf());
-  EXPECT_TRUE(bike->bikeSounds->contact->isPlaying());
+  EXPECT_TRUE(bike->sceneRefs.bikeParticles.blastL->gameObject()->activeSelf());
+  EXPECT_FALSE(bike->sceneRefs.bikeParticles.blastR->gameObject()->activeSelf());
+  EXPECT_TRUE(bike->sceneRefs.bikeSounds->contact->isPlaying());
   EXPECT_TRUE(events.empty());
 
   // A slow pass inside contact distance touches but does not score.
