@@ -252,7 +252,8 @@ void GameManager::WriteAttemptResult(int star, int finishTime) {
 void GameManager::RestartEarly() {
   WriteAttemptResult(END_QUIT_EARLY, static_cast<int>(deltaTime * 1000));
   TryInterstitial(false, 10);
-  if (Scene* s = SceneManager::GetActiveScene()) SceneManager::LoadScene(s->name);
+  // A copy: outside a frame the load replaces the scene, and its name with it, at once.
+  if (const Scene* s = SceneManager::GetActiveScene()) SceneManager::LoadScene(std::string(s->name));
 }
 
 std::map<std::string, std::string> GameManager::GenStatistic() {

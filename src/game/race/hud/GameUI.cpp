@@ -47,6 +47,8 @@ void SlidePanel(ButtonSlideAnimation* panel, bool show, bool& shown) {
   panel->Show(show);
 }
 
+RaceContext* GameUI::race() const { return race_.get(); }
+
 void GameUI::Awake() {
   race_ = RaceContext::Of(this);
   if (RaceContext* race = race_.get()) SceneContext::Claim(race->hud, this);

@@ -45,6 +45,9 @@ class GameUI : public Component {
   Ref<ButtonSlideAnimation> wrongWayNode;
   Ref<Text> wrongWayTime;
 
+  /// The race this screen shows (null outside a race scene).
+  RaceContext* race() const;
+
   void Awake() override;
   void Start() override;
   void Update() override;
