@@ -149,7 +149,8 @@ void WirePanels(RaceHud& hud, RaceScreenBinder* binder) {
     service->ShowRewardedAd();
   };
   rs.addDoubleCoins = [race](int n) {
-    if (RaceRecords* records = race ? race->records.get() : nullptr) records->AddCoin(n, GameOverPanel::DOUBLE_COIN, "");
+    if (RaceRecords* records = race ? race->records.get() : nullptr)
+      records->AddCoin(n, GameOverPanel::DOUBLE_COIN, "");
   };
   rs.analytics = [race](const std::string& what, const std::string& place) {
     RaceAnalytics* a = race ? race->analytics.get() : nullptr;

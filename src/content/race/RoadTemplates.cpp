@@ -80,7 +80,9 @@ Prefab MountainCutOut(bool night) { return Segment("Mountain", 5, SegmentKind::M
 Prefab MountainCut(bool night) {
   // Most cuttings end after one stretch; some run on.
   return Segment("Mountain", 4, SegmentKind::MountainCut, night,
-                 [night] { return std::vector<Prefab>{MountainCut(night), MountainCutOut(night), MountainCutOut(night)}; },
+                 [night] {
+                   return std::vector<Prefab>{MountainCut(night), MountainCutOut(night), MountainCutOut(night)};
+                 },
                  true);
 }
 Prefab MountainCutIn(bool night) {

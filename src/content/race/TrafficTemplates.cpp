@@ -39,7 +39,8 @@ void BuildCar(GameObject& root, CarKind kind, WeatherMode weather) {
   AttachMesh(Child(root, "Body"), CarBodyMesh(kind), RaceMat::World);
   AttachMesh(Child(root, "HeadLampGlass"), CarHeadLampMesh(kind), RaceMat::Lamp, false);
   AttachMesh(Child(root, "TailLampGlass"), CarTailLampMesh(kind), RaceMat::TailLamp, false);
-  if (weather == WeatherMode::NIGHT) AttachMesh(Child(root, "HeadBeam", {0, 0, s.length / 2}), CarBeamMesh(), RaceMat::Beam, false);
+  if (weather == WeatherMode::NIGHT)
+    AttachMesh(Child(root, "HeadBeam", {0, 0, s.length / 2}), CarBeamMesh(), RaceMat::Beam, false);
 
   auto* car = root.AddComponent<HR_TrafficCar>();
   car->maximumSpeed = s.maximumSpeed;

@@ -160,7 +160,9 @@ void BikeControl::PlayGearSound() {
     if (AudioSource* gear = sounds->switchGear.get()) gear->Play();
 }
 
-float BikeControl::NextMotorRPM(float rpm, float wheelRpm, float ratio) { return BikeGearbox::NextMotorRPM(rpm, wheelRpm, ratio); }
+float BikeControl::NextMotorRPM(float rpm, float wheelRpm, float ratio) {
+  return BikeGearbox::NextMotorRPM(rpm, wheelRpm, ratio);
+}
 
 void BikeControl::FixedUpdate() { driving_.Step(Time::deltaTime()); }
 

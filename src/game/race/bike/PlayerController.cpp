@@ -63,7 +63,8 @@ void PlayerController::Start() {
   ApplyVolume();
   NotificationCenter::getInstance()->Register(NotificationCenter::SOUND_VOL,
                                               DelegateNoti::bind<&PlayerController::OnSoundVol>(this));
-  if (RaceContext* race = race_.get()) race->OnNearMiss.Add(this, [this](int score, int side) { HandleNearMiss(score, side); });
+  if (RaceContext* race = race_.get())
+    race->OnNearMiss.Add(this, [this](int score, int side) { HandleNearMiss(score, side); });
 }
 
 void PlayerController::OnDestroy() {

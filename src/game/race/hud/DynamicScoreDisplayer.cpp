@@ -42,7 +42,8 @@ void DynamicScoreDisplayer::Start() {
 }
 
 void DynamicScoreDisplayer::OnEnable() {
-  if (RaceContext* race = race_.get()) race->OnNearMiss.Add(this, [this](int score, int side) { OnNearMiss(score, side); });
+  if (RaceContext* race = race_.get())
+    race->OnNearMiss.Add(this, [this](int score, int side) { OnNearMiss(score, side); });
 }
 
 void DynamicScoreDisplayer::OnDisable() {
