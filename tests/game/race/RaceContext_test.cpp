@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "content/scenes/Scenes.h"
+#include "game/ads/AdController.h"
 #include "game/data/DBController.h"
 #include "game/race/GameManager.h"
 #include "game/race/RaceContext.h"
@@ -64,6 +65,24 @@ TEST_F(RaceContextTest, APartFindsTheContextOfItsOwnSceneOnly) {
   DestroyImmediate(gm->gameObject());
   EXPECT_FALSE(own->gameManager) << "the handle reads empty once its part is gone";
   (void)second;
+}
+
+TEST_F(RaceContextTest, TheGameServicesAnswerOnlyWhileTheirControllerRuns) {
+  RaceContext* race = MakeRaceContext();
+  UseGameServices(*race);
+  EXPECT_EQ(race->ads.get(), nullptr) << "no ad controller yet";
+  EXPECT_EQ(race->sounds.get(), nullptr);
+  EXPECT_EQ(race->dialogs.get(), nullptr);
+  EXPECT_NE(race->records.get(), nullptr) << "the stores are always there";
+  EXPECT_EQ(race->analytics.get(), nullptr);
+  auto* controller = GameObject::Create("AdController")->AddComponent<AdController>();
+  ASSERT_NE(race->ads.get(), nullptr) << "the controller came after the race was built";
+  EXPECT_EQ(race->ads->isRewardedAdLoaded(), controller->isRewardedAdLoaded());
+  DestroyImmediate(controller->gameObject());
+  EXPECT_EQ(race->ads.get(), nullptr) << "and the race goes on without it once it is gone";
+  FakeAds fake;
+  race->ads.Use(fake);
+  EXPECT_EQ(race->ads.get(), &fake) << "a test's fake serves whatever runs";
 }
 
 TEST_F(RaceContextTest, TwoRacesInSuccessionShareNothing) {
