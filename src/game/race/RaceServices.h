@@ -11,6 +11,7 @@
 namespace vq {
 
 class RaceContext;
+
 /// A rewarded ad as the ad controller hands it out. Handlers run on the main thread.
 class RewardedAdObject {
  public:
