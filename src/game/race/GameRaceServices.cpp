@@ -1,10 +1,12 @@
-// The race's records on the game's own stores: the attempt table and the player record.
+// The race's services on the game's own systems: the ad controller, the sound controller and the
+// dialog host while they run, the attempt table and the player record.
+#include "game/ads/AdController.h"
 #include "game/data/DataLevelsTry.h"
 #include "game/data/DataPlayer.h"
-#include "game/race/RaceLinks.h"
+#include "game/race/RaceContext.h"
+#include "game/race/RaceServices.h"
 #include "game/ui/SoundController.h"
 #include "game/ui/UIController.h"
-#include "platform/render/QualitySettings.h"
 
 namespace vq {
 namespace {
@@ -35,45 +37,39 @@ class StoreRecords : public RaceRecords {
   }
 };
 
+class ControllerAds : public RaceAdService {
+ public:
+  RewardedAdObject* getRewardedAd() override { return AdController::instance->getRewardedAd(); }
+  bool isRewardedAdLoaded() override { return AdController::instance->isRewardedAdLoaded(); }
+  bool ShowRewardedAd() override { return AdController::instance->ShowRewardedAd(); }
+  void RequestRewardedAd() override { AdController::instance->RequestRewardedAd(); }
+  int TryShowInterstitial(bool onlyCheck) override { return AdController::instance->TryShowInterstitial(onlyCheck); }
+  void ShowBanner() override { AdController::instance->ShowBanner(); }
+  void HideBanner() override { AdController::instance->HideBanner(); }
+};
+
 class ControllerSounds : public RaceSounds {
  public:
-  void PlayBgMusicWithName(const std::string& name) override {
-    if (SoundController* s = SoundController::instance) s->PlayBgMusicWithName(name);
-  }
-  void playButton() override {
-    if (SoundController* s = SoundController::instance) s->playButton();
-  }
-  void playGameOver() override {
-    if (SoundController* s = SoundController::instance) s->playGameOver();
-  }
+  void PlayBgMusicWithName(const std::string& name) override { SoundController::instance->PlayBgMusicWithName(name); }
+  void playButton() override { SoundController::instance->playButton(); }
+  void playGameOver() override { SoundController::instance->playGameOver(); }
 };
 
 class ControllerDialogs : public RaceDialogs {
  public:
   void ShowMessage(const std::string& text, float autoCloseSeconds) override {
-    if (UIController* ui = UIController::instance) ui->ShowMsgDialog(text, static_cast<int>(autoCloseSeconds));
+    UIController::instance->ShowMsgDialog(text, static_cast<int>(autoCloseSeconds));
   }
 };
 
 }  // namespace
 
-RaceSounds* RaceLinks::Sounds() {
-  static ControllerSounds controller;
-  if (sounds) return sounds;
-  return SoundController::instance ? &controller : nullptr;
-}
-
-RaceDialogs* RaceLinks::Dialogs() {
-  static ControllerDialogs controller;
-  if (dialogs) return dialogs;
-  return UIController::instance ? &controller : nullptr;
-}
-
-int RaceLinks::GetQualityLevel() { return qualityLevel ? qualityLevel() : QualitySettings::GetQualityLevel(); }
-
-RaceRecords* RaceLinks::Records() {
-  static StoreRecords stores;
-  return records ? records : &stores;
+void UseGameServices(RaceContext& ctx) {
+  // The controllers outlive the scene but may come and go (tests); each call asks whether one runs.
+  ctx.ads.Own(std::make_unique<ControllerAds>(), [] { return AdController::instance != nullptr; });
+  ctx.sounds.Own(std::make_unique<ControllerSounds>(), [] { return SoundController::instance != nullptr; });
+  ctx.dialogs.Own(std::make_unique<ControllerDialogs>(), [] { return UIController::instance != nullptr; });
+  ctx.records.Own(std::make_unique<StoreRecords>());
 }
 
 }  // namespace vq
