@@ -12,6 +12,7 @@
 #include "platform/core/Engine.h"
 #include "platform/input/InputService.h"
 #include "platform/services/Application.h"
+#include "platform/services/LocalNotifications.h"
 #include "platform/services/Log.h"
 #include "platform/services/Prefs.h"
 #include "platform/window/GameLoop.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
   Application::SetHeadless(opt.headless);
   Prefs::Open(dataDir);
   app::WriteRaceChoices(opt);
+  if (!opt.openedFromNotification.empty()) LocalNotifications::SetOpenedFromNotification(opt.openedFromNotification);
   if (!opt.backend.empty() && !RacingGameConfig::SetHomeUrl(opt.backend)) return 2;
   uint64_t seed = opt.seed ? *opt.seed
                            : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -73,6 +75,7 @@ int main(int argc, char** argv) {
   if (!loop.Open(lo)) return 3;
   engine.LoadScene(opt.scene);
   loop.Run();
+  engine.NotifyQuit();
   Prefs::Save();
   Log::info("Velquora stopped after {} frames", Time::frameCount());
   return 0;

@@ -6,6 +6,7 @@
 #include "content/scenes/Scenes.h"
 #include "content/hud/HudPreviewScene.h"
 #include "content/ads/AdScreen.h"
+#include "content/ui/FoundationControllers.h"
 #include "game/config/RacingGameConfig.h"
 #include "game/online/ProfileController.h"
 
@@ -30,6 +31,7 @@ void BuildBoot(Scene&) {
   GameObject::Create("RacingGameConfig")->AddComponent<RacingGameConfig>();
   GameObject::Create("ProfileController")->AddComponent<ProfileController>();
   CreateAdController();
+  EnsureFoundationControllers();
 }
 
 }  // namespace

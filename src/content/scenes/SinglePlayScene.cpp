@@ -9,6 +9,7 @@
 #include "content/scenes/Scenes.h"
 #include "content/ads/AdScreen.h"
 #include "game/config/RacingGameConfig.h"
+#include "content/ui/FoundationControllers.h"
 #include "game/online/ProfileController.h"
 #include "game/race/GameManager.h"
 #include "game/race/RaceContext.h"
@@ -107,6 +108,7 @@ void BuildSinglePlay(Scene&, SceneOptions options) {
   if (!RacingGameConfig::instance) GameObject::Create("RacingGameConfig")->AddComponent<RacingGameConfig>();
   GameObject::Create("LocalProfile")->AddComponent<LocalProfileLoad>();
   CreateAdController();
+  EnsureFoundationControllers();
 
   // The parts of this race find each other and the game's services through this.
   auto* race = GameObject::Create("RaceContext")->AddComponent<RaceContext>();

@@ -99,9 +99,9 @@ class RaceQuality {
   virtual void ApplySceneSettings() = 0;
 };
 
-/// Fills ctx with the game's own services: the ad controller, sound and dialog hosts while they run,
-/// the attempt table and player record, and the renderer's quality level. Analytics and the report
-/// uploader stay empty until their owners exist.
+/// Fills ctx with the game's own services: the ad controller, sound and dialog hosts and the analytics
+/// reporter while they run, the attempt table and player record, and the renderer's quality level. The
+/// report uploader stays empty until its owner exists.
 void UseGameServices(RaceContext& ctx);
 
 }  // namespace vq
