@@ -1,5 +1,6 @@
 #include "platform/services/Application.h"
 
+#include <SDL.h>
 #include <spawn.h>
 #include <sys/utsname.h>
 #include <sys/wait.h>
@@ -28,6 +29,7 @@ struct AppState {
   std::string deviceId;
   int width = 1280, height = 720;
   bool headless = false;
+  bool neverSleep = false;
 };
 AppState& state() {
   static AppState s;
@@ -106,7 +108,8 @@ void Application::SetScreenSize(int w, int h) {
 }
 
 bool Application::OpenURL(const std::string& url) {
-  bool web = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
+  bool web = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0 ||
+             (isAndroid() && url.rfind("market://", 0) == 0);
   if (!web || url.find_first_of(" \t\r\n") != std::string::npos) {
     Log::warn("Application.OpenURL: refused {}", url);
     return false;
@@ -124,6 +127,22 @@ bool Application::OpenURL(const std::string& url) {
   launchers().push_back(pid);
   return true;
 }
+
+bool Application::isAndroid() {
+#ifdef __ANDROID__
+  return true;
+#else
+  return false;
+#endif
+}
+
+void Application::SetSleepTimeoutNever() {
+  state().neverSleep = true;
+  // Without a video subsystem (headless) there is no screen saver to hold off.
+  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_DisableScreenSaver();
+}
+
+bool Application::sleepTimeoutNever() { return state().neverSleep; }
 
 void Application::Quit() {
   if (Engine* e = Engine::current()) e->RequestQuit();
