@@ -27,30 +27,70 @@ class Painter {
   /// Coverage from a signed distance (negative inside), a pixel wide edge.
   template <class F>
   void Fill(Color c, F&& sd) {
-    for (int y = 0; y < h_; ++y)
-      for (int x = 0; x < w_; ++x) {
+    FillBox(c, 0, 0, static_cast<float>(w_), static_cast<float>(h_), sd);
+  }
+  /// The same, looking only at pixels within the box (the shape must lie inside it).
+  template <class F>
+  void FillBox(Color c, float bx0, float by0, float bx1, float by1, F&& sd) {
+    const int x0 = std::max(0, static_cast<int>(bx0) - 1), x1 = std::min(w_, static_cast<int>(bx1) + 2);
+    const int y0 = std::max(0, static_cast<int>(by0) - 1), y1 = std::min(h_, static_cast<int>(by1) + 2);
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
         float d = sd(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
         float a = std::clamp(0.5f - d, 0.0f, 1.0f);
         if (a > 0) Blend(x, y, c, a);
       }
   }
   void Circle(float cx, float cy, float r, Color c) {
-    Fill(c, [&](float x, float y) { return std::hypot(x - cx, y - cy) - r; });
+    FillBox(c, cx - r, cy - r, cx + r, cy + r, [&](float x, float y) { return std::hypot(x - cx, y - cy) - r; });
   }
   void Ring(float cx, float cy, float r, float width, Color c) {
-    Fill(c, [&](float x, float y) { return std::abs(std::hypot(x - cx, y - cy) - r) - width * 0.5f; });
+    const float o = r + width;
+    FillBox(c, cx - o, cy - o, cx + o, cy + o,
+            [&](float x, float y) { return std::abs(std::hypot(x - cx, y - cy) - r) - width * 0.5f; });
   }
   void RoundRect(float x0, float y0, float x1, float y1, float r, Color c) {
-    Fill(c, [&](float x, float y) {
+    FillBox(c, x0, y0, x1, y1, [&](float x, float y) {
       float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2, hx = (x1 - x0) / 2 - r, hy = (y1 - y0) / 2 - r;
       float qx = std::abs(x - cx) - hx, qy = std::abs(y - cy) - hy;
       return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - r;
     });
   }
+  /// Clears a disc back to transparent (a hole through what was painted).
+  void Punch(float cx, float cy, float r) {
+    const int x0 = std::max(0, static_cast<int>(cx - r) - 1), x1 = std::min(w_, static_cast<int>(cx + r) + 2);
+    const int y0 = std::max(0, static_cast<int>(cy - r) - 1), y1 = std::min(h_, static_cast<int>(cy + r) + 2);
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const float d = std::hypot(static_cast<float>(x) + 0.5f - cx, static_cast<float>(y) + 0.5f - cy) - r;
+        const float cover = std::clamp(0.5f - d, 0.0f, 1.0f);
+        uint8_t* px = t_.pixel(ox_ + x, oy_ + y);
+        px[3] = static_cast<uint8_t>(std::lround(px[3] * (1.0f - cover)));
+      }
+  }
+  /// A band from y0 to y1 blending from `top` to `bottom` (hard edges: a backdrop).
+  void VerticalGradient(float y0, float y1, Color top, Color bottom) {
+    const int a = std::max(0, static_cast<int>(y0)), b = std::min(h_, static_cast<int>(std::ceil(y1)));
+    for (int y = a; y < b; ++y) {
+      const float t = y1 > y0 ? (static_cast<float>(y) + 0.5f - y0) / (y1 - y0) : 0;
+      const Color c = Color::Lerp(top, bottom, std::clamp(t, 0.0f, 1.0f));
+      for (int x = 0; x < w_; ++x) Blend(x, y, c, 1);
+    }
+  }
   /// Any simple polygon, 4x4 samples a pixel.
   void Polygon(const std::vector<P>& pts, Color c) {
-    for (int y = 0; y < h_; ++y)
-      for (int x = 0; x < w_; ++x) {
+    if (pts.empty()) return;
+    float minX = pts[0].x, maxX = pts[0].x, minY = pts[0].y, maxY = pts[0].y;
+    for (const P& q : pts) {
+      minX = std::min(minX, q.x);
+      maxX = std::max(maxX, q.x);
+      minY = std::min(minY, q.y);
+      maxY = std::max(maxY, q.y);
+    }
+    const int x0 = std::max(0, static_cast<int>(minX) - 1), x1 = std::min(w_, static_cast<int>(maxX) + 2);
+    const int y0 = std::max(0, static_cast<int>(minY) - 1), y1 = std::min(h_, static_cast<int>(maxY) + 2);
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
         int hits = 0;
         for (int sy = 0; sy < 4; ++sy)
           for (int sx = 0; sx < 4; ++sx)
@@ -67,7 +107,8 @@ class Painter {
     Polygon(pts, c);
   }
   void Line(float x0, float y0, float x1, float y1, float width, Color c) {
-    Fill(c, [&](float x, float y) {
+    const float h = width;
+    FillBox(c, std::min(x0, x1) - h, std::min(y0, y1) - h, std::max(x0, x1) + h, std::max(y0, y1) + h, [&](float x, float y) {
       float dx = x1 - x0, dy = y1 - y0, l2 = dx * dx + dy * dy;
       float t = l2 > 0 ? std::clamp(((x - x0) * dx + (y - y0) * dy) / l2, 0.0f, 1.0f) : 0;
       return std::hypot(x - (x0 + t * dx), y - (y0 + t * dy)) - width * 0.5f;

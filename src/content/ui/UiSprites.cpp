@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "content/ui/HomeSprites.h"
 #include "content/ui/SpritePainter.h"
 #include "platform/math/Color.h"
 #include "platform/services/Resources.h"
@@ -157,6 +158,7 @@ void RegisterUiSprites() {
   for (int i = 1; i <= UI_ITEM_COUNT; ++i)
     a.Add("UI/Items/" + std::to_string(i), 112, [i](Painter& p, float s) { ItemIcon(p, s, i); });
   a.tex->MarkChanged();
+  RegisterHomeSprites();
 }
 
 std::shared_ptr<Sprite> UiSprite(const std::string& path) {

@@ -41,7 +41,8 @@ void ChoiceItem::ShowLock(int levelLimit, const std::string& badgePrefix) {
   SetActive(lockNode, locked);
   if (Text* t = lockLevelTxt.get()) t->setText(badgePrefix + std::to_string(levelLimit));
   const float s = selected ? SELECTED_SCALE : 1.0f;
-  transform()->setLocalScale({s, s, s});
+  Transform* t = body ? body.get() : transform();
+  t->setLocalScale({s, s, s});
 }
 
 void ChoiceItem::PlayLockAnimation() {

@@ -22,6 +22,8 @@ class ChoiceItem : public Component {
   // Set in the scene.
   Ref<GameObject> lockNode;
   Ref<Text> lockLevelTxt;
+  /// What grows when selected: this object unless set (a direction item's card sits in its row).
+  Ref<Transform> body;
 
   bool locked = false;
   bool selected = false;

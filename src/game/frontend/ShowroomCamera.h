@@ -14,11 +14,11 @@ class ShowroomCamera : public Component {
 
   // Set in the scene.
   Ref<Transform> target;
-  float distance = 7.5f;
+  float distance = 10.5f;
   float yaw = 215.0f;
-  float pitch = 12.0f;
+  float pitch = 11.0f;
   /// Added to the target's position: the point the camera looks at.
-  Vector3 lookOffset{0, 0.9f, 0};
+  Vector3 lookOffset{0, 1.1f, 0};
 
   bool isEditing = false;
   void SetEditing(bool editing) { isEditing = editing; }
