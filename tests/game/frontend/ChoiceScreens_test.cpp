@@ -62,6 +62,7 @@ class ChoiceTest : public FrontendTest {
   }
 
   void BuildModeScreen() {
+    Engine::BuildScope scope;  // wired before anything wakes, as the scene builder does
     GameObject* screen = UiChild("ModeSelect", ctxObject);
     modeSelect = screen->AddComponent<SingleModeSelect>();
     GameObject* view = UiChild("ScrollView", screen);
@@ -89,6 +90,7 @@ class ChoiceTest : public FrontendTest {
   }
 
   void BuildSceneScreen() {
+    Engine::BuildScope scope;
     GameObject* screen = UiChild("SceneSelect", ctxObject);
     sceneSelect = screen->AddComponent<SingleSceneSelect>();
     GameObject* view = UiChild("ScrollView", screen);

@@ -27,6 +27,7 @@ class MainMenuTest : public FrontendTest {
     void Close(GenericDictionary*) { ++closed; }
   };
   MainMenu* MakeMenu() {
+    Engine::BuildScope scope;
     menu = ctxObject->AddComponent<MainMenu>();
     for (auto [field, name] : std::initializer_list<std::pair<Ref<GameObject>*, const char*>>{
              {&menu->garageBtn, "GarageBtn"}, {&menu->endEditBtn, "EndEditBtn"}, {&menu->carsNode, "CarsNode"},
