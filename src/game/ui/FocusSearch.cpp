@@ -24,8 +24,9 @@ std::optional<size_t> FocusSearch::Next(Vector2 from, NavDirection d, const std:
     const float along = v.x * step.x + v.y * step.y;
     if (along < 1.0f) continue;  // behind, beside, or the control itself
     const float across = std::abs(v.x * step.y - v.y * step.x);
-    // Sideways distance counts double, so the control straight ahead wins over a nearer diagonal one.
-    const float score = along + 2.0f * across;
+    // Sideways distance counts four times, so the control straight ahead wins over a nearer one that
+    // lies off to a side.
+    const float score = along + 4.0f * across;
     if (score < bestScore) {
       bestScore = score;
       best = i;
