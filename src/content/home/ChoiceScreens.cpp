@@ -196,7 +196,7 @@ SingleModeSelect* ModeScreen(Transform* parent, ChoiceScreens& out) {
   for (WayDireMode w : ALL_WAY_DIRE_MODES) {
     Tile t = IconTile(traffic->transform(), "Way_" + EnumName(w), "UI/Way/" + EnumName(w), WayLabel(w), {x, -44}, {220, 140});
     x += 240;
-    auto* item = CreateUIObject("Way_" + EnumName(w), holders->transform())->AddComponent<WayItem>();
+    auto* item = CreateUIObject("WayItem_" + EnumName(w), holders->transform())->AddComponent<WayItem>();
     item->wayMode = w;
     item->root = traffic;
     item->icon = t.icon;
