@@ -97,6 +97,9 @@ SettingsPanelParts BuildSettingsPanel(Transform* parent) {
   Place(effect->gameObject(), {0, 1}, {560, -348}, {420, 56}, {0, 1});
   Toggle* shake = MakeToggle(p, "ShakeToggle", "Camera shake", false);
   Place(shake->gameObject(), {0, 1}, {560, -428}, {420, 56}, {0, 1});
+  // A tap on the words flips the switch too.
+  for (Toggle* t : {effect, shake})
+    if (Transform* label = t->transform()->Find("Label")) label->gameObject()->GetComponent<Text>()->raycastTarget = true;
 
   GameObject* root = sheet.root;
   auto* menu = root->AddComponent<SettingsMenu>();

@@ -81,10 +81,11 @@ Routine MainMenu::InitRecommendGraphic() {
       break;
     }
   }
-  // The measured level becomes the player's setting unless they chose one meanwhile, so it is still in
-  // force after the next start.
+  // The measured level becomes the setting, so it is still in force after the next start; a level the
+  // player chose stays theirs and is put back in force.
   HomeServices& s = ServicesOf(ctx_);
   if (!Prefs::HasKey(Settings::GRAPHIC_QUALITY_KEY)) s.StoreQualityLevel(s.engineQualityLevel());
+  else s.StoreQualityLevel(Prefs::GetInt(Settings::GRAPHIC_QUALITY_KEY, 3));
   Log::info("MainMenu.InitRecommendGraphic recommends {}", s.qualityRecommend());
   graphicTestDone_ = true;
 }

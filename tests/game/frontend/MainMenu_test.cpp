@@ -219,7 +219,8 @@ TEST_F(MainMenuTest, ThePlayersOwnQualityChoiceIsNotReplacedByTheTest) {
   MakeMenu();
   Frames(60 * 4, 1.0f / 60);
   EXPECT_EQ(fake->recommend, 3);
-  EXPECT_TRUE(fake->storedLevels.empty());
+  EXPECT_EQ(fake->storedLevels, std::vector<int>{5}) << "the player's level is back in force";
+  EXPECT_EQ(fake->engineLevel, 5);
 }
 
 TEST_F(MainMenuTest, PanelsOpenAloneExceptProfileAndDailyRewardsWhichOpenOverTheOthers) {
