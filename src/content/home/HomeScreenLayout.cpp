@@ -118,7 +118,7 @@ void BottomButtons(Transform* root, HomeScreen& s) {
 /// The bike list and the upgrade rows of the garage's editing view.
 void EditingNodes(Transform* root, HomeScreen& s) {
   Image* cars = MakePanel(root, "CarsNode", kPanel);
-  Place(cars->gameObject(), {0.5f, 0}, {0, 150}, {780, 150}, {0.5f, 0});
+  Place(cars->gameObject(), {0, 0}, {310, 146}, {540, 150}, {0, 0});
   Heading(cars->transform(), "Title", "BIKES", 26, {0, 1}, {20, -22}, {300, 34});
   s.carsNode = cars->gameObject();
   Image* ups = MakePanel(root, "UpgradesNode", kPanel);

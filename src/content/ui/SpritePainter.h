@@ -77,9 +77,10 @@ class Painter {
       for (int x = 0; x < w_; ++x) Blend(x, y, c, 1);
     }
   }
-  /// Any simple polygon, 4x4 samples a pixel.
+  /// Any simple polygon, 4x4 samples a pixel (even-odd rule). Each sample row finds where the edges
+  /// cross it once, so the cost grows with the rows, not with samples times edges.
   void Polygon(const std::vector<P>& pts, Color c) {
-    if (pts.empty()) return;
+    if (pts.size() < 3) return;
     float minX = pts[0].x, maxX = pts[0].x, minY = pts[0].y, maxY = pts[0].y;
     for (const P& q : pts) {
       minX = std::min(minX, q.x);
@@ -89,14 +90,31 @@ class Painter {
     }
     const int x0 = std::max(0, static_cast<int>(minX) - 1), x1 = std::min(w_, static_cast<int>(maxX) + 2);
     const int y0 = std::max(0, static_cast<int>(minY) - 1), y1 = std::min(h_, static_cast<int>(maxY) + 2);
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x) {
-        int hits = 0;
-        for (int sy = 0; sy < 4; ++sy)
-          for (int sx = 0; sx < 4; ++sx)
-            if (Inside(pts, static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / 4, static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / 4)) ++hits;
-        if (hits) Blend(x, y, c, static_cast<float>(hits) / 16.0f);
+    if (x0 >= x1 || y0 >= y1) return;
+    std::vector<int> hits(static_cast<size_t>(x1 - x0));
+    std::vector<float> xs;
+    for (int y = y0; y < y1; ++y) {
+      std::fill(hits.begin(), hits.end(), 0);
+      for (int sy = 0; sy < 4; ++sy) {
+        const float py = static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / 4;
+        xs.clear();
+        for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++)
+          if ((pts[i].y > py) != (pts[j].y > py))
+            xs.push_back((pts[j].x - pts[i].x) * (py - pts[i].y) / (pts[j].y - pts[i].y) + pts[i].x);
+        if (xs.empty()) continue;
+        std::sort(xs.begin(), xs.end());
+        // A sample is inside when an odd number of crossings lie to its right.
+        size_t passed = 0;
+        for (int x = x0; x < x1; ++x)
+          for (int sx = 0; sx < 4; ++sx) {
+            const float px = static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / 4;
+            while (passed < xs.size() && xs[passed] <= px) ++passed;
+            if ((xs.size() - passed) % 2 == 1) ++hits[static_cast<size_t>(x - x0)];
+          }
       }
+      for (int x = x0; x < x1; ++x)
+        if (int n = hits[static_cast<size_t>(x - x0)]) Blend(x, y, c, static_cast<float>(n) / 16.0f);
+    }
   }
   void Star(float cx, float cy, float r, int points, float inner, Color c, float rot = -kSpritePi / 2) {
     std::vector<P> pts;
@@ -130,15 +148,16 @@ class Painter {
   }
 
  private:
-  static bool Inside(const std::vector<P>& p, float x, float y) {
-    bool in = false;
-    for (size_t i = 0, j = p.size() - 1; i < p.size(); j = i++)
-      if ((p[i].y > y) != (p[j].y > y) && x < (p[j].x - p[i].x) * (y - p[i].y) / (p[j].y - p[i].y) + p[i].x) in = !in;
-    return in;
-  }
   void Blend(int x, int y, Color c, float a) {
     uint8_t* px = t_.pixel(ox_ + x, oy_ + y);
     float sa = c.a * a, da = px[3] / 255.0f;
+    if (sa >= 1.0f) {  // opaque: the colour replaces what was there
+      px[0] = static_cast<uint8_t>(std::lround(std::clamp(c.r, 0.0f, 1.0f) * 255));
+      px[1] = static_cast<uint8_t>(std::lround(std::clamp(c.g, 0.0f, 1.0f) * 255));
+      px[2] = static_cast<uint8_t>(std::lround(std::clamp(c.b, 0.0f, 1.0f) * 255));
+      px[3] = 255;
+      return;
+    }
     float oa = sa + da * (1 - sa);
     auto mix = [&](float s, uint8_t d) {
       return oa > 0 ? static_cast<uint8_t>(std::lround((s * sa + d / 255.0f * da * (1 - sa)) / oa * 255)) : uint8_t{0};
