@@ -59,7 +59,8 @@ void MainMenu::Update() {
 }
 
 Routine MainMenu::InitRecommendGraphic() {
-  if (ServicesOf(ctx_).qualityRecommend() >= 0) {
+  if (const int before = ServicesOf(ctx_).qualityRecommend(); before >= 0) {
+    Log::info("MainMenu.InitRecommendGraphic measured before: {}", before);
     graphicTestDone_ = true;
     co_return;
   }
