@@ -15,7 +15,7 @@
 #include "platform/core/Scene.h"
 #include "platform/ui/UiSystem.h"
 #include "support/PointerTaps.h"
-#include "support/TestSupport.h"
+#include "support/GameScenesTest.h"
 
 namespace vq {
 namespace {
@@ -23,28 +23,8 @@ namespace {
 using test::Named;
 using test::Tap;
 
-class HomeToRaceTest : public test::EngineTest {
+class HomeToRaceTest : public test::GameScenesTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    DBController::Shutdown();
-    content::StandInRider::replaceBike = true;  // a steady rider: this is about the screens
-    UiSystem::Get().SetScreenSize(1280, 720);
-    content::RegisterScenes(*engine);
-  }
-  void TearDown() override {
-    content::StandInRider::replaceBike = false;
-    engine.reset();
-    DBController::Shutdown();
-    EngineTest::TearDown();
-  }
-  std::string SceneName() const { return SceneManager::GetActiveScene()->name; }
-  /// Runs frames until the scene of that name runs (at most the given seconds).
-  bool RunUntilScene(const std::string& name, float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60) && SceneName() != name; ++i) Frames(1);
-    Frames(2);
-    return SceneName() == name;
-  }
   template <class Item>
   bool Selected(const std::string& name) {
     GameObject* go = Named(name);

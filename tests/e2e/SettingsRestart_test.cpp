@@ -21,7 +21,7 @@
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiSystem.h"
 #include "support/PointerTaps.h"
-#include "support/TestSupport.h"
+#include "support/GameScenesTest.h"
 
 namespace vq {
 namespace {
@@ -29,26 +29,17 @@ namespace {
 using test::Named;
 using test::Tap;
 
-class SettingsRestartTest : public test::EngineTest {
+class SettingsRestartTest : public test::GameScenesTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    DBController::Shutdown();
-    content::StandInRider::replaceBike = true;
+    GameScenesTest::SetUp();
     StartGame();
-  }
-  void TearDown() override {
-    content::StandInRider::replaceBike = false;
-    engine.reset();
-    DBController::Shutdown();
-    EngineTest::TearDown();
   }
   void StartGame() {
     UiSystem::Get().SetScreenSize(1280, 720);
     content::RegisterScenes(*engine);
     engine->LoadScene(content::BOOT_SCENE);
-    for (int i = 0; i < 120 && SceneName() != "Garage"; ++i) Frames(1);
-    Frames(2);
+    RunUntilScene("Garage", 2);
   }
   /// What a quit and a new start do to the process's state: everything goes, only the files stay.
   void Restart() {
@@ -60,7 +51,6 @@ class SettingsRestartTest : public test::EngineTest {
     Prefs::Open(dir->path());
     StartGame();
   }
-  std::string SceneName() const { return SceneManager::GetActiveScene()->name; }
   /// Taps a slider at a share of its width.
   void TapSlider(const std::string& name, float share) {
     GameObject* go = Named(name);

@@ -21,27 +21,13 @@
 #include "platform/input/InputScript.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiSystem.h"
-#include "support/TestSupport.h"
+#include "support/GameScenesTest.h"
 
 namespace vq {
 namespace {
 
-class HomeSceneTest : public test::EngineTest {
+class HomeSceneTest : public test::GameScenesTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    DBController::Shutdown();
-    content::StandInRider::replaceBike = true;
-    UiSystem::Get().SetScreenSize(1280, 720);
-    content::RegisterScenes(*engine);
-  }
-  void TearDown() override {
-    content::StandInRider::replaceBike = false;
-    engine.reset();
-    DBController::Shutdown();
-    EngineTest::TearDown();
-  }
-  std::string SceneName() const { return SceneManager::GetActiveScene()->name; }
   void Load(const std::string& name) {
     engine->LoadScene(name);
     Frames(3);
