@@ -15,20 +15,17 @@
 #include <string>
 #include <thread>
 
-#include <epoxy/gl.h>
-
 #include "content/audio/GameClips.h"
 #include "content/bike/BikeTemplates.h"
 #include "content/scenes/Scenes.h"
 #include "game/ui/SettingController.h"
 #include "platform/core/Engine.h"
 #include "platform/render/QualitySettings.h"
-#include "platform/render/RenderBackend.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/services/Application.h"
 #include "platform/services/Log.h"
 #include "platform/services/Prefs.h"
-#include "platform/window/Window.h"
+#include "platform/window/GameLoop.h"
 
 namespace {
 
@@ -122,32 +119,28 @@ void HomeFrame(benchmark::State& state) {
   Application::SetPersistentDataPath(dir.string());
   Application::SetHeadless(false);
   Prefs::Open(dir.string());
-  WindowOptions o;
+  LoopOptions o;
   o.width = 1280;
   o.height = 720;
   o.vsync = false;
-  o.resizable = false;
-  Window& window = engine.service<Window>();
-  std::string why;
+  GameLoop display(engine);
   bool open = false;
   for (int attempt = 0; attempt < 5 && !open; ++attempt) {
-    open = window.Open(o, &why);
+    open = display.Open(o);
     if (!open) std::this_thread::sleep_for(std::chrono::milliseconds(500));
   }
   if (!open) {
-    state.SkipWithError(("no GL context: " + why).c_str());
+    state.SkipWithError("no GL context (see the log line above)");
     return;
   }
   RenderSystem& rs = engine.service<RenderSystem>();
-  rs.UseBackend(CreateGLRenderBackend(false));
-  rs.SetViewportSize(window.width(), window.height());
   content::RegisterGameClips();
   content::RegisterBikeTemplates();
   content::RegisterScenes(engine);
   engine.LoadScene(content::HOME_SCENE);
   for (int i = 0; i < 10; ++i) {
     engine.Step(1.0f / 60.0f);
-    window.SwapBuffers();
+    display.Present();
   }
   // The level under test, with the home scene's light count (the first start's graphics test, which
   // would try its own levels, waits longer than the frames measured here).
@@ -156,14 +149,14 @@ void HomeFrame(benchmark::State& state) {
     if (GameObject* canvas = GameObject::Find("HomeCanvas")) canvas->SetActive(false);
   for (int i = 0; i < 5; ++i) {
     engine.Step(1.0f / 60.0f);
-    window.SwapBuffers();
+    display.Present();
   }
   double triangles = 0;
   const double cpuStart = ProcessCpuSeconds();
   for (auto _ : state) {
     engine.Step(1.0f / 60.0f);
-    window.SwapBuffers();
-    glFinish();
+    display.Present();
+    rs.Finish();
     triangles += rs.lastFrame().triangles;
   }
   const double n = static_cast<double>(state.iterations());
@@ -171,8 +164,7 @@ void HomeFrame(benchmark::State& state) {
   state.counters["fps"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
   state.counters["triangles"] = triangles / n;
   state.counters["level"] = static_cast<double>(QualitySettings::GetQualityLevel());
-  rs.UseBackend(nullptr);
-  window.Close();
+  display.Close();
   fs::remove_all(dir);
 }
 // Arguments: quality level, and 1 with the home screen over the showroom (0: the showroom alone).

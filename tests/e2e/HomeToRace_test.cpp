@@ -3,17 +3,14 @@
 // where the same choices are still chosen.
 #include <gtest/gtest.h>
 
-#include "content/race/RaceLook.h"
-#include "content/race/StandInRider.h"
 #include "content/scenes/Scenes.h"
-#include "game/data/DBController.h"
 #include "game/data/DataLevelsTry.h"
 #include "game/data/DataPlayer.h"
 #include "game/frontend/ChoiceItem.h"
 #include "game/race/GameManager.h"
+#include "game/race/RaceContext.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
-#include "platform/ui/UiSystem.h"
 #include "support/PointerTaps.h"
 #include "support/GameScenesTest.h"
 
@@ -60,11 +57,14 @@ TEST_F(HomeToRaceTest, TapsChooseDistanceTwoWayDesertAtNightRaceWithThemAndComeH
   ASSERT_TRUE(RunUntilScene("SinglePlay", 2));
 
   Frames(60 * 3);
-  GameManager* gm = GameManager::instance;
+  RaceContext* race = RaceContext::OfActiveScene();
+  GameManager* gm = race ? race->gameManager.get() : nullptr;
   ASSERT_NE(gm, nullptr);
   ASSERT_TRUE(gm->IsPlaying());
-  EXPECT_EQ(content::RaceLookNow().scenery, PlaySceneType::Desert);
-  EXPECT_EQ(content::RaceLookNow().weather, WeatherMode::NIGHT);
+  EXPECT_EQ(gm->Mode(), SinglePlayMode::DISTANCE);
+  EXPECT_EQ(gm->wayDireMode, WayDireMode::TWO);
+  EXPECT_EQ(gm->sceneType, PlaySceneType::Desert);
+  EXPECT_EQ(gm->weatherMode, WeatherMode::NIGHT);
   ASSERT_TRUE(Tap("PauseButton"));
   Frames(2);
   ASSERT_TRUE(Tap("Exit"));

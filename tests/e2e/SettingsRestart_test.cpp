@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "content/race/StandInRider.h"
 #include "content/scenes/Scenes.h"
 #include "game/data/DBController.h"
 #include "game/data/DataPlayer.h"
@@ -33,11 +32,11 @@ class SettingsRestartTest : public test::GameScenesTest {
  protected:
   void SetUp() override {
     GameScenesTest::SetUp();
-    StartGame();
+    engine->LoadScene(content::BOOT_SCENE);
+    RunUntilScene("Garage", 2);
   }
   void StartGame() {
-    UiSystem::Get().SetScreenSize(1280, 720);
-    content::RegisterScenes(*engine);
+    RegisterGameScenes();
     engine->LoadScene(content::BOOT_SCENE);
     RunUntilScene("Garage", 2);
   }

@@ -1,6 +1,5 @@
 #include "support/GameScenesTest.h"
 
-#include "content/race/StandInRider.h"
 #include "content/scenes/Scenes.h"
 #include "game/data/DBController.h"
 #include "platform/core/Scene.h"
@@ -11,13 +10,15 @@ namespace vq::test {
 void GameScenesTest::SetUp() {
   EngineTest::SetUp();
   DBController::Shutdown();
-  content::StandInRider::replaceBike = true;
+  RegisterGameScenes();
+}
+
+void GameScenesTest::RegisterGameScenes() {
   UiSystem::Get().SetScreenSize(1280, 720);
-  content::RegisterScenes(*engine);
+  content::RegisterScenes(*engine, {.standInRider = true});
 }
 
 void GameScenesTest::TearDown() {
-  content::StandInRider::replaceBike = false;
   engine.reset();
   DBController::Shutdown();
   EngineTest::TearDown();

@@ -11,6 +11,8 @@ class GameScenesTest : public EngineTest {
  protected:
   void SetUp() override;
   void TearDown() override;
+  /// The game's scenes on the current engine (a test that makes a new engine calls it again).
+  void RegisterGameScenes();
   static std::string SceneName();
   /// Runs frames until the scene of that name runs (at most the given seconds), then two more.
   bool RunUntilScene(const std::string& name, float seconds);

@@ -101,6 +101,7 @@ MainMenu* BuildHome() {
 
   GameObject* root = GameObject::Create("Home");
   auto* ctx = root->AddComponent<HomeContext>();
+  UseGameServices(*ctx);
   Showroom room = BuildShowroom();
   HomeScreen screen = BuildHomeScreen();
   room.spawnPoint->gameObject()->AddComponent<ShowroomBike>()->nameLabel = screen.bikeName;

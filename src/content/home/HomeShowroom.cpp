@@ -132,7 +132,7 @@ GameObject* ShowDisplayBike(Transform* spawnPoint, int bikeId) {
   if (auto* control = bike->GetComponent<BikeControl>()) {
     control->InitBikeId(bikeId);
     control->setEnabled(false);
-    if (control->hands) control->hands->SetActive(false);
+    if (GameObject* hands = control->sceneRefs.hands.get()) hands->SetActive(false);
   }
   // On show: nothing falls, drives or sounds.
   if (auto* rb = bike->GetComponent<Rigidbody>()) rb->setIsKinematic(true);

@@ -24,7 +24,7 @@ int StoredMode() { return Prefs::GetInt(RacingGameConfig::PREF_SINGLE_PLAY_MODE,
 int StoredScene() { return Prefs::GetInt(RacingGameConfig::PREF_SINGLE_PLAY_SCENE, Code(PlaySceneType::Forest)); }
 
 bool ModeLocked(SinglePlayMode mode, WayDireMode way, int level) {
-  return LocksConfig::Instance().isLocked(mode, way, level);
+  return LocksConfig::getInstance().isLocked(mode, way, level);
 }
 
 }  // namespace
@@ -33,8 +33,13 @@ bool ModeLocked(SinglePlayMode mode, WayDireMode way, int level) {
 
 void ChoiceItem::Awake() { ctx_ = HomeContext::Of(this); }
 
-HomeServices& ChoiceItem::services() const { return ServicesOf(ctx_); }
-int ChoiceItem::playerLevel() const { return services().playerLevel(); }
+void ChoiceItem::PlayButton() const {
+  if (HomeContext* c = ctx_.get()) c->PlayButton();
+}
+int ChoiceItem::playerLevel() const {
+  HomeContext* c = ctx_.get();
+  return c ? c->PlayerLevel() : 1;
+}
 
 void ChoiceItem::ShowLock(int levelLimit, const std::string& badgePrefix) {
   locked = playerLevel() < levelLimit;
@@ -62,7 +67,7 @@ void ChoiceItem::Send(const char* eventName, const char* key, int value) {
 // ---- mode --------------------------------------------------------------------------------------
 
 void SelectSingleModeItem::Refresh() {
-  ShowLock(LocksConfig::Instance().getLevelLimit(singleMode, WayDireMode::ONE), "Lv.");
+  ShowLock(LocksConfig::getInstance().getLevelLimit(singleMode, WayDireMode::ONE), "Lv.");
   if (Graphic* f = footer.get()) f->setEnabled(selected);
 }
 
@@ -80,7 +85,7 @@ void SelectSingleModeItem::OnClick() {
     if (way == WayDireMode::REVERSE && !ModeLocked(singleMode, WayDireMode::TWO, level)) fallback = WayDireMode::TWO;
     Send(NC::SINGLE_WAY_SELECT, "mode", Code(fallback));
   }
-  services().playButton();
+  PlayButton();
 }
 
 void SelectSingleModeItem::OnEnable() {
@@ -100,7 +105,7 @@ void SelectSingleModeItem::OnModeSelect(GenericDictionary* bag) {
 // ---- direction ---------------------------------------------------------------------------------
 
 void WayItem::Refresh() {
-  ShowLock(LocksConfig::Instance().getLevelLimit(static_cast<SinglePlayMode>(StoredMode()), wayMode), "");
+  ShowLock(LocksConfig::getInstance().getLevelLimit(static_cast<SinglePlayMode>(StoredMode()), wayMode), "");
   SetActive(selectedMark, selected);
   if (Graphic* g = icon.get()) g->setColor(selected ? Color::white() : Color(0.5f, 0.5f, 0.5f));
 }
@@ -111,7 +116,7 @@ void WayItem::OnClick() {
     return;
   }
   Send(NC::SINGLE_WAY_SELECT, "mode", Code(wayMode));
-  services().playButton();
+  PlayButton();
 }
 
 void WayItem::OnEnable() {
@@ -140,7 +145,7 @@ void WayItem::OnModeSelect(GenericDictionary* bag) {
 // ---- scenery -----------------------------------------------------------------------------------
 
 void SingleSceneSelectItem::Refresh() {
-  ShowLock(LocksConfig::Instance().getLevelLimit(singleScene, WeatherMode::NOON), "Lv.");
+  ShowLock(LocksConfig::getInstance().getLevelLimit(singleScene, WeatherMode::NOON), "Lv.");
   if (Graphic* f = footer.get()) f->setEnabled(selected);
 }
 
@@ -153,15 +158,15 @@ void SingleSceneSelectItem::OnClick() {
   const int last = Prefs::GetInt(RacingGameConfig::PREF_LAST_SELECT_WEATHER, Code(WeatherMode::NOON));
   const int own = Prefs::GetInt(RacingGameConfig::PREF_SINGLE_PLAY_WEATHER_ + EnumName(singleScene), Code(WeatherMode::NOON));
   int next = own;
-  if (!LocksConfig::Instance().isLocked(singleScene, static_cast<WeatherMode>(last), playerLevel())) {
+  if (!LocksConfig::getInstance().isLocked(singleScene, static_cast<WeatherMode>(last), playerLevel())) {
     if (last == own) {
-      services().playButton();
+      PlayButton();
       return;
     }
     next = last;  // the weather picked last carries over where it is open
   }
   Send(NC::SINGLE_WEATHER_SELECT, "mode", next);
-  services().playButton();
+  PlayButton();
 }
 
 void SingleSceneSelectItem::OnEnable() {
@@ -181,7 +186,7 @@ void SingleSceneSelectItem::OnSceneSelect(GenericDictionary* bag) {
 // ---- weather -----------------------------------------------------------------------------------
 
 void WeatherItem::Refresh() {
-  ShowLock(LocksConfig::Instance().getLevelLimit(static_cast<PlaySceneType>(StoredScene()), weatherMode), "");
+  ShowLock(LocksConfig::getInstance().getLevelLimit(static_cast<PlaySceneType>(StoredScene()), weatherMode), "");
   SetActive(selectedMark, selected);
 }
 
@@ -191,7 +196,7 @@ void WeatherItem::OnClick() {
     return;
   }
   Send(NC::SINGLE_WEATHER_SELECT, "mode", Code(weatherMode));
-  services().playButton();
+  PlayButton();
 }
 
 void WeatherItem::OnEnable() {

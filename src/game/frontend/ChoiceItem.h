@@ -12,7 +12,6 @@ namespace vq {
 class Text;
 class Graphic;
 class HomeContext;
-class HomeServices;
 class GenericDictionary;
 
 class ChoiceItem : public Component {
@@ -35,7 +34,7 @@ class ChoiceItem : public Component {
   void ShowLock(int levelLimit, const std::string& badgePrefix);
   /// The badge's "play" animation (a tap on a locked item).
   void PlayLockAnimation();
-  HomeServices& services() const;
+  void PlayButton() const;
   int playerLevel() const;
   /// The "mode" or "scene" member of an event's bag (0 when absent).
   static int BagInt(GenericDictionary* bag, const char* key);

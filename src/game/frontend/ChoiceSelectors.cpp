@@ -140,7 +140,9 @@ void SingleSceneSelect::StartLevel() {
   if (load_ && !load_->isDone) return;  // one load at a time, however often the button is pressed
   if (GameObject* l = loading.get()) l->SetActive(true);
   if (Slider* bar = LoadingBar.get()) bar->SetValueWithoutNotify(0);
-  load_ = ServicesOf(ctx_).LoadSceneAsync(RACE_SCENE);
+  HomePlatform* platform = ServiceOf(ctx_, &HomeContext::platform);
+  if (!platform) return;
+  load_ = platform->LoadSceneAsync(RACE_SCENE);
   load_->allowSceneActivation = true;
 }
 

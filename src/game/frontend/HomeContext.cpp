@@ -1,26 +1,24 @@
 #include "game/frontend/HomeContext.h"
 
-#include "platform/core/Engine.h"
+#include "platform/services/Log.h"
 
 namespace vq {
 
-HomeContext* HomeContext::Of(const GameObject* go) {
-  if (!go) return nullptr;
-  if (auto* here = go->GetComponentInParent<HomeContext>()) return here;
-  for (HomeContext* c : FindObjectsOfType<HomeContext>(true))
-    if (c->gameObject()->scene() == go->scene()) return c;
-  return nullptr;
+int HomeContext::PlayerLevel() const {
+  const HomePlayer* p = player.get();
+  return p ? p->playerLevel() : 1;
 }
 
-HomeServices& HomeContext::services() {
-  if (!services_) services_ = std::make_unique<LiveHomeServices>();
-  return *services_;
+void HomeContext::PlayButton() const {
+  if (HomeSounds* s = sounds.get()) s->playButton();
 }
 
-HomeServices& ServicesOf(const Ref<HomeContext>& ctx) {
-  static HomeServices none;
-  HomeContext* c = ctx.get();
-  return c ? c->services() : none;
+void HomeContext::UpdateRemind(const std::string& name) const {
+  const HomePlayer* p = player.get();
+  const std::string version = p ? p->lastestVersion() : "";
+  if (HomeAnalytics* a = analytics.get()) a->updateRemind(name, version);
+  // Until the analytics owner exists the reminder is only written to the log.
+  else Log::info("Analytics update name {} version {}", name, version);
 }
 
 }  // namespace vq

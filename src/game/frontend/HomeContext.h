@@ -1,11 +1,13 @@
-// The home scene's context, on the scene's root: handles to the scene's main screens and the services
-// they call. The scene builder makes it first; each screen looks it up once when it wakes. A test makes
-// one with fake services instead.
+// The home scene's context: where the parts of the home scene find each other (the main menu, the
+// race-choice screens, the settings and update panels, the showroom camera) and the services they
+// call outside the scene. The scene builder puts it on a root object of its own and fills it; a part
+// looks it up once, in Awake. The panels and views of the garage, profile, leaderboards, daily
+// rewards, achievements and the coin and gem offers get their slots here when they are built.
 #pragma once
-#include <memory>
-
+#include "game/common/SceneContext.h"
+#include "game/common/Service.h"
 #include "game/frontend/HomeServices.h"
-#include "platform/core/Component.h"
+#include "platform/core/Object.h"
 
 namespace vq {
 
@@ -16,17 +18,13 @@ class SettingsMenu;
 class PanelUpdate;
 class Camera;
 
-class HomeContext : public Component {
+class HomeContext : public SceneContext {
  public:
-  /// The context on go or one of its parents, else the one in go's scene; null when there is none.
-  static HomeContext* Of(const GameObject* go);
-  static HomeContext* Of(const Component* c) { return c ? Of(c->gameObject()) : nullptr; }
+  /// The home context of the scene obj (or the component's object) belongs to; null elsewhere.
+  static HomeContext* Of(const GameObject* obj) { return Find<HomeContext>(obj); }
+  static HomeContext* Of(const Component* c) { return Find<HomeContext>(c); }
 
-  /// The services in use: the game's own unless a test replaced them.
-  HomeServices& services();
-  void UseServices(std::unique_ptr<HomeServices> s) { services_ = std::move(s); }
-
-  // The scene's screens, set by the scene builder.
+  // The scene's main parts.
   Ref<MainMenu> mainMenu;
   Ref<SingleModeSelect> modeSelect;
   Ref<SingleSceneSelect> sceneSelect;
@@ -34,11 +32,28 @@ class HomeContext : public Component {
   Ref<PanelUpdate> panelUpdate;
   Ref<Camera> showroomCamera;
 
- private:
-  std::unique_ptr<HomeServices> services_;
+  // The services the home screens call; an empty one means they go on without that system.
+  Service<HomePlayer> player;
+  Service<HomeSounds> sounds;
+  Service<HomeDialogs> dialogs;
+  Service<HomeAds> ads;
+  Service<HomeAnalytics> analytics;
+  Service<HomeQuality> quality;
+  Service<HomePlatform> platform;
+
+  /// The player's level (1 without a player record).
+  int PlayerLevel() const;
+  /// The interface click, when the sound controller runs.
+  void PlayButton() const;
+  /// The update reminder with the announced version.
+  void UpdateRemind(const std::string& name) const;
 };
 
-/// The services of a context found before, or a shared do-nothing set when there was none.
-HomeServices& ServicesOf(const Ref<HomeContext>& ctx);
+/// The service in a slot of a context found before; null without the context or the service.
+template <class I>
+I* ServiceOf(const Ref<HomeContext>& ctx, Service<I> HomeContext::*slot) {
+  HomeContext* c = ctx.get();
+  return c ? (c->*slot).get() : nullptr;
+}
 
 }  // namespace vq

@@ -1,7 +1,7 @@
-// What the home scene's screens ask of systems outside the scene: the player record, the sound and
-// dialog hosts, the ad and analytics owners, the renderer's quality level, links and scene
-// loading. The base answers as if none of them ran (level 1, nothing stored, calls ignored), so a test
-// overrides only what it watches; LiveHomeServices reaches the game's long-lived controllers.
+// What the home scene's screens ask of systems that live outside the scene: the player record, the
+// sound and dialog hosts, the ad and analytics owners, the graphics quality owner, links and scene
+// loading. The screens reach each through their scene's context (HomeContext), which the scene builder
+// fills with the game's own (UseGameServices) and a test with fakes; an empty one is done without.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -9,79 +9,86 @@
 
 namespace vq {
 
+class HomeContext;
 struct AsyncOperation;
 
-class HomeServices {
+/// The player record as the home screens read it.
+class HomePlayer {
  public:
-  virtual ~HomeServices() = default;
-
-  // Player record.
-  virtual int playerLevel() const { return 1; }
-  virtual int64_t coins() const { return 0; }
-  virtual int64_t gems() const { return 0; }
+  virtual ~HomePlayer() = default;
+  virtual int playerLevel() const = 0;
   /// The newest version the backend announced ("" until a login succeeded).
-  virtual std::string lastestVersion() const { return ""; }
-  virtual bool isForceUpdate() const { return false; }
+  virtual std::string lastestVersion() const = 0;
+  virtual bool isForceUpdate() const = 0;
   /// The record is on the announced version (or none is known).
-  virtual bool isLatestVersion() const { return true; }
+  virtual bool isLatestVersion() const = 0;
   /// The graphics test's result; -1 before it ran.
-  virtual int qualityRecommend() const { return -1; }
-  virtual void setQualityRecommend(int) {}
-
-  // Sound and dialogs.
-  virtual void playButton() {}
-  virtual void PlayHomeBgMusic() {}
-  virtual void ShowMsgDialog(const std::string&, int) {}
-  virtual float soundVolume() const { return 1.0f; }
-  virtual float musicVolume() const { return 1.0f; }
-  /// Stores and applies a volume (0 to 1).
-  virtual void setSoundVolume(float) {}
-  virtual void setMusicVolume(float) {}
-
-  // Ads and analytics.
-  virtual void HideBanner() {}
-  /// The update reminder: name "force", "show", "goto" or "close", and the announced version.
-  virtual void updateRemind(const std::string&, const std::string&) {}
-
-  // Engine and platform.
-  /// Sets the renderer's quality level directly (the graphics test), without storing it.
-  virtual void SetEngineQualityLevel(int) {}
-  virtual int engineQualityLevel() const { return 3; }
-  /// Stores and applies a quality level as the player's setting (the graphics quality owner).
-  virtual void StoreQualityLevel(int) {}
-  virtual bool OpenURL(const std::string&) { return false; }
-  virtual std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string&);
-  virtual void LoadScene(const std::string&) {}
-  virtual void Quit() {}
+  virtual int qualityRecommend() const = 0;
+  virtual void setQualityRecommend(int level) = 0;
 };
 
-/// The home scene's services as the running game provides them.
-class LiveHomeServices : public HomeServices {
+/// Music, interface sounds and their volumes.
+class HomeSounds {
  public:
-  int playerLevel() const override;
-  int64_t coins() const override;
-  int64_t gems() const override;
-  std::string lastestVersion() const override;
-  bool isForceUpdate() const override;
-  bool isLatestVersion() const override;
-  int qualityRecommend() const override;
-  void setQualityRecommend(int level) override;
-  void playButton() override;
-  void PlayHomeBgMusic() override;
-  void ShowMsgDialog(const std::string& msg, int countDown) override;
-  float soundVolume() const override;
-  float musicVolume() const override;
-  void setSoundVolume(float vol) override;
-  void setMusicVolume(float vol) override;
-  void HideBanner() override;
-  void updateRemind(const std::string& name, const std::string& version) override;
-  void SetEngineQualityLevel(int level) override;
-  int engineQualityLevel() const override;
-  void StoreQualityLevel(int level) override;
-  bool OpenURL(const std::string& url) override;
-  std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name) override;
-  void LoadScene(const std::string& name) override;
-  void Quit() override;
+  virtual ~HomeSounds() = default;
+  virtual void playButton() = 0;
+  virtual void PlayHomeBgMusic() = 0;
+  virtual float soundVolume() const = 0;
+  virtual float musicVolume() const = 0;
+  /// Stores and applies a volume (0 to 1).
+  virtual void setSoundVolume(float vol) = 0;
+  virtual void setMusicVolume(float vol) = 0;
 };
+
+/// Message dialogs.
+class HomeDialogs {
+ public:
+  virtual ~HomeDialogs() = default;
+  virtual void ShowMsgDialog(const std::string& msg, int countDown) = 0;
+};
+
+/// The banner of the ad controller.
+class HomeAds {
+ public:
+  virtual ~HomeAds() = default;
+  virtual void HideBanner() = 0;
+};
+
+/// The analytics events the home screens send.
+class HomeAnalytics {
+ public:
+  virtual ~HomeAnalytics() = default;
+  /// The update reminder: name "force", "show", "goto" or "close", and the announced version.
+  virtual void updateRemind(const std::string& name, const std::string& version) = 0;
+};
+
+/// The graphics quality: the renderer's level in force and the owner's stored setting.
+class HomeQuality {
+ public:
+  virtual ~HomeQuality() = default;
+  /// The level in force (0..5).
+  virtual int engineQualityLevel() const = 0;
+  /// Sets the renderer's level directly (the graphics test), without storing it.
+  virtual void SetEngineQualityLevel(int level) = 0;
+  /// Stores and applies a level as the player's setting.
+  virtual void StoreQualityLevel(int level) = 0;
+  /// The owner applies its settings for the home scene (SceneType HOME).
+  virtual void ApplySceneSettings() = 0;
+};
+
+/// Links out of the game, scene loading and quitting.
+class HomePlatform {
+ public:
+  virtual ~HomePlatform() = default;
+  virtual bool OpenURL(const std::string& url) = 0;
+  virtual std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name) = 0;
+  virtual void LoadScene(const std::string& name) = 0;
+  virtual void Quit() = 0;
+};
+
+/// Fills ctx with the game's own services: the player record, the sound controller, the dialog host,
+/// the ad controller and the quality owner while they run, and the platform. Analytics stays empty
+/// until its owner exists (the reminders are then only logged).
+void UseGameServices(HomeContext& ctx);
 
 }  // namespace vq

@@ -29,6 +29,7 @@ void SetActive(const Ref<GameObject>& go, bool on) {
 void MainMenu::Awake() {
   ctx_ = HomeContext::Of(this);
   Global::SetSceneType(SceneType::HOME);
+  if (HomeQuality* q = ServiceOf(ctx_, &HomeContext::quality)) q->ApplySceneSettings();
 }
 
 void MainMenu::Start() {
@@ -38,11 +39,10 @@ void MainMenu::Start() {
   if (GameObject* music = GameObject::Find(RACE_MUSIC_OBJECT)) Destroy(music);
   for (const Ref<GameObject>* hide : {&upgradesNode, &carsNode, &endEditBtn, &buyDressButton, &panelUpdate, &btnUpdate})
     SetActive(*hide, false);
-  HomeServices& s = ServicesOf(ctx_);
-  s.PlayHomeBgMusic();
+  if (HomeSounds* s = ServiceOf(ctx_, &HomeContext::sounds)) s->PlayHomeBgMusic();
   if (FirstRunDefaults::Apply()) Log::info("MainMenu: first-run defaults written");
   StartCoroutine(InitRecommendGraphic());
-  s.HideBanner();
+  if (HomeAds* a = ServiceOf(ctx_, &HomeContext::ads)) a->HideBanner();
   fps_.timeFps = Time::realtimeSinceStartup();
   fps_.frameFps = frameCnt;
 }
@@ -59,17 +59,24 @@ void MainMenu::Update() {
 }
 
 Routine MainMenu::InitRecommendGraphic() {
-  if (const int before = ServicesOf(ctx_).qualityRecommend(); before >= 0) {
+  // Without the player record or the quality owner there is nothing to measure with or store in.
+  auto player = [this] { return ServiceOf(ctx_, &HomeContext::player); };
+  auto quality = [this] { return ServiceOf(ctx_, &HomeContext::quality); };
+  if (!player() || !quality()) {
+    graphicTestDone_ = true;
+    co_return;
+  }
+  if (const int before = player()->qualityRecommend(); before >= 0) {
     Log::info("MainMenu.InitRecommendGraphic measured before: {}", before);
     graphicTestDone_ = true;
     co_return;
   }
   for (int q = Settings::getQuality(1);; --q) {
     if (q <= 0) {
-      ServicesOf(ctx_).setQualityRecommend(0);
+      if (HomePlayer* p = player()) p->setQualityRecommend(0);
       break;
     }
-    ServicesOf(ctx_).SetEngineQualityLevel(q);
+    if (HomeQuality* hq = quality()) hq->SetEngineQualityLevel(q);
     co_await WaitForSeconds(1.0f);
     const float t0 = Time::realtimeSinceStartup();
     const int32_t f0 = frameCnt;
@@ -78,40 +85,41 @@ Routine MainMenu::InitRecommendGraphic() {
     const float rate = elapsed > 0 ? static_cast<float>(frameCnt - f0) / elapsed : 0.0f;
     Log::info("MainMenu.InitRecommendGraphic level {} holds {:.1f} fps", q, rate);
     if (rate > 30.0f) {
-      ServicesOf(ctx_).setQualityRecommend(q);
+      if (HomePlayer* p = player()) p->setQualityRecommend(q);
       break;
     }
   }
   // The measured level becomes the setting, so it is still in force after the next start; a level the
   // player chose stays theirs and is put back in force.
-  HomeServices& s = ServicesOf(ctx_);
-  if (!Prefs::HasKey(Settings::GRAPHIC_QUALITY_KEY)) s.StoreQualityLevel(s.engineQualityLevel());
-  else s.StoreQualityLevel(Prefs::GetInt(Settings::GRAPHIC_QUALITY_KEY, 3));
-  Log::info("MainMenu.InitRecommendGraphic recommends {}", s.qualityRecommend());
+  if (HomeQuality* hq = quality()) {
+    if (!Prefs::HasKey(Settings::GRAPHIC_QUALITY_KEY)) hq->StoreQualityLevel(hq->engineQualityLevel());
+    else hq->StoreQualityLevel(Prefs::GetInt(Settings::GRAPHIC_QUALITY_KEY, 3));
+  }
+  if (HomePlayer* p = player()) Log::info("MainMenu.InitRecommendGraphic recommends {}", p->qualityRecommend());
   graphicTestDone_ = true;
 }
 
 bool MainMenu::CheckVersion() {
   Log::info("CheckVersion");
   SetActive(btnUpdate, false);
-  HomeServices& s = ServicesOf(ctx_);
-  const bool latest = s.isLatestVersion();
+  const HomePlayer* player = ServiceOf(ctx_, &HomeContext::player);
+  const bool latest = !player || player->isLatestVersion();
   if (latest) return false;
   SetActive(btnUpdate, true);
   SetUpdateText();
   const UpdateDecision d =
-      DecideUpdateHint(latest, s.isForceUpdate(), Prefs::GetString(UPDATE_HINT_TIME_KEY, "1970-01-01 00:00:00"),
+      DecideUpdateHint(latest, player->isForceUpdate(), Prefs::GetString(UPDATE_HINT_TIME_KEY, "1970-01-01 00:00:00"),
                        DateTime::Now());
   if (d.storeHintTime) Prefs::SetString(UPDATE_HINT_TIME_KEY, *d.storeHintTime);
   switch (d.hint) {
     case UpdateHint::Forced:
       ShowUpdatePanel();
       if (PanelUpdate* p = panelUpdate ? panelUpdate->GetComponent<PanelUpdate>() : nullptr) p->SetForced();
-      s.updateRemind("force", s.lastestVersion());
+      ctx_->UpdateRemind("force");
       return true;
     case UpdateHint::Shown:
       ShowUpdatePanel();
-      s.updateRemind("show", s.lastestVersion());
+      ctx_->UpdateRemind("show");
       return true;
     default:
       return false;
@@ -120,7 +128,8 @@ bool MainMenu::CheckVersion() {
 
 void MainMenu::SetUpdateText() {
   PanelUpdate* p = panelUpdate ? panelUpdate->GetComponent<PanelUpdate>() : nullptr;
-  if (Text* t = p ? p->text.get() : nullptr) t->setText("Version " + ServicesOf(ctx_).lastestVersion() + " is available!");
+  const HomePlayer* player = ServiceOf(ctx_, &HomeContext::player);
+  if (Text* t = p ? p->text.get() : nullptr) t->setText("Version " + (player ? player->lastestVersion() : "") + " is available!");
 }
 
 void MainMenu::ShowUpdatePanel() { SetActive(panelUpdate, true); }
@@ -163,7 +172,7 @@ void MainMenu::ShowPanel(const Ref<GameObject>& panel, const char* what) {
     return;
   }
   Log::info("MainMenu: no panel for {} in this build", what);
-  ServicesOf(ctx_).ShowMsgDialog("Coming soon", 2);
+  if (HomeDialogs* d = ServiceOf(ctx_, &HomeContext::dialogs)) d->ShowMsgDialog("Coming soon", 2);
 }
 
 void MainMenu::HidePanels() {
@@ -171,12 +180,18 @@ void MainMenu::HidePanels() {
 }
 
 void MainMenu::OpenAPP(const std::string& packageName) {
-  ServicesOf(ctx_).OpenURL(StoreLinks::AppPage(packageName, Application::isAndroid()));
+  if (HomePlatform* p = ServiceOf(ctx_, &HomeContext::platform)) p->OpenURL(StoreLinks::AppPage(packageName, Application::isAndroid()));
 }
 
-void MainMenu::OpenDeveloper() { ServicesOf(ctx_).OpenURL(StoreLinks::DeveloperPage()); }
-void MainMenu::LoadLevel(const std::string& name) { ServicesOf(ctx_).LoadScene(name); }
-void MainMenu::Exit() { ServicesOf(ctx_).Quit(); }
+void MainMenu::OpenDeveloper() {
+  if (HomePlatform* p = ServiceOf(ctx_, &HomeContext::platform)) p->OpenURL(StoreLinks::DeveloperPage());
+}
+void MainMenu::LoadLevel(const std::string& name) {
+  if (HomePlatform* p = ServiceOf(ctx_, &HomeContext::platform)) p->LoadScene(name);
+}
+void MainMenu::Exit() {
+  if (HomePlatform* p = ServiceOf(ctx_, &HomeContext::platform)) p->Quit();
+}
 
 void MainMenu::SetTrue(GameObject* target) {
   if (target) target->SetActive(true);
@@ -188,6 +203,8 @@ void MainMenu::ToggleObject(GameObject* target) {
   if (target) target->SetActive(!target->activeSelf());
 }
 
-void MainMenu::PlayButtonSound() { ServicesOf(ctx_).playButton(); }
+void MainMenu::PlayButtonSound() {
+  if (HomeContext* c = ctx_.get()) c->PlayButton();
+}
 
 }  // namespace vq

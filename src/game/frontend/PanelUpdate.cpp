@@ -14,15 +14,13 @@ void PanelUpdate::SetForced() {
 }
 
 void PanelUpdate::GoToUpdate() {
-  HomeServices& s = ServicesOf(ctx_);
-  s.OpenURL(StoreLinks::AppWebPage(Application::identifier()));
-  s.updateRemind("goto", s.lastestVersion());
+  if (HomePlatform* p = ServiceOf(ctx_, &HomeContext::platform)) p->OpenURL(StoreLinks::AppWebPage(Application::identifier()));
+  if (HomeContext* c = ctx_.get()) c->UpdateRemind("goto");
 }
 
 void PanelUpdate::Close() {
   gameObject()->SetActive(false);
-  HomeServices& s = ServicesOf(ctx_);
-  s.updateRemind("close", s.lastestVersion());
+  if (HomeContext* c = ctx_.get()) c->UpdateRemind("close");
 }
 
 }  // namespace vq

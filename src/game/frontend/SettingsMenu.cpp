@@ -6,6 +6,7 @@
 #include "game/frontend/HomeContext.h"
 #include "game/frontend/Settings.h"
 #include "game/ui/OptionChoice.h"
+#include "game/ui/SettingController.h"
 #include "platform/core/GameObject.h"
 #include "platform/services/Log.h"
 #include "platform/services/Prefs.h"
@@ -18,12 +19,14 @@ using NC = NotificationCenter;
 void SettingsMenu::Awake() { ctx_ = HomeContext::Of(this); }
 
 void SettingsMenu::Start() {
-  HomeServices& s = ServicesOf(ctx_);
-  if (OptionChoice* q = qualityOption.get()) q->SetValueWithoutNotify(Settings::getQualityIdx(s.engineQualityLevel()));
+  const HomeQuality* quality = ServiceOf(ctx_, &HomeContext::quality);
+  const int level = quality ? quality->engineQualityLevel() : SettingController::DEFAULT_QUALITY;
+  if (OptionChoice* q = qualityOption.get()) q->SetValueWithoutNotify(Settings::getQualityIdx(level));
   const auto accel = static_cast<ThrottleMode>(Prefs::GetInt(RacingGameConfig::PREF_ACCEL_MODE, 0));
   if (OptionChoice* a = accelOption.get()) a->SetValueWithoutNotify(getAccelModeIdx(accel));
-  if (Slider* v = soundVolume.get()) v->SetValueWithoutNotify(s.soundVolume());
-  if (Slider* v = musicVolume.get()) v->SetValueWithoutNotify(s.musicVolume());
+  const HomeSounds* sounds = ServiceOf(ctx_, &HomeContext::sounds);
+  if (Slider* v = soundVolume.get()) v->SetValueWithoutNotify(sounds ? sounds->soundVolume() : 1.0f);
+  if (Slider* v = musicVolume.get()) v->SetValueWithoutNotify(sounds ? sounds->musicVolume() : 1.0f);
 
   Ref<SettingsMenu> self(this);
   if (Slider* v = soundVolume.get()) v->onValueChanged.AddListener([self](float x) { if (self) self->SetSoundVolume(x); });
@@ -33,17 +36,19 @@ void SettingsMenu::Start() {
 }
 
 void SettingsMenu::SetSoundVolume(float value) {
-  ServicesOf(ctx_).setSoundVolume(value);
+  if (HomeSounds* s = ServiceOf(ctx_, &HomeContext::sounds)) s->setSoundVolume(value);
   NC::getInstance()->Notify(NC::SOUND_VOL);
 }
 
-void SettingsMenu::SetMusicVolume(float value) { ServicesOf(ctx_).setMusicVolume(value); }
+void SettingsMenu::SetMusicVolume(float value) {
+  if (HomeSounds* s = ServiceOf(ctx_, &HomeContext::sounds)) s->setMusicVolume(value);
+}
 
 void SettingsMenu::SetQualityLevel(int idx) {
   Log::info("SetQualityLevel idx {}", idx);
   const int level = Settings::getQuality(idx);
-  if (level >= 0) ServicesOf(ctx_).StoreQualityLevel(level);
-  ServicesOf(ctx_).playButton();
+  if (HomeQuality* q = ServiceOf(ctx_, &HomeContext::quality); q && level >= 0) q->StoreQualityLevel(level);
+  if (HomeContext* c = ctx_.get()) c->PlayButton();
 }
 
 void SettingsMenu::SetAccelMode(int idx) {
@@ -51,12 +56,12 @@ void SettingsMenu::SetAccelMode(int idx) {
   if (idx < 0 || idx >= static_cast<int>(accels.size())) return;
   Prefs::SetInt(RacingGameConfig::PREF_ACCEL_MODE, static_cast<int>(accels[static_cast<size_t>(idx)]));
   NC::getInstance()->Notify(NC::ACCEL_MODE_SELECT);
-  ServicesOf(ctx_).playButton();
+  if (HomeContext* c = ctx_.get()) c->PlayButton();
 }
 
 void SettingsMenu::Close() {
   gameObject()->SetActive(false);
-  ServicesOf(ctx_).playButton();
+  if (HomeContext* c = ctx_.get()) c->PlayButton();
 }
 
 int SettingsMenu::getAccelModeIdx(ThrottleMode mode) {
@@ -74,7 +79,7 @@ void SteerModeItem::Touch() {
   GenericDictionary bag;
   bag.Add("mode", static_cast<int>(steerMode));
   NC::getInstance()->Notify(NC::STEER_MODE_SELECT, &bag);
-  ServicesOf(ctx_).playButton();
+  if (HomeContext* c = ctx_.get()) c->PlayButton();
 }
 
 void SteerModeItem::Refresh() {

@@ -51,7 +51,6 @@ void SettingController::Awake() {
   }
   instance = this;
   DontDestroyOnLoad(gameObject());
-  Global::SetQualityHook(&SettingController::UpdateQualityByScene);
 }
 
 void SettingController::Start() {
@@ -63,9 +62,7 @@ void SettingController::Start() {
 }
 
 void SettingController::OnDestroy() {
-  if (instance != this) return;
-  instance = nullptr;
-  Global::SetQualityHook(nullptr);
+  if (instance == this) instance = nullptr;
 }
 
 }  // namespace vq

@@ -19,7 +19,8 @@ class SettingController : public Component {
   void SetQualityLevel(int quality);
   /// Per-pixel lights for a kind of scene: 3 in the home scene, 2 in any other.
   static int PixelLightCount(SceneType type);
-  /// Sets the running scene kind's light count; called whenever a scene announces its kind.
+  /// Sets the running scene kind's light count; each scene has it called (through its context's
+  /// quality service) when it announces its kind.
   static void UpdateQualityByScene(SceneType type);
   /// The colour-grading effect of every camera in the running scene follows "Effect" (3 = on).
   static void ApplyColorGrading();

@@ -2,11 +2,9 @@
 // between home and race, and the home screen driven by keys and a gamepad alone.
 #include <gtest/gtest.h>
 
-#include "content/race/StandInRider.h"
 #include "content/scenes/Scenes.h"
 #include "game/ads/AdController.h"
 #include "game/config/RacingGameConfig.h"
-#include "game/data/DBController.h"
 #include "game/frontend/ChoiceSelectors.h"
 #include "game/frontend/HomeContext.h"
 #include "game/frontend/MainMenu.h"
@@ -19,8 +17,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/input/InputScript.h"
+#include "platform/render/QualitySettings.h"
 #include "platform/ui/Selectable.h"
-#include "platform/ui/UiSystem.h"
 #include "support/GameScenesTest.h"
 
 namespace vq {
@@ -78,9 +76,11 @@ TEST_F(HomeSceneTest, EverySceneHasOneOfEachLongLivedControllerAfterRoundTrips) 
     Load(content::SINGLE_PLAY_SCENE);
     Frames(30);
     ExpectOneOfEach("race " + std::to_string(trip));
+    EXPECT_EQ(QualitySettings::pixelLightCount(), 2) << "a race draws 2 lights per pixel";
     Load(content::HOME_SCENE);
     Frames(30);
     ExpectOneOfEach("home " + std::to_string(trip));
+    EXPECT_EQ(QualitySettings::pixelLightCount(), 3) << "the home scene 3";
   }
   EXPECT_EQ(sound.get(), SoundController::instance) << "the same controller all along";
 }

@@ -14,7 +14,13 @@
 
 namespace vq::test {
 
-class FakeHomeServices : public HomeServices {
+class FakeHomeServices : public HomePlayer,
+                         public HomeSounds,
+                         public HomeDialogs,
+                         public HomeAds,
+                         public HomeAnalytics,
+                         public HomeQuality,
+                         public HomePlatform {
  public:
   int level = 1;
   std::string published;
@@ -28,10 +34,22 @@ class FakeHomeServices : public HomeServices {
   std::vector<int> storedLevels;  // every level stored as the setting
   std::vector<std::string> urls, dialogs, scenes;
   std::vector<std::pair<std::string, std::string>> reminders;
-  int clicks = 0, homeMusic = 0, bannerHidden = 0;
+  int clicks = 0, homeMusic = 0, bannerHidden = 0, sceneSettings = 0;
   std::shared_ptr<AsyncOperation> op = std::make_shared<AsyncOperation>();
 
+  /// Serves every slot of ctx.
+  void ServeAll(HomeContext& ctx) {
+    ctx.player.Use(*this);
+    ctx.sounds.Use(*this);
+    ctx.dialogs.Use(*this);
+    ctx.ads.Use(*this);
+    ctx.analytics.Use(*this);
+    ctx.quality.Use(*this);
+    ctx.platform.Use(*this);
+  }
+
   int playerLevel() const override { return level; }
+  void ApplySceneSettings() override { ++sceneSettings; }
   std::string lastestVersion() const override { return published; }
   bool isForceUpdate() const override { return forced; }
   bool isLatestVersion() const override { return published.empty() || published == appVersion; }
@@ -64,22 +82,36 @@ class FakeHomeServices : public HomeServices {
     return op;
   }
   void LoadScene(const std::string& n) override { scenes.push_back(n); }
+  void Quit() override { ++quits; }
+  int quits = 0;
 };
 
 class FrontendTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    LocksConfig::Instance().Reload();
+    LocksConfig::getInstance().Reload();
     ctxObject = GameObject::Create("Home");
     ctx = ctxObject->AddComponent<HomeContext>();
-    auto owned = std::make_unique<FakeHomeServices>();
-    fake = owned.get();
-    ctx->UseServices(std::move(owned));
+    fake = std::make_unique<FakeHomeServices>();
+    fake->ServeAll(*ctx);
+  }
+  void TearDown() override {
+    engine.reset();  // the context goes before the fake it uses
+    EngineTest::TearDown();
   }
   /// A UI object under the context's root, so its components find the context.
   GameObject* Child(const std::string& name, GameObject* parent = nullptr) {
     return GameObject::Create(name, (parent ? parent : ctxObject)->transform());
+  }
+  void UnplugAll() {
+    ctx->player.Clear();
+    ctx->sounds.Clear();
+    ctx->dialogs.Clear();
+    ctx->ads.Clear();
+    ctx->analytics.Clear();
+    ctx->quality.Clear();
+    ctx->platform.Clear();
   }
   static int CountLog(const std::string& text) {
     int n = 0;
@@ -90,7 +122,7 @@ class FrontendTest : public EngineTest {
 
   GameObject* ctxObject = nullptr;
   HomeContext* ctx = nullptr;
-  FakeHomeServices* fake = nullptr;
+  std::unique_ptr<FakeHomeServices> fake;
 };
 
 }  // namespace vq::test

@@ -27,7 +27,7 @@ class StartScreenTest : public test::EngineTest {
   }
   void TearDown() override {
     Resources::SetRoot(realRoot);
-    LocksConfig::Instance().Reload();
+    LocksConfig::getInstance().Reload();
     EngineTest::TearDown();
   }
   StartScreen* MakeStart() {

@@ -26,7 +26,9 @@ TEST_F(SettingControllerTest, TheStoredLevelIsAppliedAtStartAndTheLightCountFoll
   Frames(1);
   EXPECT_EQ(QualitySettings::GetQualityLevel(), 5);
   EXPECT_EQ(QualitySettings::pixelLightCount(), 3) << "level 5 brings 4 lights; the home scene uses 3";
+  // A race announces its kind, then its context's quality service has the owner apply it.
   Global::SetSceneType(SceneType::SINGLE);
+  SettingController::UpdateQualityByScene(SceneType::SINGLE);
   EXPECT_EQ(QualitySettings::pixelLightCount(), 2);
   q->SetQualityLevel(1);
   EXPECT_EQ(Prefs::GetInt("graphic_quality"), 1);
@@ -35,6 +37,7 @@ TEST_F(SettingControllerTest, TheStoredLevelIsAppliedAtStartAndTheLightCountFoll
   EXPECT_EQ(QualitySettings::pixelLightCount(), 2) << "a race keeps 2 lights whatever the level";
   EXPECT_TRUE(Log::CapturedContains("SettingController.SetQualityLevel 1"));
   Global::SetSceneType(SceneType::HOME);
+  q->SetQualityLevel(1);
   EXPECT_EQ(QualitySettings::pixelLightCount(), 3);
 }
 
