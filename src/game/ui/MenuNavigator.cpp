@@ -113,6 +113,7 @@ void MenuNavigator::Execute(NavCommand command) {
     frameShown_ = false;
     return;
   }
+  if (scope->JustOpened()) return;  // the key that opened it (a pause, a panel's button) is spent
   if (command == NavCommand::Back) {
     scope->Back();
     return;

@@ -19,6 +19,13 @@ class NavigationScope : public Component {
 
   /// What the back key does here; false when it does nothing (a forced panel, the home screen).
   bool Back();
+  /// Opened in the current frame: the key that opened it is not read again by it.
+  bool JustOpened() const;
+
+  void OnEnable() override;
+
+ private:
+  int64_t openedFrame_ = -1;
 };
 
 }  // namespace vq

@@ -36,9 +36,12 @@ void SettingController::ApplyColorGrading() {
   for (ColorGrading* cg : FindObjectsOfType<ColorGrading>(true)) cg->setEnabled(on);
 }
 
+bool SettingController::KeyboardOnlyDevice() {
+  return Input::deviceKnown() && !Input::touchScreenPresent() && !Input::accelerometerPresent();
+}
+
 void SettingController::ApplyKeyboardDefault() {
-  if (Prefs::HasKey("use_keyboard") || !Input::deviceKnown()) return;
-  if (Input::touchScreenPresent() || Input::accelerometerPresent()) return;
+  if (Prefs::HasKey("use_keyboard") || !KeyboardOnlyDevice()) return;
   // Arrow keys are the only way to steer here, so they start switched on; the pause menu can turn them off.
   Prefs::SetInt("use_keyboard", 1);
   Log::info("SettingController: no touch screen and no accelerometer, keyboard steering on");

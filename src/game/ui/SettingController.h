@@ -24,6 +24,8 @@ class SettingController : public Component {
   static void UpdateQualityByScene(SceneType type);
   /// The colour-grading effect of every camera in the running scene follows "Effect" (3 = on).
   static void ApplyColorGrading();
+  /// A machine whose platform reported neither a touch screen nor an accelerometer.
+  static bool KeyboardOnlyDevice();
   /// On a machine with neither a touch screen nor an accelerometer, keyboard steering starts on
   /// ("use_keyboard" = 1) unless the player already chose.
   static void ApplyKeyboardDefault();
