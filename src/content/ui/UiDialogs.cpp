@@ -87,7 +87,7 @@ UIController* EnsureUIController() {
   auto* nav = go->AddComponent<MenuNavigator>();
   Canvas* focusCanvas = CreateCanvas("FocusCanvas", 300);
   DontDestroyOnLoad(focusCanvas->gameObject());
-  Image* frame = MakeImage(focusCanvas->transform(), "FocusFrame", palette::accent, SPRITE_FOCUS);
+  Image* frame = MakeImage(focusCanvas->transform(), "FocusFrame", Color::white(), SPRITE_FOCUS);
   frame->setType(Image::Type::Sliced);
   frame->raycastTarget = false;
   frame->gameObject()->SetActive(false);
