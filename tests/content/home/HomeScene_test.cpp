@@ -15,11 +15,13 @@
 #include "game/ui/SoundController.h"
 #include "game/ui/UIController.h"
 #include "platform/core/Engine.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
 #include "platform/input/InputScript.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/ui/Selectable.h"
 #include "support/GameScenesTest.h"
+#include "support/PointerTaps.h"
 
 namespace vq {
 namespace {
@@ -77,10 +79,16 @@ TEST_F(HomeSceneTest, EverySceneHasOneOfEachLongLivedControllerAfterRoundTrips) 
     Frames(30);
     ExpectOneOfEach("race " + std::to_string(trip));
     EXPECT_EQ(QualitySettings::pixelLightCount(), 2) << "a race draws 2 lights per pixel";
+    ASSERT_NE(SoundController::instance->bgAudioSource->clip, nullptr);
+    EXPECT_EQ(SoundController::instance->bgAudioSource->clip->name(), "BasicMetal") << "the race's music";
     Load(content::HOME_SCENE);
     Frames(30);
     ExpectOneOfEach("home " + std::to_string(trip));
     EXPECT_EQ(QualitySettings::pixelLightCount(), 3) << "the home scene 3";
+    EXPECT_EQ(SoundController::instance->bgAudioSource->clip, SoundController::instance->homeMusic);
+    const int clicks = SoundController::instance->uiAudioSource->oneShotCount();
+    ASSERT_TRUE(test::Tap("SettingsButton"));
+    EXPECT_EQ(SoundController::instance->uiAudioSource->oneShotCount(), clicks + 1) << "a tap clicks";
   }
   EXPECT_EQ(sound.get(), SoundController::instance) << "the same controller all along";
 }
