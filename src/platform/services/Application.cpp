@@ -1,6 +1,5 @@
 #include "platform/services/Application.h"
 
-#include <SDL.h>
 #include <spawn.h>
 #include <sys/utsname.h>
 #include <sys/wait.h>
@@ -136,11 +135,7 @@ bool Application::isAndroid() {
 #endif
 }
 
-void Application::SetSleepTimeoutNever() {
-  state().neverSleep = true;
-  // Without a video subsystem (headless) there is no screen saver to hold off.
-  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_DisableScreenSaver();
-}
+void Application::SetSleepTimeoutNever() { state().neverSleep = true; }
 
 bool Application::sleepTimeoutNever() { return state().neverSleep; }
 

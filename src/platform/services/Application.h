@@ -23,7 +23,7 @@ class Application {
   static bool OpenURL(const std::string& url);
   /// True in the phone build.
   static bool isAndroid();
-  /// Keeps the display from dimming or locking while the game runs.
+  /// Keeps the display from dimming or locking while the game runs (the window holds it so).
   static void SetSleepTimeoutNever();
   static bool sleepTimeoutNever();
   /// Asks the frame loop to end after this frame.
