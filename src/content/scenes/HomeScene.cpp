@@ -170,8 +170,11 @@ class HomePreview : public Component {
 
 void RegisterPreview(Engine& engine, const char* name, const char* open) {
   engine.RegisterScene(name, [open](Scene&) {
-    // A known newer version, so the update panel has something to say.
-    if (std::string(open) == "update") DataPlayer::getInstance()->lastestVersion = "9.9.9";
+    // A known newer version, never hinted at before, so the update panel has something to say.
+    if (std::string(open) == "update") {
+      DataPlayer::getInstance()->lastestVersion = "9.9.9";
+      Prefs::DeleteKey(MainMenu::UPDATE_HINT_TIME_KEY);
+    }
     BuildHome()->gameObject()->AddComponent<HomePreview>()->open = open;
   });
 }
