@@ -1,0 +1,37 @@
+// The store on one machine: an SQLite file in write-ahead-log mode, one connection per request thread
+// (kept in a small pool), write transactions taken with BEGIN IMMEDIATE so they never deadlock.
+#pragma once
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "store/Store.h"
+
+namespace vq::server {
+
+class SqliteStore final : public Store {
+ public:
+  /// Opens (and if needed creates) the database file; throws StoreError when it cannot.
+  explicit SqliteStore(std::string path);
+  ~SqliteStore() override;
+
+  std::unique_ptr<StoreTx> begin() override;
+  std::string kind() const override { return "sqlite"; }
+
+  struct Connection;
+
+ private:
+  friend class SqliteTx;
+  std::unique_ptr<Connection> acquire();
+  void release(std::unique_ptr<Connection> c);
+
+  std::string path_;
+  std::mutex mutex_;
+  std::vector<std::unique_ptr<Connection>> idle_;
+};
+
+/// The file name of the server's store inside a data directory.
+inline constexpr const char* kSqliteFileName = "velquora-server.db";
+
+}  // namespace vq::server
