@@ -6,10 +6,9 @@
 #include "domain/WireTime.h"
 #include "endpoints/Gate.h"
 #include "http/ApiError.h"
+#include "http/JsonText.h"
 
 namespace vq::server {
-
-using nlohmann::json;
 
 namespace {
 
@@ -27,28 +26,34 @@ ApiResponse QueryRank(const ServerContext& ctx, const ApiRequest& req) {
   if (std::find(periods.begin(), periods.end(), days) == periods.end())
     throw BadRequest("bad_value", "\"day\" must be one of " + PeriodList(periods));
   // A period of n days is today and the n - 1 server days before it.
-  const int64_t fromDay = DayNumber(ctx.clock.now()) - (days - 1);
+  const int64_t today = DayNumber(ctx.clock.now());
+  const int64_t fromDay = today - (days - 1);
   const int size = ctx.config.rankSize;
 
+  // A board reply is a hundred rows; it is written out directly rather than built as a tree.
+  std::string out = "{\"ret\":0,\"ranks\":[";
+  out.reserve(96 * static_cast<size_t>(size) + 32);
+  std::unordered_set<int64_t> seen;
+  int count = 0;
   auto tx = ctx.store.begin();
   EnterGate(*tx, ctx, req, uid, Access::Open);
-  // A player has at most one row a day, so size × days rows always hold the best of `size` players.
-  const std::vector<RankEntry> rows = tx->boardRows(level, fromDay, size * days);
+  // A player has at most one row a day, so the best `size` rows of each day hold the best `size` players.
+  tx->boardRows(level, fromDay, today, size, [&](const RankEntry& e) {
+    if (!seen.insert(e.uid).second) return true;
+    if (count++) out += ',';
+    out += "{\"uid\":" + std::to_string(e.uid) + ",\"uname\":";
+    AppendJsonString(out, e.uname);
+    out += ",\"avatar\":" + std::to_string(e.avatar) + ",\"exp\":" + std::to_string(e.exp) +
+           ",\"score\":" + std::to_string(e.score) + ",\"time\":";
+    AppendJsonString(out, e.time);
+    out += '}';
+    return count < size;
+  });
   tx->commit();
-
-  json ranks = json::array();
-  std::unordered_set<int64_t> seen;
-  for (const RankEntry& e : rows) {
-    if (!seen.insert(e.uid).second) continue;
-    ranks.push_back({{"uid", e.uid},
-                     {"uname", e.uname},
-                     {"avatar", e.avatar},
-                     {"exp", e.exp},
-                     {"score", e.score},
-                     {"time", e.time}});
-    if (static_cast<int>(ranks.size()) == size) break;
-  }
-  return Ok({{"ranks", std::move(ranks)}});
+  out += "]}";
+  ApiResponse reply;
+  reply.text = std::move(out);
+  return reply;
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ struct ApiRequest {
 struct ApiResponse {
   int status = 200;
   nlohmann::json body = nlohmann::json::object();
+  std::string text;  // when set, the reply's JSON already written out (large replies skip building `body`)
   std::vector<std::pair<std::string, std::string>> headers;
 };
 

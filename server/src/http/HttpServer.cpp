@@ -30,7 +30,7 @@ ApiRequest ToApiRequest(const Router& router, const httplib::Request& req) {
 void Write(const ApiResponse& api, httplib::Response& res) {
   res.status = api.status;
   for (const auto& [k, v] : api.headers) res.set_header(k.c_str(), v.c_str());
-  res.set_content(api.body.dump(), "application/json; charset=utf-8");
+  res.set_content(api.text.empty() ? api.body.dump() : api.text, "application/json; charset=utf-8");
 }
 
 int Threads(int wanted) {

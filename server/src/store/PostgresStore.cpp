@@ -32,7 +32,8 @@ constexpr const char* kSchema[] = {
     "flag TEXT NOT NULL DEFAULT '', UNIQUE (uid, local_id))",
     "CREATE TABLE IF NOT EXISTS best_daily (level INTEGER NOT NULL, day BIGINT NOT NULL, uid BIGINT NOT NULL, "
     "score BIGINT NOT NULL, rank_key BIGINT NOT NULL, time TEXT NOT NULL, PRIMARY KEY (level, day, uid))",
-    "CREATE INDEX IF NOT EXISTS best_daily_order ON best_daily (level, rank_key, time)",
+    // A day of a board is read in this index's order and from it alone; the players' rows give the names.
+    "CREATE INDEX IF NOT EXISTS best_daily_board ON best_daily (level, day, rank_key, time) INCLUDE (uid, score)",
     "CREATE TABLE IF NOT EXISTS login_claims (uid BIGINT NOT NULL, day BIGINT NOT NULL, day_idx INTEGER NOT NULL, "
     "streak INTEGER NOT NULL, row_count INTEGER NOT NULL, PRIMARY KEY (uid, day))",
     "CREATE TABLE IF NOT EXISTS flags (id BIGSERIAL PRIMARY KEY, uid BIGINT NOT NULL, kind TEXT NOT NULL, "
@@ -72,6 +73,7 @@ constexpr Prepared kStatements[] = {
      "WHERE uid = $8"},
     {"add_flag", "INSERT INTO flags (uid, kind, row_id, reason, created) VALUES ($1, $2, $3, $4, $5)"},
     {"mark_player", "UPDATE players SET flagged = 1 WHERE uid = $1"},
+    {"drop_best", "DELETE FROM best_daily WHERE uid = $1"},
     {"find_booking", "SELECT id FROM bookings WHERE uid = $1 AND device = $2 AND local_id = $3"},
     {"previous_result",
      "SELECT result FROM bookings WHERE uid = $1 AND device = $2 AND type = $3 AND local_id < $4 "
@@ -96,12 +98,18 @@ constexpr Prepared kStatements[] = {
      "$11, $12, $13, $14, $15, $16, $17, $18, $19, $20, $21, $22, $23, $24, $25, $26) "
      "ON CONFLICT (uid, local_id) DO NOTHING RETURNING id"},
     {"offer_best",
-     "INSERT INTO best_daily (level, day, uid, score, rank_key, time) VALUES ($1, $2, $3, $4, $5, $6) "
+     "INSERT INTO best_daily (level, day, uid, score, rank_key, time) "
+     "SELECT $1::integer, $2::bigint, $3::bigint, $4::bigint, $5::bigint, $6::text "
+     "WHERE NOT EXISTS (SELECT 1 FROM players WHERE uid = $3 AND flagged = 1) "
      "ON CONFLICT (level, day, uid) DO UPDATE SET score = excluded.score, rank_key = excluded.rank_key, "
      "time = excluded.time WHERE excluded.rank_key < best_daily.rank_key"},
+    // Each day of the period is a short walk of the board's index; the days are then merged.
     {"board_rows",
-     "SELECT b.uid, b.score, b.time, p.uname, p.avatar, p.exp FROM best_daily AS b JOIN players AS p ON p.uid = b.uid "
-     "WHERE b.level = $1 AND b.day >= $2 AND p.flagged = 0 ORDER BY b.rank_key, b.time LIMIT $3"},
+     "SELECT b.rank_key, b.uid, b.score, b.time, p.uname, p.avatar, p.exp "
+     "FROM generate_series($2::bigint, $3::bigint) AS d(day) CROSS JOIN LATERAL "
+     "(SELECT uid, score, time, rank_key FROM best_daily WHERE level = $1 AND day = d.day "
+     "ORDER BY rank_key, time LIMIT $4) AS b JOIN players AS p ON p.uid = b.uid WHERE p.flagged = 0 "
+     "ORDER BY b.rank_key, b.time"},
     {"insert_analytics",
      "INSERT INTO analytics (uid, device, client_id, name, params, time, received) VALUES ($1, $2, $3, $4, $5, $6, $7) "
      "ON CONFLICT (uid, device, client_id) DO NOTHING"},
@@ -230,6 +238,7 @@ class PostgresTx final : public StoreTx {
     Guard([&] {
       t_->exec_prepared("add_flag", uid, kind, rowId, reason, now);
       t_->exec_prepared("mark_player", uid);
+      t_->exec_prepared("drop_best", uid);
     });
   }
 
@@ -286,20 +295,20 @@ class PostgresTx final : public StoreTx {
     Guard([&] { t_->exec_prepared("offer_best", o.level, o.day, o.uid, o.score, o.rankKey, o.time); });
   }
 
-  std::vector<RankEntry> boardRows(int level, int64_t fromDay, int maxRows) override {
-    return Guard([&] {
-      std::vector<RankEntry> out;
-      for (const pqxx::row row : t_->exec_prepared("board_rows", level, fromDay, maxRows)) {
-        RankEntry e;
-        e.uid = I64(row[0]);
-        e.score = I64(row[1]);
-        e.time = Text(row[2]);
-        e.uname = Text(row[3]);
-        e.avatar = I32(row[4]);
-        e.exp = I64(row[5]);
-        out.push_back(std::move(e));
+  void boardRows(int level, int64_t fromDay, int64_t toDay, int perDay,
+                 const std::function<bool(const RankEntry&)>& visit) override {
+    Guard([&] {
+      RankEntry e;
+      for (const pqxx::row row : t_->exec_prepared("board_rows", level, fromDay, toDay, perDay)) {
+        e.rankKey = I64(row[0]);
+        e.uid = I64(row[1]);
+        e.score = I64(row[2]);
+        e.time = Text(row[3]);
+        e.uname = Text(row[4]);
+        e.avatar = I32(row[5]);
+        e.exp = I64(row[6]);
+        if (!visit(e)) break;
       }
-      return out;
     });
   }
 

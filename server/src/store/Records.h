@@ -105,6 +105,7 @@ struct BestOffer {
 };
 
 struct RankEntry {
+  int64_t rankKey = 0;
   int64_t uid = 0;
   std::string uname;
   int avatar = 1;

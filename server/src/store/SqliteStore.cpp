@@ -2,6 +2,7 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "store/RowSummary.h"
@@ -35,7 +36,8 @@ constexpr const char* kSchema[] = {
     "received TEXT NOT NULL, flag TEXT NOT NULL DEFAULT '', UNIQUE (uid, local_id))",
     "CREATE TABLE IF NOT EXISTS best_daily (level INTEGER NOT NULL, day INTEGER NOT NULL, uid INTEGER NOT NULL, "
     "score INTEGER NOT NULL, rank_key INTEGER NOT NULL, time TEXT NOT NULL, PRIMARY KEY (level, day, uid))",
-    "CREATE INDEX IF NOT EXISTS best_daily_order ON best_daily (level, rank_key, time)",
+    // A day of a board is read in this index's order and from it alone; the players' rows give the names.
+    "CREATE INDEX IF NOT EXISTS best_daily_board ON best_daily (level, day, rank_key, time, uid, score)",
     "CREATE TABLE IF NOT EXISTS login_claims (uid INTEGER NOT NULL, day INTEGER NOT NULL, day_idx INTEGER NOT NULL, "
     "streak INTEGER NOT NULL, row_count INTEGER NOT NULL, PRIMARY KEY (uid, day))",
     "CREATE TABLE IF NOT EXISTS flags (id INTEGER PRIMARY KEY AUTOINCREMENT, uid INTEGER NOT NULL, kind TEXT NOT NULL, "
@@ -65,6 +67,8 @@ struct SqliteStore::Connection {
       : db(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX, 10000) {
     db.exec("PRAGMA journal_mode=WAL");
     db.exec("PRAGMA synchronous=NORMAL");
+    db.exec("PRAGMA cache_size=-32000");
+    db.exec("PRAGMA temp_store=MEMORY");
   }
 
   // Statements are prepared once per connection and re-bound; the key is the text's address.
@@ -83,7 +87,8 @@ struct SqliteStore::Connection {
 
 class SqliteTx final : public StoreTx {
  public:
-  SqliteTx(SqliteStore& store, std::unique_ptr<SqliteStore::Connection> c) : store_(store), c_(std::move(c)) {
+  SqliteTx(SqliteStore& store, std::unique_ptr<SqliteStore::Connection> c)
+      : store_(store), c_(std::move(c)), turn_(store.writer_) {
     Guard([&] { c_->db.exec("BEGIN IMMEDIATE"); });
   }
 
@@ -244,6 +249,9 @@ class SqliteTx final : public StoreTx {
       auto& p = c_->prepared("UPDATE players SET flagged = 1 WHERE uid = ?");
       p.bind(1, uid);
       p.exec();
+      auto& b = c_->prepared("DELETE FROM best_daily WHERE uid = ?");
+      b.bind(1, uid);
+      b.exec();
     });
   }
 
@@ -396,7 +404,8 @@ class SqliteTx final : public StoreTx {
   void offerBest(const BestOffer& o) override {
     Guard([&] {
       auto& s = c_->prepared(
-          "INSERT INTO best_daily (level, day, uid, score, rank_key, time) VALUES (?, ?, ?, ?, ?, ?) "
+          "INSERT INTO best_daily (level, day, uid, score, rank_key, time) SELECT ?1, ?2, ?3, ?4, ?5, ?6 "
+          "WHERE NOT EXISTS (SELECT 1 FROM players WHERE uid = ?3 AND flagged = 1) "
           "ON CONFLICT (level, day, uid) DO UPDATE SET score = excluded.score, rank_key = excluded.rank_key, "
           "time = excluded.time WHERE excluded.rank_key < best_daily.rank_key");
       s.bind(1, o.level);
@@ -409,28 +418,38 @@ class SqliteTx final : public StoreTx {
     });
   }
 
-  std::vector<RankEntry> boardRows(int level, int64_t fromDay, int maxRows) override {
-    return Guard([&] {
-      // The board's own index gives the order, so the walk stops after maxRows rows whatever the board's size.
+  void boardRows(int level, int64_t fromDay, int64_t toDay, int perDay,
+                 const std::function<bool(const RankEntry&)>& visit) override {
+    Guard([&] {
+      // Each day is a short walk of the board's index; the days are then merged.
       auto& s = c_->prepared(
-          "SELECT b.uid, b.score, b.time, p.uname, p.avatar, p.exp FROM best_daily AS b INDEXED BY best_daily_order "
-          "JOIN players AS p ON p.uid = b.uid WHERE b.level = ? AND b.day >= ? AND p.flagged = 0 "
-          "ORDER BY b.rank_key, b.time LIMIT ?");
-      s.bind(1, level);
-      s.bind(2, fromDay);
-      s.bind(3, maxRows);
-      std::vector<RankEntry> out;
-      while (s.executeStep()) {
-        RankEntry e;
-        e.uid = s.getColumn(0).getInt64();
-        e.score = s.getColumn(1).getInt64();
-        e.time = s.getColumn(2).getString();
-        e.uname = s.getColumn(3).getString();
-        e.avatar = s.getColumn(4).getInt();
-        e.exp = s.getColumn(5).getInt64();
-        out.push_back(std::move(e));
+          "SELECT b.rank_key, b.uid, b.score, b.time, p.uname, p.avatar, p.exp FROM best_daily AS b "
+          "INDEXED BY best_daily_board JOIN players AS p ON p.uid = b.uid "
+          "WHERE b.level = ? AND b.day = ? AND p.flagged = 0 ORDER BY b.rank_key, b.time LIMIT ?");
+      std::vector<RankEntry> rows;
+      for (int64_t day = fromDay; day <= toDay; ++day) {
+        s.tryReset();
+        s.bind(1, level);
+        s.bind(2, day);
+        s.bind(3, perDay);
+        while (s.executeStep()) {
+          RankEntry e;
+          e.rankKey = s.getColumn(0).getInt64();
+          e.uid = s.getColumn(1).getInt64();
+          e.score = s.getColumn(2).getInt64();
+          e.time = s.getColumn(3).getString();
+          e.uname = s.getColumn(4).getString();
+          e.avatar = s.getColumn(5).getInt();
+          e.exp = s.getColumn(6).getInt64();
+          rows.push_back(std::move(e));
+        }
       }
-      return out;
+      s.reset();
+      std::stable_sort(rows.begin(), rows.end(), [](const RankEntry& a, const RankEntry& b) {
+        return a.rankKey != b.rankKey ? a.rankKey < b.rankKey : a.time < b.time;
+      });
+      for (const RankEntry& e : rows)
+        if (!visit(e)) break;
     });
   }
 
@@ -495,6 +514,7 @@ class SqliteTx final : public StoreTx {
 
   SqliteStore& store_;
   std::unique_ptr<SqliteStore::Connection> c_;
+  std::unique_lock<std::mutex> turn_;
   bool done_ = false;
 };
 

@@ -1,5 +1,7 @@
 // The store on one machine: an SQLite file in write-ahead-log mode, one connection per request thread
-// (kept in a small pool), write transactions taken with BEGIN IMMEDIATE so they never deadlock.
+// (kept in a small pool). Every request writes (its request count at least), and SQLite takes one writer
+// at a time, so the transactions of this process queue on a mutex instead of polling SQLite's busy lock;
+// BEGIN IMMEDIATE and the busy time-out still order them against any other process on the file.
 #pragma once
 #include <memory>
 #include <mutex>
@@ -27,6 +29,7 @@ class SqliteStore final : public Store {
   void release(std::unique_ptr<Connection> c);
 
   std::string path_;
+  std::mutex writer_;
   std::mutex mutex_;
   std::vector<std::unique_ptr<Connection>> idle_;
 };

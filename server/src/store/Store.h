@@ -3,6 +3,7 @@
 // uniqueness (reports, tokens, claims) is kept by constraints of the store.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -38,7 +39,7 @@ class StoreTx {
   virtual std::optional<Identity> findToken(const std::string& tokenHash) = 0;
   virtual std::optional<PlayerRecord> findPlayer(int64_t uid) = 0;
   virtual void saveSnapshot(int64_t uid, const Snapshot& snapshot, const std::string& now) = 0;
-  /// Records why a row is implausible and marks its player, who then leaves the leaderboards.
+  /// Records why a row is implausible and marks its player, whose board rows go.
   virtual void flagPlayer(int64_t uid, const std::string& kind, int64_t rowId, const std::string& reason,
                           const std::string& now) = 0;
 
@@ -59,11 +60,13 @@ class StoreTx {
   virtual std::optional<int64_t> findLevel(int64_t uid, int64_t localId) = 0;
   /// The new row's server id, or none when a row with its key is already stored.
   virtual std::optional<int64_t> insertLevel(const LevelRow& row) = 0;
-  /// Keeps the offer as the player's best of that day and board if it ranks before the stored one.
+  /// Keeps the offer as the player's best of that day and board if it ranks before the stored one and
+  /// the player is not flagged.
   virtual void offerBest(const BestOffer& offer) = 0;
-  /// Board rows of days from fromDay on, best first, of players not flagged; several per player at most
-  /// one per day, so the caller keeps the first of each player.
-  virtual std::vector<RankEntry> boardRows(int level, int64_t fromDay, int maxRows) = 0;
+  /// Walks the best `perDay` rows of each day from fromDay to toDay, together best first, handing each to
+  /// `visit` until it answers false. A player has at most one row a day; flagged players have none.
+  virtual void boardRows(int level, int64_t fromDay, int64_t toDay, int perDay,
+                         const std::function<bool(const RankEntry&)>& visit) = 0;
 
   /// False when the device already sent an event with that client id.
   virtual bool insertAnalytics(const Identity& who, const AnalyticsEvent& event, const std::string& now) = 0;

@@ -3,12 +3,6 @@
 namespace vq::server::testing {
 namespace {
 
-nlohmann::json Board(ApiTest* t, const Reply& r) {
-  (void)t;
-  EXPECT_EQ(r.status, 200) << r.text;
-  return r.body["ranks"];
-}
-
 std::vector<int64_t> Uids(const nlohmann::json& ranks) {
   std::vector<int64_t> out;
   for (const auto& row : ranks) out.push_back(row["uid"]);
@@ -24,8 +18,10 @@ std::vector<int64_t> Scores(const nlohmann::json& ranks) {
 class LeaderboardTest : public ApiTest {
  protected:
   nlohmann::json Rank(int level, int days) {
-    return Board(this, Get("/velquora/queryrank",
-                           {{"uid", "0"}, {"ver", "1.0.0"}, {"l", std::to_string(level)}, {"day", std::to_string(days)}}));
+    const Reply r = Get("/velquora/queryrank",
+                        {{"uid", "0"}, {"ver", "1.0.0"}, {"l", std::to_string(level)}, {"day", std::to_string(days)}});
+    EXPECT_EQ(r.status, 200) << r.text;
+    return r.body["ranks"];
   }
   void Score(const Player& p, int64_t localId, int level, int pass, int score, int durationMs, int meters,
              const std::string& end = "2024-03-01 12:00:05") {

@@ -10,9 +10,11 @@
 
 namespace vq::server::testing {
 
-ServerProcess::ServerProcess(const std::vector<std::string>& args) {
+ServerProcess::ServerProcess(const std::vector<std::string>& args, const std::vector<std::string>& launcher) {
   const std::string portFile = dir_.file("port");
-  std::vector<std::string> argv = {VELQUORA_SERVER_EXE, "--listen", "127.0.0.1:0", "--port-file", portFile};
+  std::vector<std::string> argv = launcher;
+  for (const char* a : {VELQUORA_SERVER_EXE, "--listen", "127.0.0.1:0", "--port-file"}) argv.emplace_back(a);
+  argv.push_back(portFile);
   argv.insert(argv.end(), args.begin(), args.end());
   pid_ = Spawn(argv, dir_.file("server.log"));
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);

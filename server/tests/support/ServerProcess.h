@@ -11,8 +11,9 @@ namespace vq::server::testing {
 
 class ServerProcess {
  public:
-  /// Starts the server with --listen 127.0.0.1:0 and the extra arguments; waits until it listens.
-  explicit ServerProcess(const std::vector<std::string>& args);
+  /// Starts the server with --listen 127.0.0.1:0 and the extra arguments, behind the launcher command
+  /// when one is given (such as taskset); waits until it listens.
+  explicit ServerProcess(const std::vector<std::string>& args, const std::vector<std::string>& launcher = {});
   ~ServerProcess();
   ServerProcess(const ServerProcess&) = delete;
   ServerProcess& operator=(const ServerProcess&) = delete;
