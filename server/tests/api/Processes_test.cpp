@@ -129,8 +129,8 @@ std::string ReadAll(int fd) {
 
 TEST(ServerProcessOnSqlite, SigtermFinishesTheRequestInFlightThenExitsCleanly) {
   TempDir data("vq-sigterm");
-  ServerProcess s({"--data-dir", data.path()});
-  const Player p = LoginVia(TestClient("127.0.0.1", s.port()), "sigterm device");
+  ServerProcess s({"--data-dir", data.path(), "--log-level", "debug"});
+  const Player p = LoginVia(TestClient("127.0.0.1", s.port()), "device-7f3a");
 
   const std::string body = R"([{"id":1,"name":"level_end","params":{"name":"arcade"},"time":"2024-03-01 12:00:00"}])";
   const int fd = Connect(s.port());
@@ -150,7 +150,10 @@ TEST(ServerProcessOnSqlite, SigtermFinishesTheRequestInFlightThenExitsCleanly) {
   EXPECT_NE(reply.find("\"accepted\":1"), std::string::npos) << reply;
   EXPECT_EQ(s.terminate(), 0) << s.log();
   EXPECT_NE(s.log().find("velquora-server stopped"), std::string::npos) << s.log();
+  // Even the per-request lines name only the method, the path and the status.
+  EXPECT_NE(s.log().find("HttpServer POST /velquora/analytics 200"), std::string::npos) << s.log();
   EXPECT_EQ(s.log().find(p.token), std::string::npos) << "tokens never reach the log";
+  EXPECT_EQ(s.log().find("7f3a"), std::string::npos) << "nor do the device identifiers of the queries";
 }
 
 TEST(ServerProcessOnSqlite, TheFlaggedCommandListsFlaggedPlayersAndTheirRows) {
