@@ -3,6 +3,7 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 
 #include <algorithm>
+#include <chrono>
 #include <unordered_map>
 
 #include "store/RowSummary.h"
@@ -69,6 +70,7 @@ struct SqliteStore::Connection {
     db.exec("PRAGMA synchronous=NORMAL");
     db.exec("PRAGMA cache_size=-32000");
     db.exec("PRAGMA temp_store=MEMORY");
+    db.exec("PRAGMA wal_autocheckpoint=0");
   }
 
   // Statements are prepared once per connection and re-bound; the key is the text's address.
@@ -526,9 +528,33 @@ SqliteStore::SqliteStore(std::string path) : path_(std::move(path)) {
     t.commit();
   });
   release(std::move(c));
+  checkpointer_ = std::thread([this] { checkpointLoop(); });
 }
 
-SqliteStore::~SqliteStore() = default;
+SqliteStore::~SqliteStore() {
+  {
+    std::lock_guard<std::mutex> lock(stopMutex_);
+    stopping_ = true;
+  }
+  stopSignal_.notify_all();
+  checkpointer_.join();
+}
+
+void SqliteStore::checkpointLoop() {
+  std::unique_ptr<Connection> c;
+  std::unique_lock<std::mutex> lock(stopMutex_);
+  while (true) {
+    const bool last = stopSignal_.wait_for(lock, std::chrono::milliseconds(500), [this] { return stopping_; });
+    try {
+      if (!c) c = std::make_unique<Connection>(path_);
+      // PASSIVE copies what it can without waiting for or blocking the request threads.
+      c->db.exec("PRAGMA wal_checkpoint(PASSIVE)");
+    } catch (const SQLite::Exception&) {
+      c.reset();  // the next round opens the file again
+    }
+    if (last) return;
+  }
+}
 
 std::unique_ptr<SqliteStore::Connection> SqliteStore::acquire() {
   {
