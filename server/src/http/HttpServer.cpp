@@ -30,7 +30,9 @@ ApiRequest ToApiRequest(const Router& router, const httplib::Request& req) {
 void Write(const ApiResponse& api, httplib::Response& res) {
   res.status = api.status;
   for (const auto& [k, v] : api.headers) res.set_header(k.c_str(), v.c_str());
-  res.set_content(api.text.empty() ? api.body.dump() : api.text, "application/json; charset=utf-8");
+  // A path echoed in an error may hold any bytes; they are replaced rather than allowed to stop the reply.
+  const std::string body = api.text.empty() ? api.body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) : api.text;
+  res.set_content(body, "application/json; charset=utf-8");
 }
 
 int Threads(int wanted) {

@@ -84,6 +84,7 @@ TEST_P(ApiTest, MalformedRequestsGetAClearErrorAndNeverHurtTheServer) {
        "too_large"},
       {"period of no board", "GET", "/velquora/queryrank?uid=0&ver=1&l=9901&day=0", "", "", 400, "bad_value"},
       {"unknown path", "GET", "/velquora/unknown", "", "", 404, "unknown_path"},
+      {"unknown path that is not UTF-8", "GET", "/velquora/%FF%00x", "", "", 404, "unknown_path"},
       {"wrong method", "DELETE", "/velquora/login?uid=0&did=x", "", "", 405, "method_not_allowed"},
   };
   const TestClient c = client(p.token);
