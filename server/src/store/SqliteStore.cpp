@@ -71,6 +71,8 @@ struct SqliteStore::Connection {
     db.exec("PRAGMA cache_size=-32000");
     db.exec("PRAGMA temp_store=MEMORY");
     db.exec("PRAGMA wal_autocheckpoint=0");
+    // Pages are read from the mapped file instead of one read call each.
+    db.exec("PRAGMA mmap_size=268435456");
   }
 
   // Statements are prepared once per connection and re-bound; the key is the text's address.
