@@ -7,9 +7,8 @@
 #include "content/race/StandInRider.h"
 #include "content/audio/GameClips.h"
 #include "content/scenes/Scenes.h"
-#include "content/ads/AdScreen.h"
+#include "content/ui/LongLivedControllers.h"
 #include "game/config/RacingGameConfig.h"
-#include "content/ui/FoundationControllers.h"
 #include "game/online/ProfileController.h"
 #include "game/race/GameManager.h"
 #include "game/race/RaceContext.h"
@@ -22,7 +21,9 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ColorGrading.h"
 #include "platform/render/Light.h"
+#include "platform/render/MotionBlur.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/services/Log.h"
 #include "platform/services/Prefs.h"
@@ -65,6 +66,11 @@ void BuildCamera() {
   cam->nearClipPlane = 0.3f;
   cam->farClipPlane = 1400;
   go->AddComponent<AudioListener>();
+  // The scrape shake follows the camera-shake setting from the start; the pause menu keeps to it too.
+  go->AddComponent<CameraShake>()->isActive = Prefs::GetInt("Vibrate", 0) == 3;
+  go->AddComponent<MotionBlur>();
+  // Switched on with the colour-effect setting when the race announces its kind.
+  go->AddComponent<ColorGrading>()->setEnabled(false);
   go->AddComponent<BikeCamera>();
   go->AddComponent<ChaseViewStandIn>();
 }
@@ -107,8 +113,8 @@ void BuildSinglePlay(Scene&, SceneOptions options) {
   // Started straight into a race (tools, tests): bring the catalogue and the stored profile.
   if (!RacingGameConfig::instance) GameObject::Create("RacingGameConfig")->AddComponent<RacingGameConfig>();
   GameObject::Create("LocalProfile")->AddComponent<LocalProfileLoad>();
-  CreateAdController();
-  EnsureFoundationControllers();
+  // Music, clicks, the game-over sound and dialogs in every race, however it was started.
+  EnsureLongLivedControllers(false);
 
   // The parts of this race find each other and the game's services through this.
   auto* race = GameObject::Create("RaceContext")->AddComponent<RaceContext>();

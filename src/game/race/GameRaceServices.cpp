@@ -1,13 +1,16 @@
 // The race's services on the game's own systems: the ad controller, the sound controller and the
-// dialog host and the analytics reporter while they run, the attempt table and the player record.
+// dialog host and the analytics reporter while they run, the attempt table and the player record, and the
+// graphics quality owner.
 #include "game/ads/AdController.h"
 #include "game/data/DataLevelsTry.h"
 #include "game/data/DataPlayer.h"
 #include "game/foundation/EventController.h"
 #include "game/race/RaceContext.h"
 #include "game/race/RaceServices.h"
+#include "game/ui/SettingController.h"
 #include "game/ui/SoundController.h"
 #include "game/ui/UIController.h"
+#include "platform/render/QualitySettings.h"
 
 namespace vq {
 namespace {
@@ -74,6 +77,12 @@ class ControllerDialogs : public RaceDialogs {
   }
 };
 
+class ControllerQuality : public RaceQuality {
+ public:
+  int GetQualityLevel() override { return QualitySettings::GetQualityLevel(); }
+  void ApplySceneSettings() override { SettingController::UpdateQualityByScene(SceneType::SINGLE); }
+};
+
 }  // namespace
 
 void UseGameServices(RaceContext& ctx) {
@@ -83,6 +92,7 @@ void UseGameServices(RaceContext& ctx) {
   ctx.sounds.Own(std::make_unique<ControllerSounds>(), [] { return SoundController::instance != nullptr; });
   ctx.dialogs.Own(std::make_unique<ControllerDialogs>(), [] { return UIController::instance != nullptr; });
   ctx.records.Own(std::make_unique<StoreRecords>());
+  ctx.quality.Own(std::make_unique<ControllerQuality>());
 }
 
 }  // namespace vq

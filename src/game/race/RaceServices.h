@@ -100,7 +100,7 @@ class RaceQuality {
 };
 
 /// Fills ctx with the game's own services: the ad controller, sound and dialog hosts and the analytics
-/// reporter while they run, the attempt table and player record, and the renderer's quality level. The
+/// reporter while they run, the attempt table and player record, and the graphics quality owner. The
 /// report uploader stays empty until its owner exists.
 void UseGameServices(RaceContext& ctx);
 
