@@ -7,6 +7,7 @@
 #include "game/common/SceneContext.h"
 #include "game/common/Service.h"
 #include "game/frontend/HomeServices.h"
+#include "game/frontend/OfferServices.h"
 #include "platform/core/Object.h"
 
 namespace vq {
@@ -40,6 +41,8 @@ class HomeContext : public SceneContext {
   Service<HomeAnalytics> analytics;
   Service<HomeQuality> quality;
   Service<HomePlatform> platform;
+  /// What the coin and gem offers, the profile and the achievements call.
+  OfferServices offers;
 
   /// The player's level (1 without a player record).
   int PlayerLevel() const;

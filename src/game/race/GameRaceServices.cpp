@@ -91,6 +91,7 @@ void UseGameServices(RaceContext& ctx) {
   ctx.analytics.Own(std::make_unique<ControllerAnalytics>(), [] { return EventController::instance != nullptr; });
   ctx.sounds.Own(std::make_unique<ControllerSounds>(), [] { return SoundController::instance != nullptr; });
   ctx.dialogs.Own(std::make_unique<ControllerDialogs>(), [] { return UIController::instance != nullptr; });
+  UseGameServices(ctx.offers);
   ctx.records.Own(std::make_unique<StoreRecords>());
   ctx.quality.Own(std::make_unique<ControllerQuality>());
 }

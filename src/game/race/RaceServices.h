@@ -8,18 +8,11 @@
 #include <map>
 #include <string>
 
+#include "game/common/RewardedAdObject.h"
+
 namespace vq {
 
 class RaceContext;
-
-/// A rewarded ad as the ad controller hands it out. Handlers run on the main thread.
-class RewardedAdObject {
- public:
-  virtual ~RewardedAdObject() = default;
-  virtual bool IsLoaded() const = 0;
-  virtual void addRewardedAdOnUserEarnedReward(std::function<void()> handler) = 0;
-  virtual void addRewardedAdOnAdClosed(std::function<void()> handler) = 0;
-};
 
 /// The ad controller's operations a race uses.
 class RaceAdService {
