@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/services/Log.h"
+#include "platform/ui/NumberFormat.h"
 #include "platform/ui/Text.h"
 
 namespace vq {
@@ -28,7 +29,7 @@ void CurrencyPanel::OnBalanceChange(GenericDictionary*) { ShowBalance(); }
 void CurrencyPanel::ShowBalance() {
   if (Text* t = balanceText.get()) {
     DataPlayer* p = DataPlayer::getInstance();
-    t->setText(std::to_string(moneyType == MoneyType::GEM ? p->getNumGem() : p->getNumCoin()));
+    t->setText(NumberFormat::ToString(static_cast<double>(moneyType == MoneyType::GEM ? p->getNumGem() : p->getNumCoin()), "N0"));
   }
 }
 

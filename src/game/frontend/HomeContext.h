@@ -18,6 +18,9 @@ class SingleSceneSelect;
 class SettingsMenu;
 class PanelUpdate;
 class Camera;
+class ProfilePanel;
+class AchieveLayerManager;
+class CurrencyPanel;
 
 class HomeContext : public SceneContext {
  public:
@@ -32,6 +35,10 @@ class HomeContext : public SceneContext {
   Ref<SettingsMenu> settingsMenu;
   Ref<PanelUpdate> panelUpdate;
   Ref<Camera> showroomCamera;
+  Ref<ProfilePanel> profilePanel;
+  Ref<AchieveLayerManager> achievePanel;
+  Ref<CurrencyPanel> coinPanel;
+  Ref<CurrencyPanel> gemPanel;
 
   // The services the home screens call; an empty one means they go on without that system.
   Service<HomePlayer> player;
