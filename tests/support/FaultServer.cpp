@@ -97,7 +97,7 @@ bool FaultRequest::Has(const std::string& key) const {
 const char* FaultName(Fault f) {
   switch (f) {
     case Fault::None: return "none";
-    case Fault::Unaccepted: return "connection left unanswered before reading";
+    case Fault::Unread: return "connection left unanswered before reading";
     case Fault::NeverAnswer: return "accept and never answer";
     case Fault::AnswerLate: return "answer after the time-out";
     case Fault::Status500: return "HTTP 500";
@@ -160,13 +160,15 @@ void FaultServer::SetFault(Fault f, int count, const std::string& pathPrefix) {
   fault_ = f;
   faultCount_ = count;
   faultPrefix_ = pathPrefix;
+  faultUsed_.clear();
 }
 
 Fault FaultServer::TakeFault(const std::string& path) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (fault_ == Fault::None || faultCount_ == 0) return Fault::None;
   if (path.rfind(faultPrefix_, 0) != 0) return Fault::None;
-  if (faultCount_ > 0) --faultCount_;
+  if (faultCount_ > 0 && faultUsed_[path] >= faultCount_) return Fault::None;
+  ++faultUsed_[path];
   return fault_;
 }
 
@@ -221,8 +223,8 @@ void FaultServer::Serve(int fd) {
 
   {
     std::unique_lock<std::mutex> lock(mutex_);
-    if (fault_ == Fault::Unaccepted && faultCount_ != 0) {
-      if (faultCount_ > 0) --faultCount_;
+    if (fault_ == Fault::Unread && (faultCount_ < 0 || faultUsed_[""] < faultCount_)) {
+      ++faultUsed_[""];
       lock.unlock();
       waitForHangUp();
       finish(false);
@@ -293,17 +295,25 @@ void FaultServer::Serve(int fd) {
     log_.push_back(req);
   }
 
+  // A handler that throws answers 500, as a real server's framework would.
+  auto handle = [&] {
+    try {
+      return handler_(req);
+    } catch (const std::exception& e) {
+      return FaultReply{500, e.what()};
+    }
+  };
   const Fault f = TakeFault(req.path);
   switch (f) {
     case Fault::None:
-      SendReply(fd, handler_(req));
+      SendReply(fd, handle());
       break;
-    case Fault::Unaccepted:
+    case Fault::Unread:
     case Fault::NeverAnswer:
       waitForHangUp();
       break;
     case Fault::AnswerLate: {
-      const FaultReply r = handler_(req);
+      const FaultReply r = handle();
       std::unique_lock<std::mutex> lock(mutex_);
       wake_.wait_for(lock, std::chrono::milliseconds(lateMs), [&] { return stop_.load(); });
       lock.unlock();
@@ -320,7 +330,7 @@ void FaultServer::Serve(int fd) {
       SendReply(fd, FaultReply{200, "{\"ret\":0}"});
       break;
     case Fault::LostReply:
-      handler_(req);
+      handle();
       finish(true);
       return;
   }

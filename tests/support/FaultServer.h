@@ -1,5 +1,5 @@
 // A small HTTP/1.1 server on 127.0.0.1 for tests, on plain sockets so it can misbehave in every way a
-// network can: refuse connections (stopped), leave them unaccepted, accept and never answer, answer
+// network can: refuse connections (stopped), leave them unread, accept and never answer, answer
 // after the client gave up, answer 500 or a body that is not JSON, or store the request and then drop
 // the connection before the reply. One request per connection.
 #pragma once
@@ -39,7 +39,7 @@ struct FaultReply {
 
 enum class Fault {
   None,
-  Unaccepted,    // the connection waits in the listen queue, never accepted
+  Unread,    // connected, but nothing is read or sent (counted per connection, whatever the path)
   NeverAnswer,   // accepted and read, never answered (until the client goes)
   AnswerLate,    // handled (stored), answered after lateMs
   Status500,     // "500 Internal Server Error" with a text body, not handled
@@ -67,7 +67,7 @@ class FaultServer {
   /// "http://127.0.0.1:<port>".
   std::string base() const;
 
-  /// The next `count` requests whose path starts with pathPrefix meet the fault (-1: all of them).
+  /// The next `count` requests to each path that starts with pathPrefix meet the fault (-1: all of them).
   void SetFault(Fault f, int count = -1, const std::string& pathPrefix = "");
   void ClearFault() { SetFault(Fault::None, 0); }
   int lateMs = 1500;
@@ -94,6 +94,7 @@ class FaultServer {
   std::vector<FaultRequest> log_;
   Fault fault_ = Fault::None;
   int faultCount_ = 0;
+  std::map<std::string, int> faultUsed_;
   std::string faultPrefix_;
 };
 

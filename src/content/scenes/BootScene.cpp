@@ -7,7 +7,7 @@
 #include "content/hud/HudPreviewScene.h"
 #include "content/ads/AdScreen.h"
 #include "game/config/RacingGameConfig.h"
-#include "game/online/ProfileController.h"
+#include "content/online/OnlineServices.h"
 
 namespace vq::content {
 namespace {
@@ -26,9 +26,10 @@ class BootBanner : public Component {
 void BuildBoot(Scene&) {
   GameObject* root = GameObject::Create("Boot");
   root->AddComponent<BootBanner>();
-  // The catalogue loads as it wakes; the profile client then opens the database and loads the stores.
+  // The catalogue loads as it wakes; the profile client then opens the database, loads the stores and
+  // logs in, and the other backend clients start their timers.
   GameObject::Create("RacingGameConfig")->AddComponent<RacingGameConfig>();
-  GameObject::Create("ProfileController")->AddComponent<ProfileController>();
+  CreateOnlineServices();
   CreateAdController();
 }
 

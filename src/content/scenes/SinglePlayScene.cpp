@@ -8,6 +8,7 @@
 #include "content/audio/GameClips.h"
 #include "content/scenes/Scenes.h"
 #include "content/ads/AdScreen.h"
+#include "content/online/OnlineServices.h"
 #include "game/config/RacingGameConfig.h"
 #include "game/online/ProfileController.h"
 #include "game/race/GameManager.h"
@@ -30,11 +31,15 @@ namespace {
 
 constexpr Vector3 kSpawnAt{LaneX(4), 0, 30};
 
-/// Loads the stored profile once the catalogue has woken, unless the profile client already did.
+/// Loads the stored profile once the catalogue has woken, unless the profile client already did: the
+/// bike and the race read it before the profile client of a race started directly gets to start.
 class LocalProfileLoad : public Component {
  public:
   void Awake() override {
-    if (!ProfileController::instance) ProfileController::LoadLocalProfile();
+    ProfileController* profile = ProfileController::instance;
+    if (profile && profile->profileLoaded) return;
+    ProfileController::LoadLocalProfile();
+    if (profile) profile->profileLoaded = true;
   }
 };
 
@@ -102,6 +107,7 @@ void BuildSinglePlay(Scene&) {
   SetFogLook(scenery);
   // Started straight into a race (tools, tests): bring the catalogue and the stored profile.
   if (!RacingGameConfig::instance) GameObject::Create("RacingGameConfig")->AddComponent<RacingGameConfig>();
+  CreateOnlineServices();
   GameObject::Create("LocalProfile")->AddComponent<LocalProfileLoad>();
   CreateAdController();
 

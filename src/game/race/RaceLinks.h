@@ -50,7 +50,8 @@ class RaceAnalytics {
 class RaceReportUploader {
  public:
   virtual ~RaceReportUploader() = default;
-  virtual void TryReportLevel() = 0;
+  /// Whether a report was started.
+  virtual bool TryReportLevel() = 0;
 };
 
 /// Music and interface sounds.

@@ -150,7 +150,7 @@ TEST_F(HttpTest, EveryFailureBelowHttpIsANetworkErrorWithinTheLimits) {
   lowSpeed.lowSpeedSeconds = 1;
   const Case cases[] = {
       {"connection refused", Fault::None, true, Quick(2000), "onnect"},
-      {"accepted, never read", Fault::Unaccepted, false, Quick(300), "imed out"},
+      {"accepted, never read", Fault::Unread, false, Quick(300), "imed out"},
       {"accept and never answer", Fault::NeverAnswer, false, Quick(300), "imed out"},
       {"answer after the time-out", Fault::AnswerLate, false, Quick(300), "imed out"},
       {"reply lost after the work was done", Fault::LostReply, false, Quick(2000), ""},
@@ -173,7 +173,7 @@ TEST_F(HttpTest, EveryFailureBelowHttpIsANetworkErrorWithinTheLimits) {
     EXPECT_FALSE(fetcher->reply.ok());
     EXPECT_EQ(fetcher->reply.status, 0);
     EXPECT_NE(fetcher->reply.error.find(c.errorHas), std::string::npos) << fetcher->reply.error;
-    if (c.fault == Fault::NeverAnswer || c.fault == Fault::Unaccepted || c.fault == Fault::AnswerLate) {
+    if (c.fault == Fault::NeverAnswer || c.fault == Fault::Unread || c.fault == Fault::AnswerLate) {
       EXPECT_GT(frames, 20) << "the game stepped frames while the transfer hung";
     }
   }
@@ -181,7 +181,7 @@ TEST_F(HttpTest, EveryFailureBelowHttpIsANetworkErrorWithinTheLimits) {
 }
 
 TEST_F(HttpTest, AnyHttpStatusIsAReplyAndAnOverlongBodyIsAnError) {
-  server->SetFault(Fault::Status500, 1);
+  server->SetFault(Fault::Status500, 1, "/report_level");
   fetcher->Fetch(Http::Get(server->base() + "/report_level?uid=1"));
   RunUntilDone();
   EXPECT_TRUE(fetcher->reply.ok()) << fetcher->reply.error;
