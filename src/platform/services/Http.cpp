@@ -1,11 +1,18 @@
 #include "platform/services/Http.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Time.h"
 #include "platform/services/detail/CurlHttpService.h"
 
 namespace vq {
 
-bool HttpTransfer::Ready() const { return !s_ || s_->done.load(std::memory_order_acquire); }
+// A reply is never taken in the frame that sent its request, however fast it came, so a run's order of
+// events does not depend on how quickly the network answered within one frame.
+bool HttpTransfer::Ready() const {
+  if (!s_) return true;
+  if (!s_->done.load(std::memory_order_acquire)) return false;
+  return !Engine::current() || Time::frameCount() > s_->sentFrame;
+}
 
 HttpReply HttpTransfer::Result() const {
   if (!s_) return HttpReply{"no transfer", 0, {}, 0};
@@ -31,6 +38,7 @@ HttpTransfer Hand(std::shared_ptr<detail::HttpState> s) {
   }
   auto& svc = e->service<detail::CurlHttpService>();
   s->settings = svc.settings;
+  s->sentFrame = Time::frameCount();
   svc.Submit(s);
   return HttpTransfer(std::move(s));
 }

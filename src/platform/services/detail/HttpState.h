@@ -2,6 +2,7 @@
 // hand-over, and the reply, written by the worker before it sets done.
 #pragma once
 #include <atomic>
+#include <cstdint>
 #include <string>
 
 #include "platform/services/Http.h"
@@ -17,6 +18,8 @@ struct HttpState {
   std::string body;
   HttpSettings settings;
 
+  /// The frame that handed the transfer over; its reply is seen from the next frame on.
+  int64_t sentFrame = 0;
   std::atomic<bool> done{false};
   std::atomic<bool> cancelled{false};
   HttpReply reply;
