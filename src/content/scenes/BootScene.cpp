@@ -7,6 +7,7 @@
 #include "content/hud/HudPreviewScene.h"
 #include "content/ads/AdScreen.h"
 #include "game/config/RacingGameConfig.h"
+#include "content/online/OnlinePreviewScenes.h"
 #include "content/online/OnlineServices.h"
 
 namespace vq::content {
@@ -42,6 +43,7 @@ void RegisterScenes(Engine& engine) {
   RegisterSinglePlayScene(engine);
   RegisterHudPreviewScenes(engine);
   RegisterGaragePlaceholder(engine);
+  RegisterOnlinePreviewScenes(engine);
 }
 
 }  // namespace vq::content

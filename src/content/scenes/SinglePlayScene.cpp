@@ -8,6 +8,7 @@
 #include "content/audio/GameClips.h"
 #include "content/scenes/Scenes.h"
 #include "content/ads/AdScreen.h"
+#include "content/online/OnlinePanels.h"
 #include "content/online/OnlineServices.h"
 #include "game/config/RacingGameConfig.h"
 #include "game/online/ProfileController.h"
@@ -140,6 +141,7 @@ void BuildSinglePlay(Scene&) {
   if (!gm->windSound) gm->windSound = SynthesizeClip(clips::Wind);
   gm->finishLineTemplate = FinishLinePrefab();
   AddRaceModesAndScreen(gm);
+  AddRaceRankPanel(gm);
 
   MakeWeatherFx(weather);
 }

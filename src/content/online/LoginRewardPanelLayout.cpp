@@ -1,0 +1,147 @@
+// The daily login-reward panel's layout: a row of day cards (coin pile, amount, claimed mark, the
+// countdown on the day that comes next), the streak bonus strip, and the claim button or the tip to come
+// back tomorrow.
+#include "content/hud/UiKit.h"
+#include "content/online/OnlinePanels.h"
+#include "content/ui/UiSprites.h"
+#include "game/online/LoginRewardAutoOpen.h"
+#include "game/online/LoginRewardItem.h"
+#include "game/online/LoginRewardLayer.h"
+#include "game/online/RewardItems_1.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Text.h"
+
+namespace vq::content {
+namespace {
+
+using namespace ui_kit;
+
+const Color kCard = Color::Hex(0x26344a);
+const Color kCheck = Color::Hex(0x43a047);
+constexpr Vector2 kCardSize{142, 230};
+
+Image* Sprite(Transform* parent, const std::string& name, const std::string& sprite, Anchor a, Vector2 pos, Vector2 size) {
+  Image* img = Panel(parent, name, a, pos, size, Color::white());
+  img->setSprite(UiSprite(sprite));
+  img->setPreserveAspect(true);
+  return img;
+}
+
+Prefab DayCardPrefab() {
+  return Prefab{"LoginRewardItem", [](GameObject& root) {
+    RectTransform* rt = Rect(&root);
+    rt->setAnchors({0, 1}, {0, 1});
+    rt->setPivot({0, 1});
+    rt->setSizeDelta(kCardSize);
+    auto* face = root.AddComponent<Image>();
+    face->setSprite(UiSprite(SPRITE_PANEL));
+    face->setType(Image::Type::Sliced);
+    face->setColor(kCard);
+    auto* b = root.AddComponent<Button>();
+    b->targetGraphic = face;
+    auto* item = root.AddComponent<LoginRewardItem>();
+    Transform* t = root.transform();
+    item->button = b;
+    Label(t, "DayCaption", "DAY", 20, TOP, {-20, -10}, {60, 30}, DIM, TextAnchor::MiddleRight, true);
+    item->dayText = Label(t, "Day", "", 26, TOP, {32, -8}, {40, 34}, TEXT, TextAnchor::MiddleLeft, true);
+    item->icon = Sprite(t, "Icon", "UI/Coins/coin_1", TOP, {0, -48}, {96, 96});
+    item->numText = Label(t, "Num", "", 28, TOP, {0, -150}, {130, 36}, ACCENT, TextAnchor::MiddleCenter, true);
+    Image* check = Sprite(t, "Check", SPRITE_CHECK, TOP, {0, -44}, {100, 100});
+    check->setColor(kCheck);
+    item->iconCheck = check->gameObject();
+    Image* soon = Panel(t, "AvailableIn", BOTTOM, {0, 6}, {130, 40}, Color::Hex(0x0b0f15, 0.85f));
+    item->availableIn = soon->gameObject();
+    item->availableCd = Label(soon->transform(), "Countdown", "00:00:00", 22, STRETCH, {0, 0}, {0, 0}, TEXT);
+    b->onClick.AddListener([i = Ref<LoginRewardItem>(item)] {
+      if (LoginRewardItem* ii = i.get()) ii->OnClick();
+    });
+  }};
+}
+
+Prefab RewardEntryPrefab() {
+  return Prefab{"RewardItem_1", [](GameObject& root) {
+    RectTransform* rt = Rect(&root);
+    rt->setAnchors({0, 0.5f}, {0, 0.5f});
+    rt->setPivot({0, 0.5f});
+    rt->setSizeDelta({150, 60});
+    auto* entry = root.AddComponent<RewardItem_1>();
+    entry->icon = Sprite(root.transform(), "Icon", "UI/icon_coin", LEFT, {0, 0}, {54, 54});
+    entry->numText = Label(root.transform(), "Num", "", 28, LEFT, {62, 0}, {90, 40}, TEXT, TextAnchor::MiddleLeft, true);
+  }};
+}
+
+}  // namespace
+
+GameObject* BuildLoginRewardPanel(Transform* parent) {
+  RegisterUiSprites();
+  Image* shade = Panel(parent, "LoginRewardPanel", STRETCH, {0, 0}, {0, 0}, Color::Hex(0x000000, 0.6f));
+  shade->raycastTarget = true;
+  GameObject* root = shade->gameObject();
+  auto* layer = root->AddComponent<LoginRewardLayer>();
+  Image* box = Panel(shade->transform(), "Box", CENTER, {0, 0}, {1120, 560}, PANEL_SOLID);
+  box->raycastTarget = true;
+  Transform* b = box->transform();
+  Label(b, "Title", "DAILY REWARDS", 40, TOP, {0, -18}, {600, 52}, ACCENT, TextAnchor::MiddleCenter, true);
+  Button* close = MakeButton(b, "Close", "X", TOP_RIGHT, {-16, -16}, {60, 60}, DANGER, 30);
+  close->onClick.AddListener([l = Ref<LoginRewardLayer>(layer)] {
+    if (LoginRewardLayer* ll = l.get()) ll->Close();
+  });
+
+  Image* frame = Panel(b, "ScrollView", TOP, {0, -86}, {1080, 254}, Color::Hex(0x0b0f15, 0.6f));
+  frame->raycastTarget = true;
+  GameObject* viewport = Node(frame->transform(), "Viewport", STRETCH, {0, 0}, {-12, -12});
+  viewport->AddComponent<RectMask2D>();
+  GameObject* content = Node(viewport->transform(), "Content", LEFT, {0, 0}, {0, 0});
+  RectTransform* cr = Rect(content);
+  cr->setAnchors({0, 0}, {0, 1});
+  cr->setPivot({0, 1});
+  cr->setSizeDelta({0, 0});
+  auto* row = content->AddComponent<LayoutGroup>();
+  row->axis = LayoutGroup::Axis::Horizontal;
+  row->spacing = 10;
+  row->padding = {4, 4, 6, 6};
+  row->fitContent = true;
+  auto* scroll = frame->gameObject()->AddComponent<ScrollRect>();
+  scroll->viewport = Rect(viewport);
+  scroll->content = cr;
+  scroll->horizontal = true;
+  scroll->vertical = false;
+  layer->scrollView = Rect(viewport);
+  layer->content = cr;
+  layer->itemPre = DayCardPrefab();
+
+  GameObject* streak = Node(b, "Streak", BOTTOM_LEFT, {40, 120}, {700, 80});
+  Label(streak->transform(), "Caption", "STREAK BONUS", 24, LEFT, {0, 0}, {220, 40}, DIM, TextAnchor::MiddleLeft, true);
+  GameObject* strip = Node(streak->transform(), "Rewards", LEFT, {230, 0}, {460, 64});
+  auto* stripLayout = strip->AddComponent<LayoutGroup>();
+  stripLayout->axis = LayoutGroup::Axis::Horizontal;
+  stripLayout->spacing = 12;
+  stripLayout->controlChildCrossSize = false;
+  auto* rewards = strip->AddComponent<RewardItems_1>();
+  rewards->itemPrefab = RewardEntryPrefab();
+  layer->streakNode = streak;
+  layer->streakRewardsNode = rewards;
+
+  Button* claim = MakeButton(b, "Claim", "CLAIM", BOTTOM, {0, 26}, {300, 80}, GOOD, 34);
+  claim->onClick.AddListener([l = Ref<LoginRewardLayer>(layer)] {
+    if (LoginRewardLayer* ll = l.get()) ll->ClaimDue();
+  });
+  layer->claimButton = claim->gameObject();
+  Text* tip = Label(b, "TomorrowTip", "Come back tomorrow for the next reward", 28, BOTTOM, {0, 46}, {800, 40}, DIM);
+  layer->tomorrowTip = tip->gameObject();
+  root->SetActive(false);
+  return root;
+}
+
+void OpenLoginRewardWhenDue(GameObject* loginRewardPanel) {
+  GameObject* host = GameObject::Create("LoginRewardAutoOpen");
+  host->AddComponent<LoginRewardAutoOpen>()->panel = loginRewardPanel;
+}
+
+}  // namespace vq::content

@@ -1,0 +1,213 @@
+// The leaderboard panel's layout: a shaded backdrop, a box with the title and a close button, the mode
+// tabs down the left (home copy), the period buttons, the column headings and the scrolled rows.
+#include <algorithm>
+#include <cctype>
+
+#include "content/hud/UiKit.h"
+#include "content/online/OnlinePanels.h"
+#include "content/ui/UiSprites.h"
+#include "game/config/RacingGameConfig.h"
+#include "game/online/RankLevelTab.h"
+#include "game/online/RankPeriod.h"
+#include "game/online/RankPracticeItem.h"
+#include "game/online/RankPracticePanel.h"
+#include "game/race/GameManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/services/Prefs.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Text.h"
+
+namespace vq::content {
+namespace {
+
+using namespace ui_kit;
+
+const Color kRow = Color::Hex(0x1c2533, 0.95f);
+const Color kOwnRow = Color::Hex(0xffb300, 0.30f);
+const Color kInk = Color::Hex(0x1b2431);
+constexpr float kRowHeight = 100;
+constexpr float kListWidth = 820;
+
+struct Period {
+  int days;
+  const char* caption;
+};
+constexpr Period kPeriods[] = {{1, "TODAY"}, {7, "WEEK"}, {30, "MONTH"}};
+
+Image* Sprite(Transform* parent, const std::string& name, const std::string& sprite, Anchor a, Vector2 pos, Vector2 size) {
+  Image* img = Panel(parent, name, a, pos, size, Color::white());
+  img->setSprite(UiSprite(sprite));
+  img->setPreserveAspect(true);
+  return img;
+}
+
+/// Rank, crown, avatar, name, level, score and age across one row; the highlight behind it all.
+Prefab RankItemPrefab() {
+  return Prefab{"RankPracticeItem", [](GameObject& root) {
+    RectTransform* rt = Rect(&root);
+    rt->setAnchors({0, 1}, {1, 1});
+    rt->setPivot({0.5f, 1});
+    rt->setSizeDelta({0, kRowHeight});
+    root.AddComponent<Image>()->setColor(Color::clear());
+    Transform* t = root.transform();
+    auto* item = root.AddComponent<RankPracticeItem>();
+    Panel(t, "Base", STRETCH, {0, 0}, {-8, -8}, kRow);
+    item->bg = Panel(t, "OwnRow", STRETCH, {0, 0}, {-8, -8}, kOwnRow);
+    item->crownIcon = Sprite(t, "Crown", "UI/Rank/rank_1", LEFT, {14, 0}, {72, 72});
+    item->rankText = Label(t, "Rank", "", 30, LEFT, {14, -2}, {72, 60}, TEXT, TextAnchor::MiddleCenter, true);
+    item->avatarIcon = Sprite(t, "Avatar", "UI/Avatar/1", LEFT, {100, 0}, {76, 76});
+    item->nameText = Label(t, "Name", "", 30, LEFT, {192, 12}, {280, 40}, TEXT, TextAnchor::MiddleLeft, true);
+    item->lvlText = Label(t, "Level", "", 22, LEFT, {192, -22}, {140, 30}, DIM, TextAnchor::MiddleLeft);
+    item->scoreText = Label(t, "Score", "", 32, RIGHT, {-190, 0}, {220, 50}, ACCENT, TextAnchor::MiddleRight, true);
+    item->timeText = Label(t, "Time", "", 22, RIGHT, {-20, 0}, {150, 40}, DIM, TextAnchor::MiddleRight);
+  }};
+}
+
+/// One mode tab: a light plate with the mode's icon and name.
+Prefab RankTabPrefab() {
+  return Prefab{"RankLevelTab", [](GameObject& root) {
+    RectTransform* rt = Rect(&root);
+    rt->setAnchors({0.5f, 1}, {0.5f, 1});
+    rt->setPivot({0.5f, 1});
+    rt->setSizeDelta({200, 90});
+    auto* plate = root.AddComponent<Image>();
+    plate->setSprite(UiSprite(SPRITE_BUTTON));
+    plate->setType(Image::Type::Sliced);
+    plate->setColor(Color(0.5f, 0.5f, 0.5f));
+    auto* b = root.AddComponent<Button>();
+    auto* tab = root.AddComponent<RankLevelTab>();
+    tab->button = plate;
+    tab->icon = Sprite(root.transform(), "Icon", "UI/Level/mode_endless", LEFT, {8, 2}, {72, 72});
+    tab->title = Label(root.transform(), "Title", "", 19, LEFT, {82, 2}, {114, 60}, kInk, TextAnchor::MiddleLeft, true);
+    b->onClick.AddListener([t = Ref<RankLevelTab>(tab)] {
+      if (RankLevelTab* tt = t.get()) tt->Choose();
+    });
+  }};
+}
+
+/// A vertical list in a clipped view; the rows go under the returned content.
+RectTransform* MakeList(Transform* parent, Anchor a, Vector2 pos, Vector2 size, RectTransform** viewOut) {
+  Image* frame = Panel(parent, "ScrollView", a, pos, size, Color::Hex(0x0b0f15, 0.9f));
+  frame->raycastTarget = true;
+  GameObject* viewport = Node(frame->transform(), "Viewport", STRETCH, {0, 0}, {-12, -12});
+  viewport->AddComponent<RectMask2D>();
+  GameObject* content = Node(viewport->transform(), "Content", TOP, {0, 0}, {0, 0});
+  RectTransform* cr = Rect(content);
+  cr->setAnchors({0, 1}, {1, 1});
+  cr->setPivot({0.5f, 1});
+  cr->setSizeDelta({0, 0});
+  auto* layout = content->AddComponent<LayoutGroup>();
+  layout->axis = LayoutGroup::Axis::Vertical;
+  layout->fitContent = true;
+  auto* scroll = frame->gameObject()->AddComponent<ScrollRect>();
+  scroll->viewport = Rect(viewport);
+  scroll->content = cr;
+  *viewOut = Rect(viewport);
+  return cr;
+}
+
+struct RankPanelShape {
+  bool tabs;
+  Vector2 box;
+  std::string subtitle;  // the race copy names its mode
+};
+
+GameObject* BuildRankPanel(Transform* parent, const RankPanelShape& shape) {
+  RegisterUiSprites();
+  Image* shade = Panel(parent, shape.tabs ? "RankPanel" : "RaceRankPanel", STRETCH, {0, 0}, {0, 0},
+                       Color::Hex(0x000000, 0.6f));
+  shade->raycastTarget = true;
+  GameObject* root = shade->gameObject();
+  auto* panel = root->AddComponent<RankPracticePanel>();
+  panel->rankType = shape.tabs ? RankType::NORMAL : RankType::NONE;
+  panel->itemHeight = kRowHeight;
+  Image* box = Panel(shade->transform(), "Box", CENTER, {0, 0}, shape.box, PANEL_SOLID);
+  box->raycastTarget = true;
+  Transform* b = box->transform();
+  Label(b, "Title", "LEADERBOARD", 40, TOP, {0, -18}, {600, 52}, ACCENT, TextAnchor::MiddleCenter, true);
+  if (!shape.subtitle.empty())
+    Label(b, "Mode", shape.subtitle, 26, TOP_RIGHT, {-96, -96}, {300, 36}, TEXT, TextAnchor::MiddleRight, true);
+  Button* close = MakeButton(b, "Close", "X", TOP_RIGHT, {-16, -16}, {60, 60}, DANGER, 30);
+  close->onClick.AddListener([p = Ref<RankPracticePanel>(panel)] {
+    if (RankPracticePanel* pp = p.get()) pp->Close();
+  });
+
+  const float listLeft = shape.tabs ? 250 : 20;
+  if (shape.tabs) {
+    Image* back = Panel(b, "TabsBack", TOP_LEFT, {14, -86}, {224, shape.box.y - 100}, Color::Hex(0x0b0f15, 0.6f));
+    // Tabs hang from the column's top centre, 100 units apart.
+    GameObject* tabs = Node(back->transform(), "Levels", TOP, {0, -12}, {200, 400});
+    panel->levelsNode = tabs;
+    panel->tabPrefab = RankTabPrefab();
+  }
+
+  float x = listLeft;
+  bool first = true;
+  for (const Period& p : kPeriods) {
+    Button* btn = MakeButton(b, std::string("Period") + std::to_string(p.days), p.caption, TOP_LEFT, {x, -84},
+                             {170, 56}, first ? Color::white() : Color(0, 1, 0), 24);
+    if (Text* caption = btn->GetComponentInChildren<Text>()) caption->setColor(kInk);
+    auto* period = btn->gameObject()->AddComponent<RankPeriod>();
+    period->daysRange = p.days;
+    period->button = btn->gameObject();
+    period->text = btn->GetComponentInChildren<Text>();
+    period->selected = first;
+    btn->onClick.AddListener([r = Ref<RankPeriod>(period)] {
+      if (RankPeriod* rr = r.get()) rr->Touch();
+    });
+    x += 184;
+    first = false;
+  }
+
+  Transform* heads = Node(b, "Headings", TOP_LEFT, {listLeft, -150}, {kListWidth, 30})->transform();
+  Label(heads, "Rank", "RANK", 18, LEFT, {14, 0}, {72, 30}, DIM);
+  Label(heads, "Player", "PLAYER", 18, LEFT, {192, 0}, {200, 30}, DIM, TextAnchor::MiddleLeft);
+  Label(heads, "Score", "SCORE", 18, RIGHT, {-190, 0}, {220, 30}, DIM, TextAnchor::MiddleRight);
+  Label(heads, "When", "WHEN", 18, RIGHT, {-20, 0}, {150, 30}, DIM, TextAnchor::MiddleRight);
+
+  RectTransform* view = nullptr;
+  const Vector2 listSize{kListWidth, shape.box.y - 200};
+  panel->content = MakeList(b, TOP_LEFT, {listLeft, -184}, listSize, &view);
+  panel->scrollView = view;
+  panel->itemPre = RankItemPrefab();
+  GameObject* loading = Node(b, "Loading", TOP_LEFT, {listLeft, -184}, listSize);
+  Panel(loading->transform(), "Veil", STRETCH, {0, 0}, {0, 0}, Color::Hex(0x0b0f15, 0.55f));
+  Label(loading->transform(), "Text", "LOADING...", 30, CENTER, {0, 0}, {400, 50}, TEXT, TextAnchor::MiddleCenter, true);
+  panel->loadingNode = loading;
+  root->SetActive(false);
+  return root;
+}
+
+}  // namespace
+
+GameObject* BuildHomeRankPanel(Transform* parent) { return BuildRankPanel(parent, {true, {1120, 650}, ""}); }
+
+GameObject* BuildRaceRankPanel(Transform* parent, int mode) {
+  std::string name = RacingGameConfig::singleLevelName(mode);
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return BuildRankPanel(parent, {false, {880, 650}, name});
+}
+
+void AddRaceRankPanel(GameManager* gm) {
+  GameObject* finish = gm ? gm->finishMenu.get() : nullptr;
+  Transform* canvas = finish ? finish->transform()->parent() : nullptr;
+  if (!canvas) return;
+  // The session reads its mode when it wakes; the scene is built before that, from the same choice.
+  GameObject* panel = BuildRaceRankPanel(canvas, Prefs::GetInt("single_play_mode", 9901));
+  gm->rankPanel = panel;
+  Transform* content = nullptr;
+  for (int i = 0; i < finish->transform()->childCount(); ++i)
+    if (finish->transform()->GetChild(i)->gameObject()->name() == "Content") content = finish->transform()->GetChild(i);
+  if (!content) return;
+  Button* show = MakeButton(content, "Rank", "RANKING", TOP, {0, -76}, {200, 40}, Color::Hex(0x37474f), 20);
+  show->onClick.AddListener([g = Ref<GameManager>(gm)] {
+    if (GameManager* m = g.get()) m->ShowRank();
+  });
+}
+
+}  // namespace vq::content
