@@ -8,6 +8,7 @@
 #include "game/online/LoginRewardItem.h"
 #include "game/online/LoginRewardLayer.h"
 #include "game/online/RewardItems_1.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -80,6 +81,7 @@ Prefab RewardEntryPrefab() {
 
 GameObject* BuildLoginRewardPanel(Transform* parent) {
   RegisterUiSprites();
+  Engine::BuildScope scope;  // wakes once wired, and only when shown
   Image* shade = Panel(parent, "LoginRewardPanel", STRETCH, {0, 0}, {0, 0}, Color::Hex(0x000000, 0.6f));
   shade->raycastTarget = true;
   GameObject* root = shade->gameObject();

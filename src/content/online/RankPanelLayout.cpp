@@ -12,6 +12,7 @@
 #include "game/online/RankPracticeItem.h"
 #include "game/online/RankPracticePanel.h"
 #include "game/race/GameManager.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/services/Prefs.h"
 #include "platform/ui/Button.h"
@@ -119,6 +120,7 @@ struct RankPanelShape {
 
 GameObject* BuildRankPanel(Transform* parent, const RankPanelShape& shape) {
   RegisterUiSprites();
+  Engine::BuildScope scope;  // wakes once wired, and only when shown
   Image* shade = Panel(parent, shape.tabs ? "RankPanel" : "RaceRankPanel", STRETCH, {0, 0}, {0, 0},
                        Color::Hex(0x000000, 0.6f));
   shade->raycastTarget = true;

@@ -36,6 +36,8 @@ void RankPracticePanel::OnEnable() {
   bus->Register(NotificationCenter::RANK_RECEIVE, DelegateNoti::bind<&RankPracticePanel::OnRankReceive>(this));
   bus->Register(NotificationCenter::RANK_LEVEL_CHOOSE, DelegateNoti::bind<&RankPracticePanel::OnLevelChoose>(this));
   bus->Register(NotificationCenter::RANK_PERIOD_CHOOSE, DelegateNoti::bind<&RankPracticePanel::OnPeriodChoose>(this));
+  // What the client already holds shows at once, under the loading mark until the fresh list arrives.
+  reCreateList();
   RequestForLevel();
 }
 

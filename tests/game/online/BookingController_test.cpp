@@ -14,6 +14,7 @@
 #include "game/data/DBController.h"
 #include "game/data/DataPlayer.h"
 #include "game/online/TimeManager.h"
+#include "game/online/ProfileController.h"
 #include "game/online/UploadLane.h"
 #include "platform/core/Time.h"
 #include "platform/services/Log.h"
@@ -318,6 +319,39 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"ReplyWithoutIdInServer", Fault::NoServerId, false, false},
                       FaultCase{"ReplyLostAfterTheRowWasStored", Fault::LostReply, false, true}),
     [](const ::testing::TestParamInfo<FaultCase>& i) { return std::string(i.param.name); });
+
+}  // namespace
+}  // namespace vq
+
+namespace vq {
+namespace {
+
+TEST_F(BookingControllerTest, AFirstStartWithoutNetworkPlaysOnAndCatchesUpWhenTheBackendComesUp) {
+  const int port = backend->server.port();
+  backend->server.Stop();
+  Make<ProfileController>("ProfileController");
+  Make<TimeManagerHost>("TimeManager");
+  up = Make<BookingController>("BookingController");
+  // Races and purchases while offline: rows pile up without an identity.
+  for (int race = 0; race < 3; ++race) {
+    Lockstep(5);
+    AddAttempts(1);
+    AddLedgerRows(1);
+  }
+  Lockstep(45);
+  EXPECT_EQ(DataPlayer::getInstance()->getUid(), 0);
+  EXPECT_FALSE(DataBooking::getInstance()->QueryOneForUpload()) << "no identity, nothing due";
+  EXPECT_EQ(AttemptsLeft(), 3);
+
+  ASSERT_TRUE(backend->server.Start(port));
+  const bool caughtUp = LockstepUntil([&] { return AttemptsLeft() == 0 && LedgerUnacknowledged() == 0; }, 120);
+  EXPECT_TRUE(caughtUp);
+  EXPECT_EQ(DataPlayer::getInstance()->getUid(), 4294967301);
+  EXPECT_EQ(backend->levelsStored(), 3);
+  EXPECT_EQ(backend->bookingsStored(), 3);
+  EXPECT_TRUE(TimeManager::getInstance()->isDateTimeInited());
+  EXPECT_EQ(backend->refused(), 0) << "every report carried the new token";
+}
 
 }  // namespace
 }  // namespace vq
