@@ -14,6 +14,7 @@
 #include "platform/input/InputSdl.h"
 #include "platform/input/InputService.h"
 #include "platform/services/Application.h"
+#include "platform/services/Http.h"
 #include "platform/services/Log.h"
 #include "platform/services/Prefs.h"
 #include "platform/window/GameLoop.h"
@@ -47,6 +48,11 @@ int main(int argc, char** argv) {
   Prefs::Open(dataDir);
   app::WriteRaceChoices(opt);
   if (!opt.backend.empty() && !RacingGameConfig::SetHomeUrl(opt.backend)) return 2;
+  if (!opt.backendCa.empty()) {
+    HttpSettings http = Http::Settings();
+    http.caFile = opt.backendCa;
+    Http::Configure(http);
+  }
   uint64_t seed = opt.seed ? *opt.seed
                            : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   engine.random().Seed(seed);
@@ -72,6 +78,7 @@ int main(int argc, char** argv) {
   lo.height = opt.height;
   lo.frames = opt.frames;
   lo.fixedDt = opt.fixedDt;
+  lo.maxFps = opt.maxFps;
   lo.screenshot = opt.screenshot;
   if (!loop.Open(lo)) return 3;
   engine.service<AudioService>();  // opens the sound device now, so a missing one is reported at start

@@ -5,6 +5,7 @@
 
 #include "game/config/RacingGameConfig.h"
 #include "game/data/DataPlayer.h"
+#include "game/online/ProfileController.h"
 
 namespace vq {
 
@@ -27,13 +28,43 @@ HttpFields AuthHeaders() {
   return {{"Authorization", "Bearer " + token}};
 }
 
+/// Whether a request may go with the token the player record holds now.
+bool TokenCurrent() {
+  if (DataPlayer::getInstance()->getToken().empty()) return true;
+  const ProfileController* p = ProfileController::instance;
+  return !p || p->tokenCurrent();
+}
+
 }  // namespace
 
-HttpTransfer Get(const std::string& url) { return Http::Get(url, AuthHeaders()); }
+struct Call::State {
+  std::string url;
+  std::optional<HttpFields> form;
+  HttpTransfer transfer;
+  bool started = false;
+};
 
-HttpTransfer PostForm(const std::string& url, const HttpFields& form) {
-  return Http::PostForm(url, form, AuthHeaders());
+Call::Call(std::string url, std::optional<HttpFields> form) : s_(std::make_shared<State>()) {
+  s_->url = std::move(url);
+  s_->form = std::move(form);
+  Ready();
 }
+
+bool Call::Ready() const {
+  if (!s_->started && TokenCurrent()) {
+    s_->started = true;
+    s_->transfer = s_->form ? Http::PostForm(s_->url, *s_->form, AuthHeaders()) : Http::Get(s_->url, AuthHeaders());
+  }
+  return s_->started && s_->transfer.Ready();
+}
+
+HttpReply Call::Result() const { return s_->transfer.Result(); }
+
+Call Get(const std::string& url) { return Call(url, std::nullopt); }
+
+Call PostForm(const std::string& url, const HttpFields& form) { return Call(url, form); }
+
+HttpTransfer GetNow(const std::string& url) { return Http::Get(url, AuthHeaders()); }
 
 std::string Trimmed(const std::string& body) {
   const char* ws = " \t\r\n\f\v";

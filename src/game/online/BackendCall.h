@@ -3,6 +3,7 @@
 // percent-encoded; the device's token rides along as a bearer header; replies are JSON objects.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -31,10 +32,24 @@ class BackendQuery {
 
 namespace backend {
 
-/// GET with the device's token, when the player record holds one.
-HttpTransfer Get(const std::string& url);
-/// Form POST with the device's token, when the player record holds one.
-HttpTransfer PostForm(const std::string& url, const HttpFields& form);
+/// One backend request, awaited like a transfer. It carries the device's token when the player record
+/// holds one; a token kept from an earlier run is replaced by this run's login, and a request still
+/// carrying the old one would be refused, so such a request waits until that login has settled.
+class Call {
+ public:
+  Call(std::string url, std::optional<HttpFields> form);
+  bool Ready() const;
+  HttpReply Result() const;
+
+ private:
+  struct State;
+  std::shared_ptr<State> s_;
+};
+
+Call Get(const std::string& url);
+Call PostForm(const std::string& url, const HttpFields& form);
+/// GET with the token at once (the login itself).
+HttpTransfer GetNow(const std::string& url);
 
 /// The reply text without the white space around it, as it is logged.
 std::string Trimmed(const std::string& body);

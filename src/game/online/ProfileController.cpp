@@ -62,7 +62,10 @@ Routine ProfileController::Login() {
                               .Add("height", Application::screenHeight())
                               .url();
   Log::info("ProfileController.Login : {}", url);
-  const HttpReply r = co_await backend::Get(url);
+  const HttpReply r = co_await backend::GetNow(url);
+  // Either way, requests held back for a fresh token may go now (with a failed login the old one is
+  // still the backend's).
+  loginSettled = true;
   if (!r.ok()) {
     Log::warn("ProfileController.Login Web Error: {}", r.error);
     StartCoroutine(LoginAfter(LOGIN_RETRY_SECONDS));

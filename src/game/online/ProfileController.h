@@ -52,6 +52,11 @@ class ProfileController : public Component {
   bool userInited = false;
   /// The stores are loaded (by Start, or already by a race scene that needed them sooner).
   bool profileLoaded = false;
+  /// This run's first login has had its answer (or failed on the network).
+  bool loginSettled = false;
+  /// Whether the token in the player record is the one the backend knows now: true once this run's
+  /// login settled, or when this client does not log in.
+  bool tokenCurrent() const { return !loginOnStart || loginSettled; }
   /// From the login reply; memory only.
   bool isShowRank = false;
   DateTime snapshotTime;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/services/Application.h"
+
 namespace vq::test {
 
 FakeBackend::FakeBackend() : server([this](const FaultRequest& r) { return Handle(r); }) {
@@ -27,7 +29,7 @@ void FakeBackend::SetLoginReply(const std::string& reply) {
 void FakeBackend::AddPlayer(int64_t uid, int64_t deviceId, const std::string& token) {
   std::lock_guard<std::mutex> l(m_);
   Device d{uid, deviceId, token};
-  devicesByDid_["preset-" + std::to_string(deviceId)] = d;
+  devicesByDid_[Application::deviceUniqueIdentifier()] = d;
   devicesByToken_[token] = d;
 }
 

@@ -11,6 +11,7 @@
 #include "game/data/DBController.h"
 #include "game/data/DataBooking.h"
 #include "game/data/DataPlayer.h"
+#include "game/online/TimeManager.h"
 #include "platform/services/Application.h"
 #include "platform/services/Log.h"
 
@@ -254,6 +255,39 @@ TEST_F(ProfileControllerTest, TheTokenRowIsWrittenOnlyByALoginAndTheDatabaseIsPr
   const auto perms = std::filesystem::status(DBController::getInstance()->path()).permissions();
   EXPECT_EQ(perms & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
             std::filesystem::perms::none);
+}
+
+}  // namespace
+}  // namespace vq
+
+namespace vq {
+namespace {
+
+TEST_F(ProfileControllerTest, RequestsOfALaterStartWaitForTheLoginThatRenewsTheToken) {
+  LogIn(4294967301, 3000000007, "tok-old");
+  backend->SetTime("2025-03-04 10:00:00");
+  StartProfile();  // logs in: the backend hands out a new token
+  Make<TimeManagerHost>("TimeManager");
+  Lockstep(0.2f);
+  const auto all = backend->server.requests();
+  ASSERT_GE(all.size(), 2u);
+  EXPECT_EQ(all[0].path, "/velquora/login") << "nothing goes before the login";
+  EXPECT_EQ(all[0].headers.at("authorization"), "Bearer tok-old");
+  const auto times = backend->server.requestsTo("/velquora/time");
+  ASSERT_EQ(times.size(), 1u);
+  EXPECT_EQ(times[0].headers.at("authorization"), "Bearer " + backend->lastToken());
+  EXPECT_TRUE(TimeManager::getInstance()->isDateTimeInited());
+}
+
+TEST_F(ProfileControllerTest, WithoutALoginThatAnswersRequestsGoWithTheTokenTheyHave) {
+  LogIn(4294967301, 3000000007, "tok-old");
+  backend->server.SetFault(test::Fault::LostReply, 1, "/velquora/login");
+  StartProfile();
+  Make<TimeManagerHost>("TimeManager");
+  Lockstep(0.2f);
+  const auto times = backend->server.requestsTo("/velquora/time");
+  ASSERT_EQ(times.size(), 1u) << "a failed login lets the others go";
+  EXPECT_EQ(times[0].headers.at("authorization"), "Bearer tok-old");
 }
 
 }  // namespace

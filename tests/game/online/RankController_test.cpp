@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "OnlineTest.h"
 #include "game/common/GenericDictionary.h"
 #include "game/common/NotificationCenter.h"
@@ -44,8 +46,11 @@ TEST_F(RankControllerTest, RowsKeepTheReplysOrderAndAreCachedPerModeAndPeriod) {
   ranks->RequestForLevel(9905, 7);
   Lockstep(DT * 2);
 
-  const auto q = backend->server.requestsTo("/velquora/queryrank").at(0);
-  EXPECT_EQ(q.rawQuery, "uid=4294967301&ver=" + Application::version() + "&l=9905&day=1");
+  std::vector<std::string> queries;
+  for (const auto& q : backend->server.requestsTo("/velquora/queryrank")) queries.push_back(q.rawQuery);
+  std::sort(queries.begin(), queries.end());  // two fetches side by side arrive in either order
+  const std::string common = "uid=4294967301&ver=" + Application::version() + "&l=9905&day=";
+  EXPECT_EQ(queries, (std::vector<std::string>{common + "1", common + "7"}));
   EXPECT_EQ(received, (std::vector<int>{9905, 9905}));
   const auto& day = ranks->getRankPractice(9905, 1);
   ASSERT_EQ(day.size(), 3u);
