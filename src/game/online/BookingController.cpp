@@ -124,46 +124,45 @@ std::optional<int64_t> BookingController::ServerIdOf(const std::string& body) {
   return id;
 }
 
+namespace {
+
+/// Logs how a report went and answers the backend's id for its row, if the reply gave one.
+std::optional<int64_t> ReadReport(const char* routine, const HttpReply& r) {
+  if (!r.ok()) {
+    Log::warn("BookingController.{} Web Error: {}", routine, r.error);
+    return std::nullopt;
+  }
+  Log::info("BookingController.{} Received: {}", routine, backend::ForLog(r.body));
+  const auto serverId = BookingController::ServerIdOf(r.body);
+  if (!serverId) Log::warn("BookingController.{} Error: no id_in_server", routine);
+  return serverId;
+}
+
+}  // namespace
+
 Routine BookingController::ReportLevelIfHave(int64_t uid, DataLevelTry row) {
   const std::string url = LevelReportUrl(uid, row);
   Log::info("ReportLevelIfHave: {}", url);
   Log::info("BookingController.ReportLevelIfHave {}", row.id);
-  const HttpReply r = co_await backend::Get(url);
-  bool acknowledged = false;
-  if (!r.ok()) {
-    Log::warn("BookingController.ReportLevelIfHave Web Error: {}", r.error);
-  } else {
-    Log::info("BookingController.ReportLevelIfHave Received: {}", backend::ForLog(r.body));
-    if (const auto serverId = ServerIdOf(r.body)) {
-      DataLevelsTry::getInstance()->UpdateServerId(row.id, *serverId);
-      DataLevelsTry::getInstance()->DeleteUploaded();
-      acknowledged = true;
-    } else {
-      Log::warn("BookingController.ReportLevelIfHave Error: no id_in_server");
-    }
+  const auto serverId = ReadReport("ReportLevelIfHave", co_await backend::Get(url));
+  if (serverId) {
+    DataLevelsTry::getInstance()->UpdateServerId(row.id, *serverId);
+    DataLevelsTry::getInstance()->DeleteUploaded();
   }
-  UploadLane::Settle(_syncCdMsLevels, _syncCdMsDelayLevels, _syncingLevels, acknowledged, LEVEL_OK_WAIT_MS);
+  UploadLane::Settle(_syncCdMsLevels, _syncCdMsDelayLevels, _syncingLevels, serverId.has_value(), LEVEL_OK_WAIT_MS);
 }
 
 Routine BookingController::ReportBookingIfHave(DataBookingItem row) {
   const std::string url = BookingReportUrl(row);
   Log::info("ReportBookingIfHave: {}", url);
   Log::info("BookingController.ReportBookingIfHave {}", row.id);
-  const HttpReply r = co_await backend::Get(url);
-  bool acknowledged = false;
-  if (!r.ok()) {
-    Log::warn("BookingController.ReportBookingIfHave Web Error: {}", r.error);
-  } else {
-    Log::info("BookingController.ReportBookingIfHave Received: {}", backend::ForLog(r.body));
-    if (const auto serverId = ServerIdOf(r.body)) {
-      DataBooking::getInstance()->UpdateServerId(row.id, *serverId);
-      DataBooking::getInstance()->DeleteUploaded();
-      acknowledged = true;
-    } else {
-      Log::warn("BookingController.ReportBookingIfHave Error: no id_in_server");
-    }
+  const auto serverId = ReadReport("ReportBookingIfHave", co_await backend::Get(url));
+  if (serverId) {
+    DataBooking::getInstance()->UpdateServerId(row.id, *serverId);
+    DataBooking::getInstance()->DeleteUploaded();
   }
-  UploadLane::Settle(_syncCdMsBookings, _syncCdMsDelayBookings, _syncingBookings, acknowledged, BOOKING_OK_WAIT_MS);
+  UploadLane::Settle(_syncCdMsBookings, _syncCdMsDelayBookings, _syncingBookings, serverId.has_value(),
+                     BOOKING_OK_WAIT_MS);
 }
 
 }  // namespace vq

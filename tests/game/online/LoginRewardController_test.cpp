@@ -17,12 +17,6 @@
 namespace vq {
 namespace {
 
-class RecordingAnalytics : public OnlineAnalytics {
- public:
-  void loginFail(const std::string& kind) override { fails.push_back(kind); }
-  std::vector<std::string> fails;
-};
-
 class LoginRewardControllerTest : public test::OnlineTest {
  protected:
   LoginRewardController* Start() {
@@ -30,7 +24,7 @@ class LoginRewardControllerTest : public test::OnlineTest {
     c->analytics = &analytics;
     return c;
   }
-  RecordingAnalytics analytics;
+  test::RecordingAnalytics analytics;
 };
 
 TEST_F(LoginRewardControllerTest, TheFetchWaitsForAPlayerIdInFiveSecondStepsOfRealTime) {

@@ -8,11 +8,19 @@
 #include <vector>
 
 #include "FakeBackend.h"
+#include "game/online/OnlineAnalytics.h"
 #include "platform/core/GameObject.h"
 #include "platform/services/Http.h"
 #include "support/TestSupport.h"
 
 namespace vq::test {
+
+/// Keeps the analytics reports a client sends.
+class RecordingAnalytics : public OnlineAnalytics {
+ public:
+  void loginFail(const std::string& kind) override { fails.push_back(kind); }
+  std::vector<std::string> fails;
+};
 
 class OnlineTest : public EngineTest {
  protected:

@@ -18,12 +18,6 @@
 namespace vq {
 namespace {
 
-class RecordingAnalytics : public OnlineAnalytics {
- public:
-  void loginFail(const std::string& kind) override { fails.push_back(kind); }
-  std::vector<std::string> fails;
-};
-
 class ProfileControllerTest : public test::OnlineTest {
  protected:
   ProfileController* StartProfile() {
@@ -37,7 +31,7 @@ class ProfileControllerTest : public test::OnlineTest {
       if (l.find(text) != std::string::npos) ++n;
     return n;
   }
-  RecordingAnalytics analytics;
+  test::RecordingAnalytics analytics;
 };
 
 TEST_F(ProfileControllerTest, FirstLoginSendsUidZeroKeepsIdsAndTokenAndTheNextStartSendsTheId) {
