@@ -11,8 +11,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <SQLiteCpp/SQLiteCpp.h>
-
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -155,13 +153,13 @@ void BM_DrainHundredLedgerRows(benchmark::State& state) {
       engine->Step(1.0f / 60);
       ++frames;
       while (Http::InFlight() > 0) std::this_thread::sleep_for(std::chrono::microseconds(50));
-      if (frames % 30 == 0)
-        left = DBController::getInstance()->getCon().execAndGet("SELECT COUNT(*) FROM t_booking WHERE server_id = 0").getInt64();
+      if (frames % 30 == 0) left = 100 - (server.next.load() - 1);
     }
     state.PauseTiming();
     state.counters["game_seconds"] = frames / 60.0;
     state.counters["real_seconds"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     state.counters["rows_left"] = static_cast<double>(left);
+    state.counters["rows_still_due"] = DataBooking::getInstance()->QueryOneForUpload() ? 1 : 0;
     engine.reset();
     RacingGameConfig::SetHomeUrl(RacingGameConfig::DEFAULT_HOME_URL);
     state.ResumeTiming();

@@ -132,7 +132,8 @@ TEST_F(SinglePlaySceneTest, ARaceStreamsRoadAndTrafficAndRecordsItsEnd) {
   // The endless handler paid for the distance ridden: 0.02 coins a metre.
   EXPECT_EQ(gm->coinRewardDistance, static_cast<int>(gm->bikeCtlr->DistanceTravelled() * 0.02f));
   EXPECT_EQ(gm->state, GameManager::RacingGameState::END);
-  SQLite::Statement q(DBController::getInstance()->getCon(),
+  SQLite::Database db(DBController::getInstance()->path(), SQLite::OPEN_READONLY);
+  SQLite::Statement q(db,
                       "SELECT level, way_dire, scene, weather, pass, score, coin, meters, duration FROM t_level_try WHERE id = ?");
   q.bind(1, static_cast<int64_t>(gm->_tryId));
   ASSERT_TRUE(q.executeStep());

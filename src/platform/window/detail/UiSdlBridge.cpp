@@ -1,10 +1,10 @@
-#include "platform/ui/UiSdlBridge.h"
+#include "platform/window/detail/UiSdlBridge.h"
 
 #include <SDL.h>
 
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UiSystem.h"
-#include "platform/window/Window.h"
+#include "platform/window/detail/Window.h"
 
 namespace vq {
 namespace {

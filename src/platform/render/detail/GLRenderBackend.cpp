@@ -1,6 +1,8 @@
 // OpenGL 3.3 core / OpenGL ES 3.0 backend: per-batch vertex buffers kept while their contents stay the
 // same, a depth-texture shadow map, the scene drawn into an offscreen target, then one post pass
-// (colour grading and motion blur) to the window, then the overlay passes.
+// (colour grading and motion blur) to the window, then the screen overlay (the UI).
+#include "platform/render/detail/GLRenderBackend.h"
+
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -10,45 +12,18 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
-#include "platform/render/GLShaders.h"
 #include "platform/render/Material.h"
-#include "platform/render/OverlayPass.h"
-#include "platform/render/RenderBackend.h"
 #include "platform/render/SkyMaterial.h"
 #include "platform/render/Texture2D.h"
+#include "platform/render/detail/GLProgram.h"
+#include "platform/render/detail/GLShaders.h"
+#include "platform/render/detail/GLUiPass.h"
 #include "platform/services/Log.h"
 
 namespace vq {
 namespace {
 
-GLuint Compile(GLenum type, const std::string& src, const char* what) {
-  GLuint s = glCreateShader(type);
-  const char* p = src.c_str();
-  glShaderSource(s, 1, &p, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[2048];
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    Log::error("Renderer: {} shader does not compile: {}", what, log);
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
-
-struct Program {
-  GLuint id = 0;
-  std::unordered_map<std::string, GLint> loc;
-  GLint operator[](const char* name) {
-    auto it = loc.find(name);
-    if (it != loc.end()) return it->second;
-    GLint l = glGetUniformLocation(id, name);
-    loc.emplace(name, l);
-    return l;
-  }
-};
+using gl::Program;
 
 struct GpuBatch {
   GLuint vao = 0, vbo = 0, ibo = 0;
@@ -92,12 +67,14 @@ class GLRenderBackend : public RenderBackend {
                 const std::vector<const DrawBatch*>& opaque, const std::vector<const DrawBatch*>& transparent,
                 const std::vector<ParticleBatch>& particles) override;
   void EndFrame(const PostEffects& post) override;
+  void DrawOverlay(const UiDrawList& list) override;
+  void Finish() override { glFinish(); }
   bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
   bool BeginPicture(int width, int height) override;
   void EndPicture(std::vector<uint8_t>& rgba) override;
 
  private:
-  bool Link(Program& p, const char* vs, const char* fs, const char* what);
+  bool Link(Program& p, const char* vs, const char* fs, const char* what) { return gl::Link(p, gles_, vs, fs, what); }
   GpuBatch& Upload(const DrawBatch& b);
   GLuint TextureOf(const Texture2D& t);
   void EnsureTarget(Target& t, int w, int h, bool withDepth);
@@ -114,6 +91,7 @@ class GLRenderBackend : public RenderBackend {
   float renderScale_ = 1;
   int64_t frame_ = 0;
   Program lit_, shadow_, sky_, particle_, post_;
+  gl::UiPass ui_;
   GLuint emptyVao_ = 0;
   GLuint whiteTex_ = 0;
   GLuint streamVao_ = 0, streamVbo_ = 0, quadIbo_ = 0;
@@ -130,6 +108,7 @@ class GLRenderBackend : public RenderBackend {
   GLuint shadowFbo_ = 0, shadowTex_ = 0;
   int shadowRes_ = 0;
   bool drewFrame_ = false;
+  bool inPicture_ = false;
 };
 
 GLRenderBackend::~GLRenderBackend() {
@@ -154,35 +133,12 @@ GLRenderBackend::~GLRenderBackend() {
   for (Program* p : {&lit_, &shadow_, &sky_, &particle_, &post_}) glDeleteProgram(p->id);
 }
 
-bool GLRenderBackend::Link(Program& p, const char* vs, const char* fs, const char* what) {
-  const std::string head = gles_ ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
-                                 : "#version 330 core\n";
-  GLuint v = Compile(GL_VERTEX_SHADER, head + vs, what);
-  GLuint f = Compile(GL_FRAGMENT_SHADER, head + fs, what);
-  if (!v || !f) return false;
-  p.id = glCreateProgram();
-  glAttachShader(p.id, v);
-  glAttachShader(p.id, f);
-  glLinkProgram(p.id);
-  glDeleteShader(v);
-  glDeleteShader(f);
-  GLint ok = 0;
-  glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[2048];
-    glGetProgramInfoLog(p.id, sizeof log, nullptr, log);
-    Log::error("Renderer: {} program does not link: {}", what, log);
-    return false;
-  }
-  return true;
-}
-
 bool GLRenderBackend::Init() {
   if (!Link(lit_, glsl::kLitVertex, glsl::kLitFragment, "lit") ||
       !Link(shadow_, glsl::kShadowVertex, glsl::kShadowFragment, "shadow") ||
       !Link(sky_, glsl::kSkyVertex, glsl::kSkyFragment, "sky") ||
       !Link(particle_, glsl::kParticleVertex, glsl::kParticleFragment, "particle") ||
-      !Link(post_, glsl::kFullscreenVertex, glsl::kPostFragment, "post"))
+      !Link(post_, glsl::kFullscreenVertex, glsl::kPostFragment, "post") || !ui_.Init(gles_))
     return false;
   glGenVertexArrays(1, &emptyVao_);
   glGenTextures(1, &whiteTex_);
@@ -576,7 +532,6 @@ void GLRenderBackend::EndFrame(const PostEffects& post) {
   glViewport(0, 0, width_, height_);
   glBindVertexArray(0);
   glUseProgram(0);
-  for (OverlayPass* pass : std::vector<OverlayPass*>(OverlayPasses())) pass->DrawOverlay(width_, height_);
   glDepthMask(GL_TRUE);
   // Drop GPU copies of batches that have not been drawn for a while.
   if (frame_ % 120 == 0) {
@@ -593,6 +548,13 @@ void GLRenderBackend::EndFrame(const PostEffects& post) {
   }
 }
 
+void GLRenderBackend::DrawOverlay(const UiDrawList& list) {
+  // Over the frame in the window, or over the picture being drawn.
+  glBindFramebuffer(GL_FRAMEBUFFER, inPicture_ ? picture_.fbo : 0);
+  glViewport(0, 0, width_, height_);
+  ui_.Draw(list, width_, height_);
+}
+
 bool GLRenderBackend::BeginPicture(int width, int height) {
   // The picture target stands in for the frame's scene target until EndPicture.
   savedScene_ = scene_;
@@ -606,6 +568,7 @@ bool GLRenderBackend::BeginPicture(int width, int height) {
   height_ = height;
   sceneW_ = width;
   sceneH_ = height;
+  inPicture_ = true;
   glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
   glViewport(0, 0, width_, height_);
   glDisable(GL_SCISSOR_TEST);
@@ -620,6 +583,7 @@ void GLRenderBackend::EndPicture(std::vector<uint8_t>& rgba) {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, picture_.fbo);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  inPicture_ = false;
   scene_ = savedScene_;
   width_ = savedW_;
   height_ = savedH_;
@@ -655,6 +619,11 @@ std::unique_ptr<RenderBackend> CreateGLRenderBackend(bool gles) {
   auto b = std::make_unique<GLRenderBackend>(gles);
   if (!b->Init()) return nullptr;
   return b;
+}
+
+std::string DescribeGLContext() {
+  return std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION))) + " (" +
+         reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ")";
 }
 
 }  // namespace vq

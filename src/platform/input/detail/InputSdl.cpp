@@ -1,4 +1,4 @@
-#include "platform/input/InputSdl.h"
+#include "platform/input/detail/InputSdl.h"
 
 #include <SDL.h>
 

@@ -5,8 +5,8 @@
 
 namespace vq {
 
-/// Opens a hidden GL window of width x height the first time (false when no GL context can be made),
-/// runs every overlay pass and writes the picture. The context is kept for later calls.
+/// Opens a hidden GL context the first time (false when none can be made), draws the UI at width x
+/// height through the GL backend and writes the picture. The context is kept for later calls.
 bool RenderOverlaySnapshot(int width, int height, const std::string& pngPath);
 /// Whether an offscreen GL context can be opened here (a display or EGL is available).
 bool OverlaySnapshotAvailable();

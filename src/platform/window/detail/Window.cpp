@@ -1,9 +1,9 @@
-#include "platform/window/Window.h"
+#include "platform/window/detail/Window.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include "platform/render/QualitySettings.h"
+#include "platform/render/detail/GLRenderBackend.h"
 #include "platform/services/Application.h"
 #include "platform/services/Log.h"
 
@@ -107,8 +107,7 @@ bool Window::Open(const WindowOptions& o, std::string* error) {
     SDL_GL_SetSwapInterval(0);
   }
   UpdateSize();
-  Log::info("Window: {}x{}, {} {} ({})", width_, height_, gles_ ? "OpenGL ES" : "OpenGL",
-            reinterpret_cast<const char*>(glGetString(GL_VERSION)), reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  Log::info("Window: {}x{}, {} {}", width_, height_, gles_ ? "OpenGL ES" : "OpenGL", DescribeGLContext());
   return true;
 }
 

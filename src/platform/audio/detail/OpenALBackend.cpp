@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/audio/AudioBackend.h"
+#include "platform/audio/detail/AudioBackends.h"
 #include "platform/services/Log.h"
 
 namespace vq {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/audio/AudioBackend.h"
+#include "platform/audio/detail/AudioBackends.h"
 
 namespace vq {
 
