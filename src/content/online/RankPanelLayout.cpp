@@ -12,6 +12,7 @@
 #include "game/online/RankPracticeItem.h"
 #include "game/online/RankPracticePanel.h"
 #include "game/race/GameManager.h"
+#include "game/race/RaceContext.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/services/Prefs.h"
@@ -196,12 +197,12 @@ GameObject* BuildRaceRankPanel(Transform* parent, int mode) {
 }
 
 void AddRaceRankPanel(GameManager* gm) {
-  GameObject* finish = gm ? gm->finishMenu.get() : nullptr;
+  GameObject* finish = gm ? gm->sceneRefs.finishMenu.get() : nullptr;
   Transform* canvas = finish ? finish->transform()->parent() : nullptr;
   if (!canvas) return;
   // The session reads its mode when it wakes; the scene is built before that, from the same choice.
   GameObject* panel = BuildRaceRankPanel(canvas, Prefs::GetInt("single_play_mode", 9901));
-  gm->rankPanel = panel;
+  gm->sceneRefs.rankPanel = panel;
   Transform* content = nullptr;
   for (int i = 0; i < finish->transform()->childCount(); ++i)
     if (finish->transform()->GetChild(i)->gameObject()->name() == "Content") content = finish->transform()->GetChild(i);

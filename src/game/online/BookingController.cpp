@@ -19,7 +19,6 @@ void BookingController::Awake() {
   }
   instance = this;
   DontDestroyOnLoad(gameObject());
-  RaceLinks::reports = this;
 }
 
 void BookingController::Start() {
@@ -39,9 +38,7 @@ void BookingController::Update() {
 }
 
 void BookingController::OnDestroy() {
-  if (instance != this) return;
-  instance = nullptr;
-  if (RaceLinks::reports == this) RaceLinks::reports = nullptr;
+  if (instance == this) instance = nullptr;
 }
 
 bool BookingController::TryReportLevel() {

@@ -8,13 +8,12 @@
 
 #include "game/data/DataBooking.h"
 #include "game/data/DataLevelsTry.h"
-#include "game/race/RaceLinks.h"
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
 
 namespace vq {
 
-class BookingController : public Component, public RaceReportUploader {
+class BookingController : public Component {
  public:
   static BookingController* instance;
 
@@ -27,7 +26,7 @@ class BookingController : public Component, public RaceReportUploader {
   void OnDestroy() override;
 
   /// Start one report if the lane is idle and has work; whether one was started.
-  bool TryReportLevel() override;
+  bool TryReportLevel();
   bool TryReportBooking();
   Routine ReportLevelIfHave(int64_t uid, DataLevelTry row);
   Routine ReportBookingIfHave(DataBookingItem row);

@@ -5,7 +5,7 @@
 // tab or period shows the cached list at once and the fresh one when it arrives.
 #pragma once
 #include "game/common/GenericDictionary.h"
-#include "game/race/RaceLinks.h"
+#include "game/race/RaceParts.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/Prefab.h"

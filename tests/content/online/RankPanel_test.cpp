@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "content/online/OnlinePanels.h"
-#include "content/race/StandInRider.h"
 #include "content/scenes/Scenes.h"
 #include "game/common/GenericDictionary.h"
 #include "game/common/NotificationCenter.h"
@@ -20,6 +19,7 @@
 #include "game/online/RankPracticePanel.h"
 #include "game/online/TimeManager.h"
 #include "game/race/GameManager.h"
+#include "game/race/RaceContext.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Log.h"
 #include "platform/services/Prefs.h"
@@ -243,11 +243,9 @@ class RaceRankPanelTest : public EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     DBController::Shutdown();
-    content::StandInRider::replaceBike = true;
     RacingGameConfig::SetHomeUrl("http://127.0.0.1:1/velquora");
   }
   void TearDown() override {
-    content::StandInRider::replaceBike = false;
     engine.reset();
     DBController::Shutdown();
     RacingGameConfig::SetHomeUrl(RacingGameConfig::DEFAULT_HOME_URL);
@@ -257,12 +255,14 @@ class RaceRankPanelTest : public EngineTest {
 
 TEST_F(RaceRankPanelTest, TheSessionFixesItsLeaderboardToTheModeAndShowsItFromTheResultPanel) {
   Prefs::SetInt("single_play_mode", 9903);
-  content::RegisterScenes(*engine);
+  content::RegisterScenes(*engine, {.standInRider = true});
   engine->LoadScene(content::SINGLE_PLAY_SCENE);
   Frames(2);
-  GameManager* gm = GameManager::instance;
+  RaceContext* race = RaceContext::OfActiveScene();
+  ASSERT_TRUE(race);
+  GameManager* gm = race->gameManager.get();
   ASSERT_TRUE(gm);
-  GameObject* rank = gm->rankPanel.get();
+  GameObject* rank = gm->sceneRefs.rankPanel.get();
   ASSERT_TRUE(rank);
   EXPECT_FALSE(rank->activeSelf()) << "hidden once the race starts";
   auto* panel = rank->GetComponent<RankPracticePanel>();
@@ -270,10 +270,10 @@ TEST_F(RaceRankPanelTest, TheSessionFixesItsLeaderboardToTheModeAndShowsItFromTh
   EXPECT_TRUE(Log::CapturedContains("RankController._RequestForLevel 9903"));
 
   Button* button = nullptr;
-  for (Button* b : gm->finishMenu->GetComponentsInChildren<Button>(true))
+  for (Button* b : gm->sceneRefs.finishMenu->GetComponentsInChildren<Button>(true))
     if (b->gameObject()->name() == "Rank") button = b;
   ASSERT_TRUE(button) << "the result panel has the leaderboard button";
-  gm->finishMenu->SetActive(true);
+  gm->sceneRefs.finishMenu->SetActive(true);
   button->Click();
   Frames(1);
   EXPECT_TRUE(rank->activeSelf());

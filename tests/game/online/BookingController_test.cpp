@@ -16,6 +16,7 @@
 #include "game/online/TimeManager.h"
 #include "game/online/ProfileController.h"
 #include "game/online/UploadLane.h"
+#include "game/race/RaceContext.h"
 #include "platform/core/Time.h"
 #include "platform/services/Log.h"
 
@@ -191,19 +192,22 @@ TEST_F(BookingControllerTest, ReportsCarryEveryKeyInOrderWithTextsAndTimesIntact
 TEST_F(BookingControllerTest, TheRaceEndAsksForAnUploadOnlyWhenTheLaneIsIdle) {
   LogIn();
   up = Make<BookingController>("BookingController");
+  auto* race = Make<RaceContext>("RaceContext");
+  UseGameServices(*race);
   Lockstep(0.1f);
-  ASSERT_EQ(RaceLinks::reports, up);
+  ASSERT_TRUE(race->reports) << "the race reaches the uploader through its context";
   EXPECT_FALSE(up->TryReportLevel()) << "nothing due: backs off";
   EXPECT_EQ(up->_syncCdMsDelayLevels, 2000);
   AddAttempts(1);
-  EXPECT_TRUE(RaceLinks::reports->TryReportLevel());
+  race->reports->TryReportLevel();
+  EXPECT_TRUE(up->_syncingLevels) << "the race's end started a report";
   EXPECT_FALSE(up->TryReportLevel()) << "busy";
   Lockstep(0.1f);
   EXPECT_EQ(backend->levelsStored(), 1);
   EXPECT_EQ(up->_syncCdMsDelayLevels, 1000);
   Destroy(up->gameObject());
   Lockstep(0.05f);
-  EXPECT_EQ(RaceLinks::reports, nullptr);
+  EXPECT_FALSE(race->reports) << "no uploader running, the race goes on without";
 }
 
 TEST(UploadLane, DoublesToThirtySecondsAndSettlesToTheSuccessWait) {

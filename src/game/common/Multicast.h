@@ -1,5 +1,5 @@
-// A multicast notification shared by all instances of a class: handlers are added with a key and
-// removed by it; raising walks a copy so a handler may add or remove others.
+// A notification with any number of receivers: each adds its handler under a key of its own (itself)
+// and removes it by that key; raising walks a copy, so a handler may add or remove others.
 #pragma once
 #include <functional>
 #include <utility>
@@ -8,7 +8,7 @@
 namespace vq {
 
 template <class... Args>
-class StaticEvent {
+class Multicast {
  public:
   using Handler = std::function<void(Args...)>;
   /// Adds a handler under key (a key already present is replaced in place).

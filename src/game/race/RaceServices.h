@@ -1,7 +1,7 @@
-// What the race session asks of systems that live outside the race scene: the ad controller, the
-// analytics reporter, the report uploader, the sound and dialog hosts and the graphics quality owner.
-// Each of them plugs itself in here when it comes into being and unplugs when it goes; an empty slot
-// means the system is not running, and the race goes on without it.
+// What the race asks of systems that live outside the race scene: the ad controller, the analytics
+// reporter, the report uploader, the sound and dialog hosts, the attempt store and player record, and
+// the graphics quality owner. The race reaches each through its scene's context (RaceContext), which
+// the scene builder fills with the game's own (UseGameServices) and a test with fakes.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -10,7 +10,7 @@
 
 namespace vq {
 
-class GameObject;
+class RaceContext;
 
 /// A rewarded ad as the ad controller hands it out. Handlers run on the main thread.
 class RewardedAdObject {
@@ -31,6 +31,9 @@ class RaceAdService {
   virtual void RequestRewardedAd() = 0;
   /// 1 shown (or would be), 2 none loaded, 3 too soon.
   virtual int TryShowInterstitial(bool onlyCheck) = 0;
+  /// The banner, shown while the race is paused.
+  virtual void ShowBanner() = 0;
+  virtual void HideBanner() = 0;
 };
 
 /// The analytics events a race sends.
@@ -50,8 +53,7 @@ class RaceAnalytics {
 class RaceReportUploader {
  public:
   virtual ~RaceReportUploader() = default;
-  /// Whether a report was started.
-  virtual bool TryReportLevel() = 0;
+  virtual void TryReportLevel() = 0;
 };
 
 /// Music and interface sounds.
@@ -88,57 +90,18 @@ class RaceRecords {
   virtual std::string BoostersText(const std::map<int, int>& boosters) = 0;
 };
 
-/// The process-wide slots. Observing pointers; the owner clears its slot before it goes.
-struct RaceLinks {
-  static inline RaceAdService* ads = nullptr;
-  static inline RaceAnalytics* analytics = nullptr;
-  static inline RaceReportUploader* reports = nullptr;
-  static inline RaceSounds* sounds = nullptr;
-  static inline RaceDialogs* dialogs = nullptr;
-  /// Replaces the game's own stores (tests).
-  static inline RaceRecords* records = nullptr;
-  /// The plugged records, else the game's attempt table and player record.
-  static RaceRecords* Records();
-  /// The plugged sounds, else the game's sound controller while one runs (null when none does).
-  static RaceSounds* Sounds();
-  /// The plugged dialogs, else the game's dialog host while one runs (null when none does).
-  static RaceDialogs* Dialogs();
-  /// The graphics quality owner's level (0..5); the renderer's level when no owner is running.
-  static inline std::function<int()> qualityLevel;
-  static int GetQualityLevel();
+/// The graphics quality level (0..5) and the owner's settings of a scene kind.
+class RaceQuality {
+ public:
+  virtual ~RaceQuality() = default;
+  virtual int GetQualityLevel() = 0;
+  /// The owner applies its settings for the race scene (SceneType SINGLE).
+  virtual void ApplySceneSettings() = 0;
 };
 
-/// The race's panels, implemented by the panel components set in the scene.
-class RevivePanelView {
- public:
-  virtual ~RevivePanelView() = default;
-  virtual void SetMoney(int num) = 0;
-};
-
-class ResultPanelView {
- public:
-  virtual ~ResultPanelView() = default;
-  /// player: the bike's object, which carries the rider controller.
-  virtual void Show(GameObject* player) = 0;
-};
-
-/// The race-mode handler as the session drives it: three calls. The handler for another mode than the
-/// race's removes itself in InitController.
-class RaceModeHandler {
- public:
-  virtual ~RaceModeHandler() = default;
-  virtual void InitController() = 0;
-  virtual void InitBike() = 0;
-  /// Fills the reward fields, then calls GameManager::__GameEnd.
-  virtual void _GameEnd(int star) = 0;
-  /// False once the handler has removed itself.
-  virtual bool Kept() const = 0;
-};
-
-class RankPanelView {
- public:
-  virtual ~RankPanelView() = default;
-  virtual void InitLevel(int level) = 0;
-};
+/// Fills ctx with the game's own services: the ad controller, sound and dialog hosts while they run,
+/// the attempt table and player record, and the renderer's quality level. Analytics and the report
+/// uploader stay empty until their owners exist.
+void UseGameServices(RaceContext& ctx);
 
 }  // namespace vq
