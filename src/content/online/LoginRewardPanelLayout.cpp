@@ -5,6 +5,7 @@
 #include "content/online/OnlinePanels.h"
 #include "content/ui/UiSprites.h"
 #include "game/online/LoginRewardAutoOpen.h"
+#include "game/online/OnlinePanelServices.h"
 #include "game/online/LoginRewardItem.h"
 #include "game/online/LoginRewardLayer.h"
 #include "game/online/RewardItems_1.h"
@@ -86,6 +87,7 @@ GameObject* BuildLoginRewardPanel(Transform* parent) {
   shade->raycastTarget = true;
   GameObject* root = shade->gameObject();
   auto* layer = root->AddComponent<LoginRewardLayer>();
+  UseGameServices(*layer);
   Image* box = Panel(shade->transform(), "Box", CENTER, {0, 0}, {1120, 560}, PANEL_SOLID);
   box->raycastTarget = true;
   Transform* b = box->transform();
@@ -143,7 +145,9 @@ GameObject* BuildLoginRewardPanel(Transform* parent) {
 
 void OpenLoginRewardWhenDue(GameObject* loginRewardPanel) {
   GameObject* host = GameObject::Create("LoginRewardAutoOpen");
-  host->AddComponent<LoginRewardAutoOpen>()->panel = loginRewardPanel;
+  auto* opener = host->AddComponent<LoginRewardAutoOpen>();
+  opener->panel = loginRewardPanel;
+  UseGameServices(*opener);
 }
 
 }  // namespace vq::content

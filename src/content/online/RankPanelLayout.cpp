@@ -7,6 +7,7 @@
 #include "content/online/OnlinePanels.h"
 #include "content/ui/UiSprites.h"
 #include "game/config/RacingGameConfig.h"
+#include "game/online/OnlinePanelServices.h"
 #include "game/online/RankLevelTab.h"
 #include "game/online/RankPeriod.h"
 #include "game/online/RankPracticeItem.h"
@@ -84,8 +85,8 @@ Prefab RankTabPrefab() {
     auto* b = root.AddComponent<Button>();
     auto* tab = root.AddComponent<RankLevelTab>();
     tab->button = plate;
-    tab->icon = Sprite(root.transform(), "Icon", "UI/Level/mode_endless", LEFT, {8, 2}, {72, 72});
-    tab->title = Label(root.transform(), "Title", "", 19, LEFT, {82, 2}, {114, 60}, kInk, TextAnchor::MiddleLeft, true);
+    tab->icon = Sprite(root.transform(), "Icon", "UI/Level/mode_endless", LEFT, {8, 2}, {64, 64});
+    tab->title = Label(root.transform(), "Title", "", 17, LEFT, {76, 2}, {118, 60}, kInk, TextAnchor::MiddleLeft, true);
     b->onClick.AddListener([t = Ref<RankLevelTab>(tab)] {
       if (RankLevelTab* tt = t.get()) tt->Choose();
     });
@@ -127,6 +128,7 @@ GameObject* BuildRankPanel(Transform* parent, const RankPanelShape& shape) {
   shade->raycastTarget = true;
   GameObject* root = shade->gameObject();
   auto* panel = root->AddComponent<RankPracticePanel>();
+  UseGameServices(*panel);
   panel->rankType = shape.tabs ? RankType::NORMAL : RankType::NONE;
   panel->itemHeight = kRowHeight;
   Image* box = Panel(shade->transform(), "Box", CENTER, {0, 0}, shape.box, PANEL_SOLID);

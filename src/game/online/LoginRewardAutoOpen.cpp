@@ -1,6 +1,5 @@
 #include "game/online/LoginRewardAutoOpen.h"
 
-#include "game/online/LoginRewardController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/services/Log.h"
@@ -12,9 +11,9 @@ void LoginRewardAutoOpen::Update() {
   wait_ -= Time::unscaledDeltaTime();
   if (wait_ > 0) return;
   wait_ = LOOK_SECONDS;
-  LoginRewardController* c = LoginRewardController::instance;
+  DailyRewards* r = rewards.get();
   GameObject* p = panel.get();
-  if (!p || !c || !c->isRewardDue()) return;
+  if (!p || !r || !r->Due()) return;
   opened = true;
   Log::info("LoginRewardAutoOpen: a daily reward is due, opening the panel");
   p->SetActive(true);

@@ -1,6 +1,8 @@
 // Opens the daily login-reward panel once, as soon as a reward can be claimed (the lists are in, the
 // backend time is known and the last claim was before the backend's today). Looks every 0.5 s.
 #pragma once
+#include "game/common/Service.h"
+#include "game/online/OnlinePanelServices.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 
@@ -16,6 +18,8 @@ class LoginRewardAutoOpen : public Component {
 
   Ref<GameObject> panel;
   bool opened = false;
+  /// Set by the scene's builder.
+  Service<DailyRewards> rewards;
 
  private:
   float wait_ = 0;

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "game/data/DataPlayer.h"
-#include "game/online/LoginRewardController.h"
 #include "game/online/LoginRewardLayer.h"
 #include "game/online/LoginRewardRules.h"
 #include "game/online/TimeManager.h"
@@ -21,8 +20,8 @@ void LoginRewardItem::InitWithDayIdx(int d) {
   if (Image* i = icon.get()) i->setSprite(Resources::Load<Sprite>("UI/Coins/coin_" + std::to_string(std::min(d, 6))));
   if (Text* t = dayText.get()) t->setText(std::to_string(d));
   rewardsItem.clear();
-  if (LoginRewardController* c = LoginRewardController::instance; c && d >= 1 && d <= static_cast<int>(c->rewardList.size()))
-    rewardsItem = c->rewardList[static_cast<size_t>(d - 1)];
+  if (LoginRewardLayer* l = layer.get(); l && d >= 1 && d <= static_cast<int>(l->cycle.size()))
+    rewardsItem = l->cycle[static_cast<size_t>(d - 1)];
   if (Text* t = numText.get(); t && !rewardsItem.empty()) t->setText(std::to_string(rewardsItem.front().num));
   Refresh();
 }

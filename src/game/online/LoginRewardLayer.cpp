@@ -2,7 +2,6 @@
 
 #include "game/common/CommonUtil.h"
 #include "game/data/DataPlayer.h"
-#include "game/online/LoginRewardController.h"
 #include "game/online/LoginRewardItem.h"
 #include "game/online/LoginRewardRules.h"
 #include "game/online/RewardItems_1.h"
@@ -26,8 +25,8 @@ void LoginRewardLayer::OnEnable() {
 }
 
 void LoginRewardLayer::createList() {
-  LoginRewardController* c = LoginRewardController::instance;
-  const int days = c ? static_cast<int>(c->rewardList.size()) : 0;
+  cycle = rewards ? rewards->Cycle() : std::vector<std::vector<RewardItem>>{};
+  const int days = static_cast<int>(cycle.size());
   DataPlayer* p = DataPlayer::getInstance();
   if (days > 0 && p->getLoginRewardDay() >= days) p->setLoginRewardDay(0);
   const TimeManager* clock = TimeManager::getInstance();
@@ -49,8 +48,8 @@ void LoginRewardLayer::createList() {
 }
 
 void LoginRewardLayer::Refresh() {
-  LoginRewardController* c = LoginRewardController::instance;
-  const auto bonus = c ? c->getStreakBonus(DataPlayer::getInstance()->getLoginRewardStreak()) : std::nullopt;
+  DailyRewards* r = rewards.get();
+  const auto bonus = r ? r->StreakBonus(DataPlayer::getInstance()->getLoginRewardStreak()) : std::nullopt;
   if (bonus) {
     if (GameObject* s = streakNode.get()) s->SetActive(true);
     if (RewardItems_1* strip = streakRewardsNode.get()) strip->InitRewardItems(*bonus);

@@ -5,6 +5,8 @@
 #pragma once
 #include <vector>
 
+#include "game/common/Service.h"
+#include "game/online/OnlinePanelServices.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/Prefab.h"
@@ -39,6 +41,10 @@ class LoginRewardLayer : public Component {
   Ref<GameObject> tomorrowTip;
 
   std::vector<Ref<LoginRewardItem>> items;
+  /// The rewards it shows; set by the scene's builder.
+  Service<DailyRewards> rewards;
+  /// The cycle as it was when the day items were built.
+  std::vector<std::vector<RewardItem>> cycle;
 };
 
 }  // namespace vq

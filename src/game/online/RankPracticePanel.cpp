@@ -3,7 +3,6 @@
 #include "game/common/CommonUtil.h"
 #include "game/common/NotificationCenter.h"
 #include "game/data/DataPlayer.h"
-#include "game/online/RankController.h"
 #include "game/online/RankFormat.h"
 #include "game/online/RankLevelTab.h"
 #include "game/online/RankPracticeItem.h"
@@ -57,7 +56,7 @@ void RankPracticePanel::InitLevel(int l) {
 
 void RankPracticePanel::RequestForLevel() {
   if (GameObject* l = loadingNode.get()) l->SetActive(true);
-  if (RankController* ranks = RankController::instance) ranks->RequestForLevel(level, daysRange);
+  if (RankBoards* b = boards.get()) b->Request(level, daysRange);
 }
 
 void RankPracticePanel::OnRankReceive(GenericDictionary* param) {
@@ -98,9 +97,9 @@ void RankPracticePanel::reCreateList() {
   RectTransform* list = content.get();
   if (!list) return;
   CommonUtil::removeAllChildren(list->gameObject());
-  RankController* ranks = RankController::instance;
-  if (!ranks) return;
-  const auto rows = ranks->getRankPractice(level, daysRange);
+  RankBoards* b = boards.get();
+  if (!b) return;
+  const std::vector<RankDataPracticeItem> rows = b->Board(level, daysRange);
   if (rows.empty()) return;
   const int64_t me = DataPlayer::getInstance()->getUid();
   int mine = 0;

@@ -5,6 +5,8 @@
 // tab or period shows the cached list at once and the fresh one when it arrives.
 #pragma once
 #include "game/common/GenericDictionary.h"
+#include "game/common/Service.h"
+#include "game/online/OnlinePanelServices.h"
 #include "game/race/RaceParts.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
@@ -50,6 +52,9 @@ class RankPracticePanel : public Component, public RankPanelView {
   Ref<GameObject> levelsNode;  // absent or inactive in the race scene's copy
   Prefab tabPrefab;
   Ref<GameObject> loadingNode;
+
+  /// The leaderboards it shows; set by the scene's builder.
+  Service<RankBoards> boards;
 };
 
 }  // namespace vq

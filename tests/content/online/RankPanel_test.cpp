@@ -10,6 +10,7 @@
 #include "game/config/RacingGameConfig.h"
 #include "game/data/DBController.h"
 #include "game/data/DataPlayer.h"
+#include "game/online/OnlinePanelServices.h"
 #include "game/online/ProfileController.h"
 #include "game/online/RankController.h"
 #include "game/online/RankFormat.h"
@@ -278,6 +279,44 @@ TEST_F(RaceRankPanelTest, TheSessionFixesItsLeaderboardToTheModeAndShowsItFromTh
   Frames(1);
   EXPECT_TRUE(rank->activeSelf());
   EXPECT_EQ(panel->level, 9903);
+}
+
+}  // namespace
+}  // namespace vq::test
+
+namespace vq::test {
+namespace {
+
+/// A leaderboard source a test controls.
+class FakeBoards : public RankBoards {
+ public:
+  std::vector<RankDataPracticeItem> Board(int level, int days) override {
+    asked.emplace_back(level, days);
+    return rows;
+  }
+  void Request(int level, int days) override { requested.emplace_back(level, days); }
+  std::vector<RankDataPracticeItem> rows;
+  std::vector<std::pair<int, int>> asked, requested;
+};
+
+TEST_F(RankPanelTest, APanelShowsWhatItsServiceServesAndNothingWithoutOne) {
+  GameObject* go = content::BuildRaceRankPanel(canvas->transform(), 9902);
+  auto* panel = go->GetComponent<RankPracticePanel>();
+  FakeBoards fake;
+  fake.rows = {{1, 5, "Fake", 1, 0, 77, kNow}};
+  panel->boards.Use(fake);
+  panel->InitLevel(9902);
+  go->SetActive(true);
+  Frames(1);
+  ASSERT_EQ(Rows(panel).size(), 1u);
+  EXPECT_EQ(Rows(panel)[0]->nameText->text(), "Fake");
+  EXPECT_EQ(fake.requested.back(), std::make_pair(9902, 1));
+
+  panel->boards.Clear();
+  Receive(9902);
+  Frames(1);
+  EXPECT_TRUE(Rows(panel).empty()) << "no leaderboard client, no rows";
+  EXPECT_EQ(Requests(9902), 0) << "and nothing asked of the real one";
 }
 
 }  // namespace
