@@ -63,7 +63,7 @@ bool LoginRewardController::TakeReply(const std::string& body) {
   const auto reply = backend::ParseObject(body);
   if (!reply) return false;
   if (!backend::Has(*reply, "ret")) {
-    if (analytics) analytics->loginFail("login");
+    if (OnlineAnalytics* a = analytics.get()) a->loginFail("login");
     return true;
   }
   if (backend::Int64(*reply, "ret") != 0) return true;

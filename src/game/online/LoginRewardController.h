@@ -8,6 +8,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "game/common/Service.h"
 #include "game/online/OnlineAnalytics.h"
 #include "game/online/RewardItem.h"
 #include "platform/core/Component.h"
@@ -48,8 +49,8 @@ class LoginRewardController : public Component {
   std::vector<RewardItems> rewardList;
   std::vector<RewardItems> streakBonus;
 
-  /// Set in the scene; may stay empty.
-  OnlineAnalytics* analytics = nullptr;
+  /// Where failures are reported; empty while no analytics runs.
+  Service<OnlineAnalytics> analytics;
   /// False keeps Start from fetching (tests that drive the routine themselves).
   bool requestOnStart = true;
 };

@@ -75,7 +75,7 @@ Routine ProfileController::Login() {
   const auto reply = backend::ParseObject(r.body);
   if (!reply) co_return;
   if (!backend::Has(*reply, "ret")) {
-    if (analytics) analytics->loginFail("login");
+    if (OnlineAnalytics* a = analytics.get()) a->loginFail("login");
     co_return;
   }
   if (backend::Int64(*reply, "ret") != 0) co_return;
@@ -118,7 +118,7 @@ Routine ProfileController::QueryUser() {
   if (!reply) co_return;
   if (!backend::Has(*reply, "user")) {
     Log::warn("ProfileController.QueryUser loginFail");
-    if (analytics) analytics->loginFail("queryuser");
+    if (OnlineAnalytics* a = analytics.get()) a->loginFail("queryuser");
     co_return;
   }
   userInited = true;

@@ -8,6 +8,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "game/data/DateTime.h"
+#include "game/common/Service.h"
 #include "game/online/OnlineAnalytics.h"
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
@@ -61,8 +62,8 @@ class ProfileController : public Component {
   bool isShowRank = false;
   DateTime snapshotTime;
 
-  /// Set in the scene; may stay empty.
-  OnlineAnalytics* analytics = nullptr;
+  /// Where failures are reported; empty while no analytics runs.
+  Service<OnlineAnalytics> analytics;
   /// False keeps Start from logging in (tools and tests that drive the routines themselves).
   bool loginOnStart = true;
 

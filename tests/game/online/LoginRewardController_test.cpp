@@ -21,7 +21,7 @@ class LoginRewardControllerTest : public test::OnlineTest {
  protected:
   LoginRewardController* Start() {
     auto* c = Make<LoginRewardController>("LoginRewardController");
-    c->analytics = &analytics;
+    c->analytics.Use(analytics);
     return c;
   }
   test::RecordingAnalytics analytics;

@@ -22,7 +22,7 @@ class ProfileControllerTest : public test::OnlineTest {
  protected:
   ProfileController* StartProfile() {
     auto* p = Make<ProfileController>("ProfileController");
-    p->analytics = &analytics;
+    p->analytics.Use(analytics);
     return p;
   }
   int LogCount(const std::string& text) const {
