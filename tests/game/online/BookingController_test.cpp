@@ -9,6 +9,7 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 
 #include <cmath>
+#include <cstdio>
 
 #include "OnlineTest.h"
 #include "game/data/DBController.h"
@@ -305,6 +306,9 @@ TEST_P(UploadFaultMatrix, RowsStayDueBackOffAndAreStoredExactlyOnceAfterRecovery
       for (int i = 0; i < 3; ++i) EXPECT_GE(lane->framesInFlight[static_cast<size_t>(i)], 10) << "report " << i + 1;
     }
   }
+  RecordProperty("longest_frame_ms", std::to_string(longestFrameMs));
+  std::printf("%s: %d frames ran while a report was in flight, the longest frame took %.2f ms\n", c.name, busyFrames,
+              longestFrameMs);
   const bool refusedByReply = c.fault == Fault::Status500 || c.fault == Fault::NotJson || c.fault == Fault::NoServerId;
   EXPECT_TRUE(Log::CapturedContains(refusedByReply ? "BookingController.ReportLevelIfHave Error: no id_in_server"
                                                    : "BookingController.ReportLevelIfHave Web Error: "));

@@ -1,5 +1,6 @@
 #include "OnlineTest.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -60,7 +61,10 @@ int OnlineTest::Run(float seconds, float dt) {
   int busyFrames = 0;
   const long frames = std::lround(seconds / dt);
   for (long i = 0; i < frames; ++i) {
+    const auto began = std::chrono::steady_clock::now();
     engine->Step(dt);
+    longestFrameMs = std::max(longestFrameMs,
+                              std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count());
     if (Http::InFlight() > 0) {
       ++busyFrames;
       std::this_thread::sleep_for(std::chrono::milliseconds(1));

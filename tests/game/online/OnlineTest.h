@@ -64,6 +64,8 @@ class OnlineTest : public EngineTest {
   std::vector<double> Gaps(const std::string& p) const;
 
   std::unique_ptr<FakeBackend> backend;
+  /// The longest frame Run has stepped, in real milliseconds (reported, never asserted).
+  double longestFrameMs = 0;
 
  private:
   void NoteArrivals();
