@@ -109,11 +109,11 @@ struct GameRun {
   std::string Tail() const { return log.substr(log.size() > 4000 ? log.size() - 4000 : 0); }
 };
 
-/// Runs the game headless with the deterministic frame time, at most 600 frames a real second so the
+/// Runs the game headless with the deterministic frame time, at most 300 frames a real second so the
 /// server has real time to answer in.
 GameRun RunGame(const std::string& dataDir, const std::string& backend, const std::string& args, int frames) {
   GameRun r;
-  const std::string cmd = GameBinary() + " --headless --fixed-dt 0.0166667 --max-fps 600 --seed 5 --frames " +
+  const std::string cmd = GameBinary() + " --headless --fixed-dt 0.0166667 --max-fps 300 --seed 5 --frames " +
                           std::to_string(frames) + " --data-dir " + dataDir + " --backend " + backend + " " + args +
                           " 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
@@ -226,7 +226,7 @@ TEST_F(OnlineE2E, TheDailyRewardIsClaimedOncePerServerDay) {
   {
     ServerProcess server(serverDir);
     ASSERT_TRUE(server.up()) << server.log();
-    const GameRun claim = RunGame(game, server.base(), "--scene DailyRewardClaim", 3000);
+    const GameRun claim = RunGame(game, server.base(), "--scene DailyRewardClaim", 1500);
     ASSERT_EQ(claim.exitCode, 0) << claim.Tail();
     EXPECT_TRUE(claim.Has("DailyRewardClaim: claimed day 1, streak 1")) << claim.Tail();
     EXPECT_EQ(Count(server.store(), "SELECT COUNT(*) FROM login_claims"), 1) << server.log();
@@ -242,7 +242,7 @@ TEST_F(OnlineE2E, TheDailyRewardIsClaimedOncePerServerDay) {
   // The same store, the server's clock a day on.
   ServerProcess tomorrow(serverDir, 0, true);
   ASSERT_TRUE(tomorrow.up()) << tomorrow.log();
-  const GameRun next = RunGame(game, tomorrow.base(), "--scene DailyRewardClaim", 3000);
+  const GameRun next = RunGame(game, tomorrow.base(), "--scene DailyRewardClaim", 1500);
   EXPECT_TRUE(next.Has("DailyRewardClaim: claimed day 2, streak 2")) << next.Tail();
   EXPECT_EQ(Count(tomorrow.store(), "SELECT COUNT(*) FROM login_claims"), 2) << tomorrow.log();
   EXPECT_GE(Count(tomorrow.store(), "SELECT COUNT(*) FROM bookings WHERE event = 31 AND note = 'd:2'"), 1);
