@@ -3,6 +3,7 @@
 // back tomorrow.
 #include "content/hud/UiKit.h"
 #include "content/online/OnlinePanels.h"
+#include "content/online/PanelFrame.h"
 #include "content/ui/UiSprites.h"
 #include "game/online/LoginRewardAutoOpen.h"
 #include "game/online/OnlinePanelServices.h"
@@ -28,13 +29,6 @@ const Color kCard = Color::Hex(0x26344a);
 const Color kCheck = Color::Hex(0x43a047);
 constexpr Vector2 kCardSize{142, 230};
 
-Image* Sprite(Transform* parent, const std::string& name, const std::string& sprite, Anchor a, Vector2 pos, Vector2 size) {
-  Image* img = Panel(parent, name, a, pos, size, Color::white());
-  img->setSprite(UiSprite(sprite));
-  img->setPreserveAspect(true);
-  return img;
-}
-
 Prefab DayCardPrefab() {
   return Prefab{"LoginRewardItem", [](GameObject& root) {
     RectTransform* rt = Rect(&root);
@@ -52,9 +46,9 @@ Prefab DayCardPrefab() {
     item->button = b;
     Label(t, "DayCaption", "DAY", 20, TOP, {-20, -10}, {60, 30}, DIM, TextAnchor::MiddleRight, true);
     item->dayText = Label(t, "Day", "", 26, TOP, {32, -8}, {40, 34}, TEXT, TextAnchor::MiddleLeft, true);
-    item->icon = Sprite(t, "Icon", "UI/Coins/coin_1", TOP, {0, -48}, {96, 96});
+    item->icon = Picture(t, "Icon", "UI/Coins/coin_1", TOP, {0, -48}, {96, 96});
     item->numText = Label(t, "Num", "", 28, TOP, {0, -150}, {130, 36}, ACCENT, TextAnchor::MiddleCenter, true);
-    Image* check = Sprite(t, "Check", SPRITE_CHECK, TOP, {0, -44}, {100, 100});
+    Image* check = Picture(t, "Check", SPRITE_CHECK, TOP, {0, -44}, {100, 100});
     check->setColor(kCheck);
     item->iconCheck = check->gameObject();
     Image* soon = Panel(t, "AvailableIn", BOTTOM, {0, 6}, {130, 40}, Color::Hex(0x0b0f15, 0.85f));
@@ -73,7 +67,7 @@ Prefab RewardEntryPrefab() {
     rt->setPivot({0, 0.5f});
     rt->setSizeDelta({150, 60});
     auto* entry = root.AddComponent<RewardItem_1>();
-    entry->icon = Sprite(root.transform(), "Icon", "UI/icon_coin", LEFT, {0, 0}, {54, 54});
+    entry->icon = Picture(root.transform(), "Icon", "UI/icon_coin", LEFT, {0, 0}, {54, 54});
     entry->numText = Label(root.transform(), "Num", "", 28, LEFT, {62, 0}, {90, 40}, TEXT, TextAnchor::MiddleLeft, true);
   }};
 }
@@ -81,43 +75,22 @@ Prefab RewardEntryPrefab() {
 }  // namespace
 
 GameObject* BuildLoginRewardPanel(Transform* parent) {
-  RegisterUiSprites();
   Engine::BuildScope scope;  // wakes once wired, and only when shown
-  Image* shade = Panel(parent, "LoginRewardPanel", STRETCH, {0, 0}, {0, 0}, Color::Hex(0x000000, 0.6f));
-  shade->raycastTarget = true;
-  GameObject* root = shade->gameObject();
+  const PanelFrame frame = MakePanelFrame(parent, "LoginRewardPanel", "DAILY REWARDS", {1120, 560});
+  GameObject* root = frame.root;
+  Transform* b = frame.box;
   auto* layer = root->AddComponent<LoginRewardLayer>();
   UseGameServices(*layer);
-  Image* box = Panel(shade->transform(), "Box", CENTER, {0, 0}, {1120, 560}, PANEL_SOLID);
-  box->raycastTarget = true;
-  Transform* b = box->transform();
-  Label(b, "Title", "DAILY REWARDS", 40, TOP, {0, -18}, {600, 52}, ACCENT, TextAnchor::MiddleCenter, true);
-  Button* close = MakeButton(b, "Close", "X", TOP_RIGHT, {-16, -16}, {60, 60}, DANGER, 30);
-  close->onClick.AddListener([l = Ref<LoginRewardLayer>(layer)] {
+  frame.close->onClick.AddListener([l = Ref<LoginRewardLayer>(layer)] {
     if (LoginRewardLayer* ll = l.get()) ll->Close();
   });
 
-  Image* frame = Panel(b, "ScrollView", TOP, {0, -86}, {1080, 254}, Color::Hex(0x0b0f15, 0.6f));
-  frame->raycastTarget = true;
-  GameObject* viewport = Node(frame->transform(), "Viewport", STRETCH, {0, 0}, {-12, -12});
-  viewport->AddComponent<RectMask2D>();
-  GameObject* content = Node(viewport->transform(), "Content", LEFT, {0, 0}, {0, 0});
-  RectTransform* cr = Rect(content);
-  cr->setAnchors({0, 0}, {0, 1});
-  cr->setPivot({0, 1});
-  cr->setSizeDelta({0, 0});
-  auto* row = content->AddComponent<LayoutGroup>();
-  row->axis = LayoutGroup::Axis::Horizontal;
-  row->spacing = 10;
-  row->padding = {4, 4, 6, 6};
-  row->fitContent = true;
-  auto* scroll = frame->gameObject()->AddComponent<ScrollRect>();
-  scroll->viewport = Rect(viewport);
-  scroll->content = cr;
-  scroll->horizontal = true;
-  scroll->vertical = false;
-  layer->scrollView = Rect(viewport);
-  layer->content = cr;
+  const ClippedList days =
+      MakeClippedList(b, TOP, {0, -86}, {1080, 254}, LayoutGroup::Axis::Horizontal, Color::Hex(0x0b0f15, 0.6f));
+  days.layout->spacing = 10;
+  days.layout->padding = {4, 4, 6, 6};
+  layer->scrollView = days.viewport;
+  layer->content = days.content;
   layer->itemPre = DayCardPrefab();
 
   GameObject* streak = Node(b, "Streak", BOTTOM_LEFT, {40, 120}, {700, 80});

@@ -60,7 +60,8 @@ Canvas* Backdrop(const char* title) {
   return canvas;
 }
 
-/// Sample boards: twelve riders a board, the player fifth, times for the goal modes.
+/// Sample boards: twelve riders a board, the player fifth (second in time attack, so the crowns show),
+/// times for the goal modes.
 void FillSampleBoards() {
   RankController* ranks = RankController::instance;
   if (!ranks) return;
@@ -71,11 +72,12 @@ void FillSampleBoards() {
       auto& list = ranks->getRankPractice(mode, days);
       list.clear();
       const bool timed = mode == 9903 || mode == 9905;
+      const int mine = mode == 9902 ? 1 : 4;
       for (int i = 0; i < 12; ++i) {
-        const int64_t uid = i == 4 ? me : 1000 + mode * 10 + i * 37 + days;
+        const int64_t uid = i == mine ? me : 1000 + mode * 10 + i * 37 + days;
         const int score = timed ? (mode == 9905 ? 3723004 : 307009) + i * (17000 + days * 91) : 98000 / (i + 1) + days * 13;
         const DateTime when = kPreviewNow.AddSeconds(-static_cast<int64_t>(i) * 3600 * (days == 1 ? 1 : 11) - 30);
-        list.emplace_back(i + 1, uid, i == 4 ? DataPlayer::getInstance()->getUname() : names[i], 1 + (i * 5 + days) % 16,
+        list.emplace_back(i + 1, uid, i == mine ? DataPlayer::getInstance()->getUname() : names[i], 1 + (i * 5 + days) % 16,
                           (12 - i) * 1400 + days * 50, score, when);
       }
     }

@@ -5,6 +5,7 @@
 
 #include "content/hud/UiKit.h"
 #include "content/online/OnlinePanels.h"
+#include "content/online/PanelFrame.h"
 #include "content/ui/UiSprites.h"
 #include "game/config/RacingGameConfig.h"
 #include "game/online/OnlinePanelServices.h"
@@ -42,13 +43,6 @@ struct Period {
 };
 constexpr Period kPeriods[] = {{1, "TODAY"}, {7, "WEEK"}, {30, "MONTH"}};
 
-Image* Sprite(Transform* parent, const std::string& name, const std::string& sprite, Anchor a, Vector2 pos, Vector2 size) {
-  Image* img = Panel(parent, name, a, pos, size, Color::white());
-  img->setSprite(UiSprite(sprite));
-  img->setPreserveAspect(true);
-  return img;
-}
-
 /// Rank, crown, avatar, name, level, score and age across one row; the highlight behind it all.
 Prefab RankItemPrefab() {
   return Prefab{"RankPracticeItem", [](GameObject& root) {
@@ -61,9 +55,9 @@ Prefab RankItemPrefab() {
     auto* item = root.AddComponent<RankPracticeItem>();
     Panel(t, "Base", STRETCH, {0, 0}, {-8, -8}, kRow);
     item->bg = Panel(t, "OwnRow", STRETCH, {0, 0}, {-8, -8}, kOwnRow);
-    item->crownIcon = Sprite(t, "Crown", "UI/Rank/rank_1", LEFT, {14, 0}, {72, 72});
+    item->crownIcon = Picture(t, "Crown", "UI/Rank/rank_1", LEFT, {14, 0}, {72, 72});
     item->rankText = Label(t, "Rank", "", 30, LEFT, {14, -2}, {72, 60}, TEXT, TextAnchor::MiddleCenter, true);
-    item->avatarIcon = Sprite(t, "Avatar", "UI/Avatar/1", LEFT, {100, 0}, {76, 76});
+    item->avatarIcon = Picture(t, "Avatar", "UI/Avatar/1", LEFT, {100, 0}, {76, 76});
     item->nameText = Label(t, "Name", "", 30, LEFT, {192, 12}, {280, 40}, TEXT, TextAnchor::MiddleLeft, true);
     item->lvlText = Label(t, "Level", "", 22, LEFT, {192, -22}, {140, 30}, DIM, TextAnchor::MiddleLeft);
     item->scoreText = Label(t, "Score", "", 32, RIGHT, {-190, 0}, {220, 50}, ACCENT, TextAnchor::MiddleRight, true);
@@ -85,33 +79,12 @@ Prefab RankTabPrefab() {
     auto* b = root.AddComponent<Button>();
     auto* tab = root.AddComponent<RankLevelTab>();
     tab->button = plate;
-    tab->icon = Sprite(root.transform(), "Icon", "UI/Level/mode_endless", LEFT, {8, 2}, {64, 64});
+    tab->icon = Picture(root.transform(), "Icon", "UI/Level/mode_endless", LEFT, {8, 2}, {64, 64});
     tab->title = Label(root.transform(), "Title", "", 17, LEFT, {76, 2}, {118, 60}, kInk, TextAnchor::MiddleLeft, true);
     b->onClick.AddListener([t = Ref<RankLevelTab>(tab)] {
       if (RankLevelTab* tt = t.get()) tt->Choose();
     });
   }};
-}
-
-/// A vertical list in a clipped view; the rows go under the returned content.
-RectTransform* MakeList(Transform* parent, Anchor a, Vector2 pos, Vector2 size, RectTransform** viewOut) {
-  Image* frame = Panel(parent, "ScrollView", a, pos, size, Color::Hex(0x0b0f15, 0.9f));
-  frame->raycastTarget = true;
-  GameObject* viewport = Node(frame->transform(), "Viewport", STRETCH, {0, 0}, {-12, -12});
-  viewport->AddComponent<RectMask2D>();
-  GameObject* content = Node(viewport->transform(), "Content", TOP, {0, 0}, {0, 0});
-  RectTransform* cr = Rect(content);
-  cr->setAnchors({0, 1}, {1, 1});
-  cr->setPivot({0.5f, 1});
-  cr->setSizeDelta({0, 0});
-  auto* layout = content->AddComponent<LayoutGroup>();
-  layout->axis = LayoutGroup::Axis::Vertical;
-  layout->fitContent = true;
-  auto* scroll = frame->gameObject()->AddComponent<ScrollRect>();
-  scroll->viewport = Rect(viewport);
-  scroll->content = cr;
-  *viewOut = Rect(viewport);
-  return cr;
 }
 
 struct RankPanelShape {
@@ -121,24 +94,18 @@ struct RankPanelShape {
 };
 
 GameObject* BuildRankPanel(Transform* parent, const RankPanelShape& shape) {
-  RegisterUiSprites();
   Engine::BuildScope scope;  // wakes once wired, and only when shown
-  Image* shade = Panel(parent, shape.tabs ? "RankPanel" : "RaceRankPanel", STRETCH, {0, 0}, {0, 0},
-                       Color::Hex(0x000000, 0.6f));
-  shade->raycastTarget = true;
-  GameObject* root = shade->gameObject();
+  const PanelFrame frame =
+      MakePanelFrame(parent, shape.tabs ? "RankPanel" : "RaceRankPanel", "LEADERBOARD", shape.box);
+  GameObject* root = frame.root;
+  Transform* b = frame.box;
   auto* panel = root->AddComponent<RankPracticePanel>();
   UseGameServices(*panel);
   panel->rankType = shape.tabs ? RankType::NORMAL : RankType::NONE;
   panel->itemHeight = kRowHeight;
-  Image* box = Panel(shade->transform(), "Box", CENTER, {0, 0}, shape.box, PANEL_SOLID);
-  box->raycastTarget = true;
-  Transform* b = box->transform();
-  Label(b, "Title", "LEADERBOARD", 40, TOP, {0, -18}, {600, 52}, ACCENT, TextAnchor::MiddleCenter, true);
   if (!shape.subtitle.empty())
     Label(b, "Mode", shape.subtitle, 26, TOP_RIGHT, {-96, -96}, {300, 36}, TEXT, TextAnchor::MiddleRight, true);
-  Button* close = MakeButton(b, "Close", "X", TOP_RIGHT, {-16, -16}, {60, 60}, DANGER, 30);
-  close->onClick.AddListener([p = Ref<RankPracticePanel>(panel)] {
+  frame.close->onClick.AddListener([p = Ref<RankPracticePanel>(panel)] {
     if (RankPracticePanel* pp = p.get()) pp->Close();
   });
 
@@ -175,10 +142,11 @@ GameObject* BuildRankPanel(Transform* parent, const RankPanelShape& shape) {
   Label(heads, "Score", "SCORE", 18, RIGHT, {-190, 0}, {220, 30}, DIM, TextAnchor::MiddleRight);
   Label(heads, "When", "WHEN", 18, RIGHT, {-20, 0}, {150, 30}, DIM, TextAnchor::MiddleRight);
 
-  RectTransform* view = nullptr;
   const Vector2 listSize{kListWidth, shape.box.y - 200};
-  panel->content = MakeList(b, TOP_LEFT, {listLeft, -184}, listSize, &view);
-  panel->scrollView = view;
+  const ClippedList list =
+      MakeClippedList(b, TOP_LEFT, {listLeft, -184}, listSize, LayoutGroup::Axis::Vertical, Color::Hex(0x0b0f15, 0.9f));
+  panel->content = list.content;
+  panel->scrollView = list.viewport;
   panel->itemPre = RankItemPrefab();
   GameObject* loading = Node(b, "Loading", TOP_LEFT, {listLeft, -184}, listSize);
   Panel(loading->transform(), "Veil", STRETCH, {0, 0}, {0, 0}, Color::Hex(0x0b0f15, 0.55f));
