@@ -1,13 +1,16 @@
 // The race's services on the game's own systems: the ad controller, the sound controller, the dialog
-// host and the report uploader while they run, the attempt table and the player record.
+// host and the report uploader while they run, the attempt table and the player record, and the
+// graphics quality owner.
 #include "game/ads/AdController.h"
 #include "game/data/DataLevelsTry.h"
 #include "game/data/DataPlayer.h"
 #include "game/online/BookingController.h"
 #include "game/race/RaceContext.h"
 #include "game/race/RaceServices.h"
+#include "game/ui/SettingController.h"
 #include "game/ui/SoundController.h"
 #include "game/ui/UIController.h"
+#include "platform/render/QualitySettings.h"
 
 namespace vq {
 namespace {
@@ -68,6 +71,12 @@ class ControllerDialogs : public RaceDialogs {
   }
 };
 
+class ControllerQuality : public RaceQuality {
+ public:
+  int GetQualityLevel() override { return QualitySettings::GetQualityLevel(); }
+  void ApplySceneSettings() override { SettingController::UpdateQualityByScene(SceneType::SINGLE); }
+};
+
 }  // namespace
 
 void UseGameServices(RaceContext& ctx) {
@@ -77,6 +86,7 @@ void UseGameServices(RaceContext& ctx) {
   ctx.dialogs.Own(std::make_unique<ControllerDialogs>(), [] { return UIController::instance != nullptr; });
   ctx.reports.Own(std::make_unique<UploaderReports>(), [] { return BookingController::instance != nullptr; });
   ctx.records.Own(std::make_unique<StoreRecords>());
+  ctx.quality.Own(std::make_unique<ControllerQuality>());
 }
 
 }  // namespace vq
