@@ -1,5 +1,8 @@
 #include "game/foundation/EventController.h"
 
+#include "game/online/AnalyticsUploader.h"
+#include "game/online/LoginRewardController.h"
+#include "game/online/ProfileController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/services/Analytics.h"
@@ -11,6 +14,16 @@ EventController* EventController::instance = nullptr;
 
 namespace {
 AnalyticsParams Name(const std::string& name) { return {{"name", name}}; }
+
+/// The backend clients' failure reports, sent while a reporter runs.
+class ClientAnalytics : public OnlineAnalytics {
+ public:
+  void loginFail(const std::string& kind) override { EventController::instance->loginFail(kind); }
+};
+
+void Link(Service<OnlineAnalytics>& slot) {
+  if (!slot) slot.Own(std::make_unique<ClientAnalytics>(), [] { return EventController::instance != nullptr; });
+}
 }  // namespace
 
 std::string EventController::levelCodeToName(int levelCode) {
@@ -28,15 +41,26 @@ void EventController::Awake() {
   DontDestroyOnLoad(gameObject());
 }
 
+void EventController::Start() {
+  if (instance != this) return;
+  uploader_ = std::make_shared<BackendAnalyticsUploader>();
+  if (AnalyticsService* s = AnalyticsService::Get()) s->SetUploader(uploader_);
+}
+
 void EventController::Update() {
-  // The ad controller reports its load failures and banner results here, whichever of the two came first.
-  if (instance == this && AdController::instance && !AdController::instance->analytics)
-    AdController::instance->analytics = this;
+  if (uploader_) uploader_->Poll();
+  if (instance != this) return;
+  // The ad controller and the backend clients report here, whichever of them came first.
+  if (AdController::instance && !AdController::instance->analytics) AdController::instance->analytics = this;
+  if (ProfileController::instance) Link(ProfileController::instance->analytics);
+  if (LoginRewardController::instance) Link(LoginRewardController::instance->analytics);
 }
 
 void EventController::OnDestroy() {
   if (instance != this) return;
   if (AdController::instance && AdController::instance->analytics == this) AdController::instance->analytics = nullptr;
+  Engine* engine = Engine::current();
+  if (AnalyticsService* s = engine ? engine->findService<AnalyticsService>() : nullptr; s && uploader_) s->SetUploader(nullptr);
   instance = nullptr;
 }
 

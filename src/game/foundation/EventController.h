@@ -1,13 +1,17 @@
 // The one place that sends the game's custom analytics events: each operation builds the event's
 // parameter map (texts as texts, counts as integers) and hands it to the analytics service, which keeps
-// and uploads it. Long-lived: survives scene loads, a later copy removes itself.
+// and uploads it; the backend gets the kept events in batches once the player has an account.
+// Long-lived: survives scene loads, a later copy removes itself.
 #pragma once
+#include <memory>
 #include <string>
 
 #include "game/ads/AdController.h"
 #include "platform/core/Component.h"
 
 namespace vq {
+
+class BackendAnalyticsUploader;
 
 class EventController : public Component, public AdAnalytics {
  public:
@@ -36,8 +40,12 @@ class EventController : public Component, public AdAnalytics {
   void updateRemind(const std::string& name, const std::string& version);
 
   void Awake() override;
+  void Start() override;
   void Update() override;
   void OnDestroy() override;
+
+ private:
+  std::shared_ptr<BackendAnalyticsUploader> uploader_;
 };
 
 }  // namespace vq

@@ -3,6 +3,7 @@
 #include "game/foundation/EventController.h"
 #include "game/frontend/HomeContext.h"
 #include "game/frontend/OfferServices.h"
+#include "game/online/ProfileController.h"
 #include "game/race/RaceContext.h"
 #include "game/ui/SoundController.h"
 #include "game/ui/UIController.h"
@@ -43,6 +44,11 @@ class ControllerSounds : public OfferSounds {
   }
 };
 
+class ControllerProfile : public OfferProfile {
+ public:
+  void Snapshot() override { ProfileController::instance->DoSnapshot(); }
+};
+
 }  // namespace
 
 void UseGameServices(OfferServices& offers) {
@@ -50,6 +56,7 @@ void UseGameServices(OfferServices& offers) {
   offers.analytics.Own(std::make_unique<ControllerAnalytics>(), [] { return EventController::instance != nullptr; });
   offers.dialogs.Own(std::make_unique<ControllerDialogs>(), [] { return UIController::instance != nullptr; });
   offers.sounds.Own(std::make_unique<ControllerSounds>(), [] { return SoundController::instance != nullptr; });
+  offers.profile.Own(std::make_unique<ControllerProfile>(), [] { return ProfileController::instance != nullptr; });
 }
 
 OfferServices* OffersOf(const Component* c) {

@@ -1,10 +1,11 @@
-// The race's services on the game's own systems: the ad controller, the sound controller and the
-// dialog host and the analytics reporter while they run, the attempt table and the player record, and the
-// graphics quality owner.
+// The race's services on the game's own systems: the ad controller, the sound controller, the dialog
+// host, the analytics reporter and the report uploader while they run, the attempt table and the player
+// record, the graphics quality owner and the offer panels' services.
 #include "game/ads/AdController.h"
 #include "game/data/DataLevelsTry.h"
 #include "game/data/DataPlayer.h"
 #include "game/foundation/EventController.h"
+#include "game/online/BookingController.h"
 #include "game/race/RaceContext.h"
 #include "game/race/RaceServices.h"
 #include "game/ui/SettingController.h"
@@ -70,6 +71,11 @@ class ControllerSounds : public RaceSounds {
   void playGameOver() override { SoundController::instance->playGameOver(); }
 };
 
+class UploaderReports : public RaceReportUploader {
+ public:
+  void TryReportLevel() override { BookingController::instance->TryReportLevel(); }
+};
+
 class ControllerDialogs : public RaceDialogs {
  public:
   void ShowMessage(const std::string& text, float autoCloseSeconds) override {
@@ -91,6 +97,7 @@ void UseGameServices(RaceContext& ctx) {
   ctx.analytics.Own(std::make_unique<ControllerAnalytics>(), [] { return EventController::instance != nullptr; });
   ctx.sounds.Own(std::make_unique<ControllerSounds>(), [] { return SoundController::instance != nullptr; });
   ctx.dialogs.Own(std::make_unique<ControllerDialogs>(), [] { return UIController::instance != nullptr; });
+  ctx.reports.Own(std::make_unique<UploaderReports>(), [] { return BookingController::instance != nullptr; });
   UseGameServices(ctx.offers);
   ctx.records.Own(std::make_unique<StoreRecords>());
   ctx.quality.Own(std::make_unique<ControllerQuality>());
