@@ -73,6 +73,7 @@ TEST_F(NotificationsTest, LeavingSetsBothRemindersComingBackCancelsThemAndTheyOu
   engine->NotifyQuit();
   EXPECT_TRUE(std::filesystem::exists(dir->file("notifications.json")));
   // The next run finds them, and the tap on one opens the game from it.
+  engine.reset();
   engine = std::make_unique<Engine>();
   EXPECT_EQ(ScheduledTitles().size(), 2u);
   Start("Daily reward");

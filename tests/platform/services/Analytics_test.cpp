@@ -89,6 +89,7 @@ TEST_F(AnalyticsTest, TheFilesStayUnderTheCapAndTheSequenceGoesOnAfterARestart) 
   EXPECT_EQ(kept.back()["id"], 200);
   for (size_t i = 1; i < kept.size(); ++i) EXPECT_EQ(kept[i]["id"], kept[i - 1]["id"].get<int>() + 1);
 
+  engine.reset();
   engine = std::make_unique<Engine>();  // a new run
   Service().Configure(s);
   Analytics::LogEvent("update", {{"name", std::string("show")}, {"version", std::string("1.2")}});
@@ -117,6 +118,7 @@ TEST_F(AnalyticsTest, FailedUploadsLoseNothingAndDeliverEachEventOnceInOrder) {
   EXPECT_EQ(Lines().size(), 10u) << "the file keeps what was sent";
 
   // A restart sends only what came after.
+  engine.reset();
   engine = std::make_unique<Engine>();
   Service().Configure(s);
   auto again = std::make_shared<ScriptedUploader>();
@@ -159,6 +161,7 @@ TEST_F(AnalyticsTest, ALineCutByACrashIsSkippedAndTheRestStillGoes) {
     std::ofstream cut(Service().eventFile(), std::ios::app);
     cut << "{\"id\":2,\"name\":\"lev";
   }
+  engine.reset();
   engine = std::make_unique<Engine>();
   Analytics::LogEvent("update", {{"name", std::string("close")}, {"version", std::string("2.0")}});
   auto up = std::make_shared<ScriptedUploader>();
