@@ -8,6 +8,7 @@
 #include "content/ui/UiSprites.h"
 #include "game/frontend/AchieveItem.h"
 #include "game/frontend/AchieveLayerManager.h"
+#include "game/frontend/OfferServices.h"
 #include "game/ui/NavigationScope.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/LayoutGroup.h"
@@ -105,7 +106,9 @@ GameObject* BuildAchievePanel(Transform* parent) {
   panel->content = list->content.get();
   panel->itemPre = Prefab{"AchieveEntry", AchieveEntry};
   sheet.close->onClick.AddListener([ref = Ref<AchieveLayerManager>(panel)] {
-    if (ref) ref->Close();
+    if (!ref) return;
+    if (OfferServices* o = OffersOf(ref.get())) o->PlayButton();
+    ref->Close();
   });
   auto* nav = root->AddComponent<NavigationScope>();
   nav->backButton = sheet.close;

@@ -6,6 +6,7 @@
 #include "content/ui/ProfileSprites.h"
 #include "content/ui/UiSprites.h"
 #include "game/frontend/CurrencyPanel.h"
+#include "game/frontend/OfferServices.h"
 #include "game/ui/NavigationScope.h"
 #include "platform/core/GameObject.h"
 
@@ -49,7 +50,9 @@ GameObject* BuildCurrencyPanel(Transform* parent, MoneyType moneyType) {
   panel->balanceText = balance;
   Ref<CurrencyPanel> ref(panel);
   watch->onClick.AddListener([ref] {
-    if (ref) ref->watchAd();
+    if (!ref) return;
+    if (OfferServices* o = OffersOf(ref.get())) o->PlayButton();
+    ref->watchAd();
   });
   sheet.close->onClick.AddListener([ref] {
     if (ref) ref->TouchClose();

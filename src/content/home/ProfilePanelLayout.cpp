@@ -6,6 +6,7 @@
 #include "content/ui/ProfileSprites.h"
 #include "content/ui/UiSprites.h"
 #include "game/frontend/AvatarGridItem.h"
+#include "game/frontend/OfferServices.h"
 #include "game/frontend/ProfileDisplays.h"
 #include "game/frontend/ProfilePanel.h"
 #include "game/race/hud/CurrencyNodes.h"
@@ -72,7 +73,9 @@ void AvatarCell(GameObject& root) {
     if (ref) ref->Use();
   });
   ad->onClick.AddListener([ref] {
-    if (ref) ref->watchAd();
+    if (!ref) return;
+    if (OfferServices* o = OffersOf(ref.get())) o->PlayButton();
+    ref->watchAd();
   });
 }
 
@@ -155,9 +158,13 @@ GameObject* BuildProfilePanel(Transform* parent) {
   auto* panel = root->AddComponent<ProfilePanel>();
   panel->sceneRefs = refs;
   Ref<ProfilePanel> ref(panel);
+  // Every button clicks, then does what it is for.
   auto on = [ref](Button* b, void (ProfilePanel::*f)()) {
     b->onClick.AddListener([ref, f] {
-      if (ProfilePanel* pp = ref.get()) (pp->*f)();
+      ProfilePanel* pp = ref.get();
+      if (!pp) return;
+      if (OfferServices* o = OffersOf(pp)) o->PlayButton();
+      (pp->*f)();
     });
   };
   on(edit, &ProfilePanel::TouchChangeNickname);
