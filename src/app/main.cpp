@@ -14,6 +14,7 @@
 #include "platform/input/InputSdl.h"
 #include "platform/input/InputService.h"
 #include "platform/services/Application.h"
+#include "platform/services/DataDirLock.h"
 #include "platform/services/Log.h"
 #include "platform/services/Prefs.h"
 #include "platform/window/GameLoop.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
   // The autopilot rides races: without a scene named, start in one.
   if (opt.autoplay && opt.scene == content::BOOT_SCENE) opt.scene = content::SINGLE_PLAY_SCENE;
   const std::string dataDir = opt.dataDir.empty() ? Application::DefaultDataPath() : opt.dataDir;
+  if (!DataDirLock::AcquireOrExplain(dataDir)) return 4;
   Log::Init(dataDir, opt.logLevel);
   Engine engine;
   Application::SetPersistentDataPath(dataDir);
