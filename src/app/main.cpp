@@ -82,9 +82,9 @@ int main(int argc, char** argv) {
     w->AddEventListener(InputFeedSdlEvent);
   }
   engine.LoadScene(opt.scene);
-  loop.Run();
+  const int code = loop.Run();
   InputStopSdl();
   Prefs::Save();
   Log::info("Velquora stopped after {} frames", Time::frameCount());
-  return 0;
+  return code;
 }

@@ -52,6 +52,7 @@ int GameLoop::Run() {
   Window* w = windowed_ ? &engine_.service<Window>() : nullptr;
   auto last = clock::now();
   auto next = last;
+  bool screenshotWritten = false;
   for (int frame = 0; !engine_.quitRequested() && (options_.frames < 0 || frame < options_.frames); ++frame) {
     if (w) {
       w->PollEvents();
@@ -68,7 +69,7 @@ int GameLoop::Run() {
     engine_.Step(dt);
     const bool lastFrame = engine_.quitRequested() || (options_.frames >= 0 && frame + 1 >= options_.frames);
     // The back buffer is undefined after a swap, so the picture is taken before it.
-    if (lastFrame && !options_.screenshot.empty()) rs.SaveScreenshot(options_.screenshot);
+    if (lastFrame && !options_.screenshot.empty()) screenshotWritten = rs.SaveScreenshot(options_.screenshot);
     if (w) w->SwapBuffers();
     // Deterministic runs go as fast as they can; otherwise pace to the target frame rate.
     const int fps = QualitySettings::targetFrameRate();
@@ -82,7 +83,8 @@ int GameLoop::Run() {
   // GL objects go while their context still exists.
   rs.UseBackend(nullptr);
   if (w) w->Close();
-  return 0;
+  // A picture asked for and not made is a failed run, so scripts that wait for it learn so.
+  return options_.screenshot.empty() || screenshotWritten ? 0 : 5;
 }
 
 }  // namespace vq

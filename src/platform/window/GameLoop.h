@@ -28,7 +28,7 @@ class GameLoop {
   /// Opens the display; on failure logs one line saying why and how to run without a display, and
   /// returns false (the program should then exit non-zero).
   bool Open(const LoopOptions& options);
-  /// Runs frames; returns the process exit code.
+  /// Runs frames; returns the process exit code (non-zero when a screenshot was asked for and not written).
   int Run();
 
  private:
