@@ -75,7 +75,11 @@ std::optional<InputRecording> InputRecording::FromJson(const std::string& text) 
       fr.frame = f.at("f").get<int64_t>();
       if (fr.frame <= last) throw std::runtime_error("frames out of order");
       last = fr.frame;
-      for (const json& e : f.at("e")) fr.events.push_back(EventFromJson(e));
+      const json& events = f.at("e");
+      if (events.size() > kMaxEventsPerFrame)
+        throw std::runtime_error("frame " + std::to_string(fr.frame) + " holds more than " +
+                                 std::to_string(kMaxEventsPerFrame) + " events");
+      for (const json& e : events) fr.events.push_back(EventFromJson(e));
       r.frames.push_back(std::move(fr));
     }
     r.length = j.value("length", last + 1);
