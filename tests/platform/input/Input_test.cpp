@@ -376,7 +376,14 @@ TEST(InputRecordingJson, RejectsTextThatIsNotARecording) {
   Log::StartCapture();
   const char* bad[] = {"", "{}", "[1,2]", R"({"frames":[{"f":0,"e":[{"t":"warp"}]}]})",
                        R"({"frames":[{"f":0,"e":[{"t":"key_down","k":"warp drive"}]}]})",
-                       R"({"frames":[{"f":3,"e":[]},{"f":1,"e":[]}]})"};
+                       R"({"frames":[{"f":3,"e":[]},{"f":1,"e":[]}]})",
+                       // Numbers that do not fit where they go: undefined to convert, or infinite.
+                       R"({"frames":[{"f":0,"e":[{"t":"acceleration","v":[1e300,0,0]}]}]})",
+                       R"({"frames":[{"f":0,"e":[{"t":"touch_down","id":1e30}]}]})",
+                       R"({"frames":[{"f":1e30,"e":[]}]})",
+                       R"({"frames":[{"f":0,"e":[{"t":"pad_axis","c":1e20}]}]})",
+                       R"({"frames":[{"f":0,"e":[{"t":"pad_axis","c":4294967296}]}]})",
+                       R"({"frames":[],"length":1.5})"};
   for (const char* b : bad) EXPECT_FALSE(InputRecording::FromJson(b).has_value()) << b;
 }
 
