@@ -114,11 +114,12 @@ bool ReadWhole(const std::string& path, std::string& text) {
 void loadFrom(Store& s) {
   std::string text;
   if (!ReadWhole(s.path, text)) {
-    if (errno == ENOENT) return;  // first run
+    const int err = errno;
+    if (err == ENOENT) return;  // first run
     s.keepFile = true;
     Log::error("Prefs: {} cannot be read ({}); it is kept as it is and this session runs on defaults without "
                "saving settings",
-               s.path, std::strerror(errno));
+               s.path, std::strerror(err));
     return;
   }
   nlohmann::json j;
