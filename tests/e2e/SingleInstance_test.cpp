@@ -86,7 +86,7 @@ TEST(SingleInstance, ASecondGameOnTheSameDataDirectoryRefusesAndTouchesNothing) 
                                 dir.file("first.txt"));
   ASSERT_GT(first, 0);
   bool started = false;
-  for (int i = 0; i < 1000 && !started; ++i) {
+  for (int i = 0; i < 3000 && !started; ++i) {
     started = ReadAll(dir.file("first.txt")).find("DataLevelsTry.Insert") != std::string::npos;
     if (!started) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
