@@ -434,11 +434,11 @@ bool RenderSystem::SaveScreenshot(const std::string& path) {
   std::vector<uint8_t> px;
   int w = 0, h = 0;
   if (!ReadPixels(px, w, h)) {
-    Log::error("Screenshot: no rendered frame to write (headless run?)");
+    Log::warn("Screenshot: no rendered frame to write (headless run?)");
     return false;
   }
   if (!stbi_write_png(path.c_str(), w, h, 4, px.data(), w * 4)) {
-    Log::error("Screenshot: cannot write {}", path);
+    Log::warn("Screenshot: cannot write {}", path);
     return false;
   }
   Log::info("Screenshot: wrote {} ({}x{})", path, w, h);
