@@ -20,7 +20,8 @@ template <class Write, class Apply>
 ShopResult Commit(const char* what, Write&& write, Apply&& apply) {
   std::optional<int64_t> balance;
   try {
-    SQLite::Transaction tx(data::Connection());
+    // The write lock first: the stored balance is read inside, as the player record does.
+    SQLite::Transaction tx(data::Connection(), SQLite::TransactionBehavior::IMMEDIATE);
     const ShopResult r = write(balance);
     if (r != ShopResult::Done) return r;
     tx.commit();
