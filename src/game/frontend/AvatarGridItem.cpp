@@ -56,8 +56,8 @@ void AvatarGridItem::SetInUse(bool isUse) {
 
 void AvatarGridItem::Update() {
   OfferAds* ads = offers_ ? offers_->ads.get() : nullptr;
-  const bool offer = isLocked() && ads && ads->isRewardedAdLoaded();
-  if (GameObject* b = adButton.get(); b && b->activeSelf() != offer) b->SetActive(offer);
+  const bool offered = isLocked() && ads && ads->isRewardedAdLoaded();
+  if (GameObject* b = adButton.get(); b && b->activeSelf() != offered) b->SetActive(offered);
 }
 
 void AvatarGridItem::Use() {
@@ -100,32 +100,20 @@ void AvatarGridItem::Buy() {
 
 void AvatarGridItem::watchAd() {
   Log::info("ShopAvatars.watchAd");
-  OfferAnalytics* analytics = offers_ ? offers_->analytics.get() : nullptr;
-  if (analytics) analytics->rewardAdTouch(AD_PLACE);
-  OfferAds* ads = offers_ ? offers_->ads.get() : nullptr;
-  RewardedAdObject* ad = ads ? ads->getRewardedAd() : nullptr;
-  if (ad && ad->IsLoaded()) {
-    // Each ad object gets this cell's handlers once, however often the offer is tapped.
-    if (ad != lastRewardedAd) {
-      Ref<AvatarGridItem> self(this);
-      ad->addRewardedAdOnUserEarnedReward([self] {
+  Ref<AvatarGridItem> self(this);
+  offer.Watch(
+      offers_, AD_PLACE,
+      [self] {
         if (AvatarGridItem* c = self.get()) c->HandleRewardedAdWatchComplete();
-      });
-      ad->addRewardedAdOnAdClosed([self] {
+      },
+      [self] {
         if (AvatarGridItem* c = self.get()) c->HandleRewardedAdClosed();
-      });
-      lastRewardedAd = ad;
-    }
-    awaitingReward_ = ads->ShowRewardedAd();
-    return;
-  }
-  if (analytics) analytics->rewardAdCantWatch(AD_PLACE);
-  if (OfferDialogs* d = offers_ ? offers_->dialogs.get() : nullptr) d->ShowMsgDialog("Trying to find Ad", 2, transform());
+      },
+      transform());
 }
 
 void AvatarGridItem::HandleRewardedAdWatchComplete() {
-  if (!awaitingReward_) return;
-  awaitingReward_ = false;
+  if (!offer.TakeReward()) return;
   Log::info("ShopAvatars.HandleRewardedAdWatchComplete event received");
   // The ad pays by unlocking this cell's avatar, stored at once.
   const ShopResult r = DataShop::UnlockAvatarByAd(avatarCfg.id);
@@ -136,7 +124,7 @@ void AvatarGridItem::HandleRewardedAdWatchComplete() {
 
 void AvatarGridItem::HandleRewardedAdClosed() {
   Log::info("ShopAvatars.HandleRewardedAdClosed event received");
-  awaitingReward_ = false;
+  offer.Closed();
   if (gameObject()->activeInHierarchy()) StartCoroutine(AfterAdClosed());
   else isRewardedAdFinished = false;
 }

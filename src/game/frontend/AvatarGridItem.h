@@ -3,6 +3,7 @@
 // for its price in gems. A rewarded ad watched to the end from the cell unlocks its avatar for good.
 #pragma once
 #include "game/config/CatalogueRecords.h"
+#include "game/frontend/RewardedOffer.h"
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
 
@@ -11,7 +12,6 @@ namespace vq {
 class GameObject;
 class GenericDictionary;
 class Image;
-class RewardedAdObject;
 class Text;
 struct OfferServices;
 
@@ -31,7 +31,7 @@ class AvatarGridItem : public Component {
   AvatarConfig avatarCfg;
   bool isInUsing = false;
   bool isRewardedAdFinished = false;
-  RewardedAdObject* lastRewardedAd = nullptr;
+  RewardedOffer offer;
 
   void initGrid(int cfgId);
   void UpdateStatus();
@@ -56,7 +56,6 @@ class AvatarGridItem : public Component {
   Routine AfterAdClosed();
 
   OfferServices* offers_ = nullptr;
-  bool awaitingReward_ = false;
 };
 
 }  // namespace vq

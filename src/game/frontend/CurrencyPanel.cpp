@@ -41,31 +41,20 @@ void CurrencyPanel::Update() {
 
 void CurrencyPanel::watchAd() {
   Log::info("CurrencyPanel.watchAd {}", EnumName(moneyType));
-  OfferAnalytics* analytics = offers_ ? offers_->analytics.get() : nullptr;
-  if (analytics) analytics->rewardAdTouch(AD_PLACE);
-  OfferAds* ads = offers_ ? offers_->ads.get() : nullptr;
-  RewardedAdObject* ad = ads ? ads->getRewardedAd() : nullptr;
-  if (ad && ad->IsLoaded()) {
-    if (ad != lastRewardedAd) {
-      Ref<CurrencyPanel> self(this);
-      ad->addRewardedAdOnUserEarnedReward([self] {
+  Ref<CurrencyPanel> self(this);
+  offer.Watch(
+      offers_, AD_PLACE,
+      [self] {
         if (CurrencyPanel* p = self.get()) p->HandleRewardedAdWatchComplete();
-      });
-      ad->addRewardedAdOnAdClosed([self] {
+      },
+      [self] {
         if (CurrencyPanel* p = self.get()) p->HandleRewardedAdClosed();
-      });
-      lastRewardedAd = ad;
-    }
-    awaitingReward_ = ads->ShowRewardedAd();
-    return;
-  }
-  if (analytics) analytics->rewardAdCantWatch(AD_PLACE);
-  if (OfferDialogs* d = offers_ ? offers_->dialogs.get() : nullptr) d->ShowMsgDialog("Trying to find Ad", 2, nullptr);
+      },
+      nullptr);
 }
 
 void CurrencyPanel::HandleRewardedAdWatchComplete() {
-  if (!awaitingReward_) return;  // not this panel's show, or already paid for it
-  awaitingReward_ = false;
+  if (!offer.TakeReward()) return;  // not this panel's show, or already paid for it
   Log::info("CurrencyPanel.HandleRewardedAdWatchComplete event received");
   const bool gem = moneyType == MoneyType::GEM;
   numReward = gem ? Random::Range(20, 32) : Random::Range(200, 320);
@@ -83,7 +72,7 @@ void CurrencyPanel::HandleRewardedAdWatchComplete() {
 void CurrencyPanel::HandleRewardedAdClosed() {
   Log::info("CurrencyPanel.HandleRewardedAdClosed event received");
   // An ad closed before its reward pays nothing, even if a late reward notification follows.
-  awaitingReward_ = false;
+  offer.Closed();
   if (gameObject()->activeInHierarchy()) StartCoroutine(AfterAdClosed());
   else isRewardedAdFinished = false;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "game/config/GameTypes.h"
+#include "game/frontend/RewardedOffer.h"
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
 
@@ -14,7 +15,6 @@ namespace vq {
 
 class GameObject;
 class GenericDictionary;
-class RewardedAdObject;
 class Text;
 struct OfferServices;
 
@@ -30,7 +30,8 @@ class CurrencyPanel : public Component {
   /// Shows the balance of the panel's currency.
   Ref<Text> balanceText;
 
-  RewardedAdObject* lastRewardedAd = nullptr;
+  /// The ad offer; its lastRewardedAd is the ad object this panel subscribed to.
+  RewardedOffer offer;
   int32_t numReward = 0;
   bool isRewardedAdFinished = false;
 
@@ -51,8 +52,6 @@ class CurrencyPanel : public Component {
   void ShowBalance();
 
   OfferServices* offers_ = nullptr;
-  /// This panel showed the current ad and its reward is still to pay.
-  bool awaitingReward_ = false;
 };
 
 }  // namespace vq

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +25,20 @@ std::string& openedFrom() {
 bool& openedFromSet() {
   static bool set = false;
   return set;
+}
+
+constexpr int kMaxId = 1 << 30;
+
+/// A member of the type wanted, or the fallback: a file edited by hand must not stop the game.
+int IntOf(const nlohmann::json& o, const char* key, int fallback) {
+  const auto it = o.find(key);
+  if (it == o.end() || !it->is_number_integer()) return fallback;
+  const auto v = it->get<int64_t>();
+  return v < INT32_MIN || v > INT32_MAX ? fallback : static_cast<int>(v);
+}
+std::string TextOf(const nlohmann::json& o, const char* key) {
+  const auto it = o.find(key);
+  return it != o.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
 std::string StoreFile() { return (std::filesystem::path(Application::persistentDataPath()) / "notifications.json").string(); }
@@ -64,16 +79,22 @@ void LocalNotifications::Load() {
     Log::warn("LocalNotifications: {} is not readable; starting with no scheduled notifications", StoreFile());
     return;
   }
-  nextId_ = std::max(1, j.value("next_id", 1));
-  for (const auto& e : j.value("scheduled", nlohmann::json::array())) {
+  // Ids stay far below the top of their range, so counting on can never wrap.
+  nextId_ = std::clamp(IntOf(j, "next_id", 1), 1, kMaxId);
+  const auto list = j.find("scheduled");
+  if (list == j.end() || !list->is_array()) return;
+  for (const auto& e : *list) {
     if (!e.is_object()) continue;
     LocalNotification n;
-    n.id = e.value("id", 0);
-    n.channel = e.value("channel", "");
-    n.title = e.value("title", "");
-    n.text = e.value("text", "");
-    n.fireTime = e.value("fire_time", "");
-    if (n.id > 0) scheduled_.push_back(n);
+    n.id = IntOf(e, "id", 0);
+    n.channel = TextOf(e, "channel");
+    n.title = TextOf(e, "title");
+    n.text = TextOf(e, "text");
+    n.fireTime = TextOf(e, "fire_time");
+    // An id seen twice, or none, is not a notification this game can cancel or report.
+    const bool seen = std::any_of(scheduled_.begin(), scheduled_.end(), [&](const auto& s) { return s.id == n.id; });
+    if (n.id <= 0 || n.id >= kMaxId || seen) continue;
+    scheduled_.push_back(n);
     nextId_ = std::max(nextId_, n.id + 1);
   }
 }
