@@ -3,6 +3,7 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "game/common/NotificationCenter.h"
 #include "game/config/RacingGameConfig.h"
@@ -151,24 +152,37 @@ void DataPlayer::initData() {
   }
 }
 
-bool DataPlayer::ChangeBalance(MoneyType type, int delta, BookingEventType eventType, const std::string& note) {
+std::optional<int64_t> DataPlayer::WriteBalanceChange(MoneyType type, int delta, BookingEventType eventType,
+                                                      const std::string& note) {
   const bool gem = type == MoneyType::GEM;
-  int64_t& balance = gem ? numGem : numCoin;
-  const int64_t next = balance + static_cast<int64_t>(delta);
-  if (next < 0) return false;
+  const int64_t next = (gem ? numGem : numCoin) + static_cast<int64_t>(delta);
+  if (next < 0) return std::nullopt;
+  if (!DataBooking::getInstance()->Add(eventType, type, delta, next, note))
+    throw std::runtime_error("the ledger row was refused");
+  if (!Modify(gem ? "gem" : "coin", next)) throw std::runtime_error("the balance row was refused");
+  return next;
+}
+
+void DataPlayer::ApplyBalanceChange(MoneyType type, int64_t balance) {
+  const bool gem = type == MoneyType::GEM;
+  (gem ? numGem : numCoin) = balance;
+  NotificationCenter::getInstance()->Notify(gem ? NotificationCenter::GEM_CHANGE : NotificationCenter::COIN_CHANGE);
+}
+
+bool DataPlayer::ChangeBalance(MoneyType type, int delta, BookingEventType eventType, const std::string& note) {
+  std::optional<int64_t> next;
   try {
     // The ledger row and the balance it leads to commit together or not at all; memory follows the
     // database only once both are stored.
     SQLite::Transaction tx(con());
-    if (!DataBooking::getInstance()->Add(eventType, type, delta, next, note)) return false;
-    if (!Modify(gem ? "gem" : "coin", next)) return false;
+    next = WriteBalanceChange(type, delta, eventType, note);
+    if (!next) return false;
     tx.commit();
   } catch (const std::exception& e) {
-    Log::error("DataPlayer.{} failed: {}", gem ? "AddGem" : "AddCoin", e.what());
+    Log::error("DataPlayer.{} failed: {}", type == MoneyType::GEM ? "AddGem" : "AddCoin", e.what());
     return false;
   }
-  balance = next;
-  NotificationCenter::getInstance()->Notify(gem ? NotificationCenter::GEM_CHANGE : NotificationCenter::COIN_CHANGE);
+  ApplyBalanceChange(type, *next);
   return true;
 }
 
