@@ -1,0 +1,89 @@
+#include "game/garage/DecalItem.h"
+
+#include "game/common/NotificationCenter.h"
+#include "game/garage/BikeSelect.h"
+#include "platform/core/GameObject.h"
+#include "platform/services/Resources.h"
+#include "platform/ui/Image.h"
+
+namespace vq {
+
+void DecalItem::Awake() { ctx_ = GarageContext::Of(this); }
+void DecalItem::Start() { Refresh(); }
+
+void DecalItem::OnEnable() {
+  NotificationCenter* bus = NotificationCenter::getInstance();
+  bus->Register(NotificationCenter::BIKE_CHOOSE_DRESS_ITEM, DelegateNoti::bind<&DecalItem::OnChooseDressItem>(this));
+  bus->Register(NotificationCenter::BIKE_UNLOCK_DRESS, DelegateNoti::bind<&DecalItem::OnUnlockDress>(this));
+}
+
+void DecalItem::OnDisable() {
+  NotificationCenter* bus = NotificationCenter::getInstance();
+  bus->UnRegister(NotificationCenter::BIKE_CHOOSE_DRESS_ITEM, DelegateNoti::bind<&DecalItem::OnChooseDressItem>(this));
+  bus->UnRegister(NotificationCenter::BIKE_UNLOCK_DRESS, DelegateNoti::bind<&DecalItem::OnUnlockDress>(this));
+}
+
+void DecalItem::Init(BikeDecalPosType pos, int id) {
+  decalType = pos;
+  decalId = id;
+  Refresh();
+}
+
+int DecalItem::SelectedBike() const {
+  const BikeSelect* select = ctx_ ? ctx_->bikeSelect.get() : nullptr;
+  return select ? select->SelectedBikeId() : -1;
+}
+
+void DecalItem::Refresh() {
+  const BikeSelect* select = ctx_ ? ctx_->bikeSelect.get() : nullptr;
+  if (!select || !select->CurrentBike()) return;
+  if (Image* i = icon.get()) {
+    i->gameObject()->SetActive(decalId > 0);
+    const std::string path = "UI/Modify/decals/decal_" + std::to_string(decalId);
+    if (decalId > 0 && Resources::Has<Sprite>(path)) i->setSprite(Resources::Load<Sprite>(path));
+  }
+  const GarageStore* store = ctx_->store.get();
+  if (GameObject* lock = lockNode.get()) lock->SetActive(!(store && store->HasDecal(SelectedBike(), decalType, decalId)));
+  if (GameObject* marker = selectedImage.get()) marker->SetActive(isSelected);
+}
+
+void DecalItem::TakeChoice(int id) {
+  isSelected = id == decalId;
+  Refresh();
+  if (isSelected && ctx_)
+    if (GarageMenu* menu = ctx_->menu.get()) menu->RefreshBuyDressButtons(decalId);
+}
+
+void DecalItem::OnChooseDressItem(GenericDictionary* param) {
+  if (!param || !param->ContainsKey("type") || !param->ContainsKey("type_2") || !param->ContainsKey("id")) return;
+  if (param->GetValue<int>("type") != Code(BikeDressType::DECAL) || param->GetValue<int>("type_2") != Code(decalType))
+    return;
+  TakeChoice(param->GetValue<int>("id"));
+}
+
+void DecalItem::OnUnlockDress(GenericDictionary* param) {
+  if (!param || !param->ContainsKey("type") || !param->ContainsKey("type_2") || !param->ContainsKey("id")) return;
+  if (param->GetValue<int>("type") != Code(BikeDressType::DECAL) || param->GetValue<int>("type_2") != Code(decalType) ||
+      param->GetValue<int>("id") != decalId)
+    return;
+  GarageStore* store = ctx_ ? ctx_->store.get() : nullptr;
+  if (isSelected && store && store->HasDecal(SelectedBike(), decalType, decalId))
+    store->UseDecal(SelectedBike(), decalType, decalId);
+  Refresh();
+}
+
+void DecalItem::OnClick() {
+  GarageStore* store = ctx_ ? ctx_->store.get() : nullptr;
+  if (!store) return;
+  if (GarageDialogs* d = ctx_->dialogs.get()) d->playButton();
+  const int bike = SelectedBike();
+  if (!store->hasBike(bike)) return;
+  if (store->HasDecal(bike, decalType, decalId)) store->UseDecal(bike, decalType, decalId);
+  GenericDictionary param;
+  param.Add("type", Code(BikeDressType::DECAL));
+  param.Add("type_2", Code(decalType));
+  param.Add("id", decalId);
+  NotificationCenter::getInstance()->Notify(NotificationCenter::BIKE_CHOOSE_DRESS_ITEM, &param);
+}
+
+}  // namespace vq
