@@ -6,6 +6,7 @@
 #include "content/scenes/Scenes.h"
 #include "content/hud/HudPreviewScene.h"
 #include "content/ads/AdScreen.h"
+#include "content/garage/GarageLab.h"
 #include "game/config/RacingGameConfig.h"
 #include "game/online/ProfileController.h"
 
@@ -41,6 +42,7 @@ void RegisterScenes(Engine& engine, SceneOptions options) {
   RegisterSinglePlayScene(engine, options);
   RegisterHudPreviewScenes(engine);
   RegisterGaragePlaceholder(engine);
+  RegisterGarageLab(engine);
 }
 
 }  // namespace vq::content

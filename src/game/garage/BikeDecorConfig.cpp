@@ -76,9 +76,9 @@ Routine DecalRoutine(Ref<DecalProjector> projector, int id, std::shared_ptr<Mate
   if (DecalProjector* p = projector.get()) p->SetBaked(false);
   co_await WaitForEndOfFrame{};
   if (DecalProjector* p = projector.get()) {
+    if (id > 0) p->material = material;
     p->setEnabled(id > 0);
     if (MeshRenderer* r = p->decalRenderer()) r->setEnabled(id > 0);
-    if (id > 0) p->material = material;
   }
   co_await WaitForEndOfFrame{};
   if (DecalProjector* p = projector.get()) p->SetBaked(true);

@@ -1,6 +1,7 @@
 #include "game/garage/DecalItem.h"
 
 #include "game/common/NotificationCenter.h"
+#include "game/garage/BikeDecors.h"
 #include "game/garage/BikeSelect.h"
 #include "platform/core/GameObject.h"
 #include "platform/services/Resources.h"
@@ -50,7 +51,10 @@ void DecalItem::Refresh() {
 void DecalItem::TakeChoice(int id) {
   isSelected = id == decalId;
   Refresh();
-  if (isSelected && ctx_)
+  // A page that closes marks its decal again; the menu hears of it only while decals are the open
+  // kind, or it would offer the decal's id as a colour to buy.
+  const BikeDecors* decors = ctx_ ? ctx_->bikeDecors.get() : nullptr;
+  if (isSelected && decors && decors->SelectedDecorType() == BikeDressType::DECAL)
     if (GarageMenu* menu = ctx_->menu.get()) menu->RefreshBuyDressButtons(decalId);
 }
 
