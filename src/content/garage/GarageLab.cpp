@@ -163,9 +163,6 @@ Transform* Showroom(MouseOrbit*& orbit) {
   orbit = cam->AddComponent<MouseOrbit>();
   orbit->target = aim->transform();
   orbit->distance = 10.5f;
-  // Pointer axes count screen widths, so a swipe across the screen turns about half way round.
-  orbit->xSpeed = 1000;
-  orbit->ySpeed = 400;
   orbit->yMinLimit = 2;
   orbit->yMaxLimit = 40;
   return spot->transform();

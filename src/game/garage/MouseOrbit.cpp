@@ -7,7 +7,6 @@
 #include "platform/input/Input.h"
 #include "platform/math/Quaternion.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/services/Application.h"
 
 namespace vq {
 
@@ -20,10 +19,9 @@ float MouseOrbit::ClampAngle(float angle, float min, float max) {
 Vector2 MouseOrbit::DragAxes() {
   const Vector2 mouse{Input::GetAxis("Mouse X"), Input::GetAxis("Mouse Y")};
   if (mouse.x != 0 || mouse.y != 0 || Input::touchCount() == 0) return mouse;
-  // A finger moves in pixels; the pointer axes count screen widths times ten.
-  const float width = static_cast<float>(std::max(1, Application::screenWidth()));
+  // A finger's movement in the pointer axes' units (a tenth of its pixels).
   const Vector2 d = Input::GetTouch(0).deltaPosition;
-  return {d.x / width * 10.0f, d.y / width * 10.0f};
+  return {d.x * TOUCH_AXIS_SCALE, d.y * TOUCH_AXIS_SCALE};
 }
 
 void MouseOrbit::Start() {

@@ -13,6 +13,8 @@ class MouseOrbit : public Component {
   /// The share of the remaining way the camera moves each frame into or out of the side view.
   static constexpr float SLIDE_SHARE = 0.08f;
   static constexpr float EDITING_SHIFT = 3.0f;
+  /// Pointer-axis units per pixel of finger movement, as the mouse axes count them.
+  static constexpr float TOUCH_AXIS_SCALE = 0.1f;
 
   Ref<Transform> target;
   float distance = 10;
