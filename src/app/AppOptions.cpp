@@ -13,6 +13,8 @@ void AddOptions(CLI::App& cli, AppOptions& o) {
   cli.add_option("--frames", o.frames, "Run this many frames, then quit");
   cli.add_option("--fixed-dt", o.fixedDt, "Advance game and real time by exactly this many seconds a frame")
       ->check(CLI::PositiveNumber);
+  cli.add_option("--max-fps", o.maxFps, "At most this many frames a second of real time, also with --fixed-dt")
+      ->check(CLI::PositiveNumber);
   cli.add_option("--seed", o.seed, "Seed of the game's random source (default: the clock)");
   cli.add_option("--data-dir", o.dataDir, "Directory for the database, preferences and log");
   cli.add_option("--log-level", o.logLevel, "trace, debug, info, warn, error or off")
@@ -22,6 +24,9 @@ void AddOptions(CLI::App& cli, AppOptions& o) {
   cli.add_option("--height", o.height, "Window height in pixels")->check(CLI::Range(64, 16384))->capture_default_str();
   cli.add_option("--screenshot", o.screenshot, "Write the last rendered frame to this PNG file");
   cli.add_option("--backend", o.backend, "Base address of the backend service (also $VELQUORA_BACKEND)");
+  cli.add_option("--backend-ca", o.backendCa, "PEM file of the certificate authorities the backend's certificate may "
+                                              "come from (default: the system's)")
+      ->check(CLI::ExistingFile);
   cli.add_flag("--autoplay", o.autoplay, "Let the autopilot ride the race like a player");
   cli.add_option("--autoplay-style", o.autoplayStyle, "risky (hunts near misses) or careful (avoids every crash)")
       ->check(CLI::IsMember({"risky", "careful"}))

@@ -12,6 +12,7 @@
 #include "platform/core/Engine.h"
 #include "platform/input/InputService.h"
 #include "platform/services/Application.h"
+#include "platform/services/Http.h"
 #include "platform/services/Log.h"
 #include "platform/services/Prefs.h"
 #include "platform/window/GameLoop.h"
@@ -44,6 +45,11 @@ int main(int argc, char** argv) {
   Prefs::Open(dataDir);
   app::WriteRaceChoices(opt);
   if (!opt.backend.empty() && !RacingGameConfig::SetHomeUrl(opt.backend)) return 2;
+  if (!opt.backendCa.empty()) {
+    HttpSettings http = Http::Settings();
+    http.caFile = opt.backendCa;
+    Http::Configure(http);
+  }
   uint64_t seed = opt.seed ? *opt.seed
                            : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   engine.random().Seed(seed);
@@ -69,6 +75,7 @@ int main(int argc, char** argv) {
   lo.height = opt.height;
   lo.frames = opt.frames;
   lo.fixedDt = opt.fixedDt;
+  lo.maxFps = opt.maxFps;
   lo.screenshot = opt.screenshot;
   if (!loop.Open(lo)) return 3;
   engine.LoadScene(opt.scene);

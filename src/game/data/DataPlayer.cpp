@@ -3,6 +3,7 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <stdexcept>
 
 #include "game/common/NotificationCenter.h"
@@ -144,6 +145,7 @@ void DataPlayer::initData() {
     loginRewardDay = static_cast<int>(vals["login_reward_day"]);
     loginRewardStreak = static_cast<int>(vals["login_reward_streak"]);
     uname = strs["uname"];
+    token = strs.count("token") ? strs["token"] : std::string();
     level = RacingGameConfig::exp2Level(exp);
     createTime = DateTime::Parse(strs["create_time"]).value_or(DateTime::Now());
     loginRewardClaimTime = DateTime::Parse(strs["login_reward_claim_time"]).value_or(DateTime::Epoch());
@@ -226,6 +228,23 @@ void DataPlayer::setLoginRewardStreak(int v) {
   Modify("login_reward_streak", static_cast<int64_t>(v));
 }
 void DataPlayer::setLoginRewardClaimTime(DateTime v) { loginRewardClaimTime = v; Modify("login_reward_claim_time", v); }
+
+void DataPlayer::setToken(const std::string& v) {
+  token = v;
+  try {
+    SQLite::Statement q(con(), "INSERT INTO t_player (name, val, str) VALUES ('token', 0, ?) "
+                               "ON CONFLICT(name) DO UPDATE SET str = excluded.str");
+    q.bind(1, v);
+    q.exec();
+    // The token proves this device to the backend: only the player's own account may read the file.
+    std::error_code ec;
+    std::filesystem::permissions(DBController::getInstance()->path(),
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::replace, ec);
+  } catch (const std::exception& e) {
+    Log::error("DataPlayer.setToken failed: {}", e.what());
+  }
+}
 
 int DataPlayer::getBestScore(SinglePlayMode mode, WayDireMode way) const {
   auto m = bestScores.find(mode);

@@ -66,6 +66,10 @@ class DataPlayer {
   void setLoginRewardStreak(int v);
   DateTime getLoginRewardClaimTime() const { return loginRewardClaimTime; }
   void setLoginRewardClaimTime(DateTime v);
+  /// The backend's token for this device, from the last login; empty before one. Never logged.
+  const std::string& getToken() const { return token; }
+  /// Keeps a new token in row "token" (made on the first login, so a fresh record has 13 value rows).
+  void setToken(const std::string& v);
   int64_t getExp() const { return exp; }
   int getLevel() const { return level; }
   DateTime getCreateTime() const { return createTime; }
@@ -110,6 +114,7 @@ class DataPlayer {
   int loginRewardDay = 0;
   int loginRewardStreak = 0;
   DateTime loginRewardClaimTime;
+  std::string token;
   std::map<SinglePlayMode, std::map<WayDireMode, int>> bestScores;
 };
 

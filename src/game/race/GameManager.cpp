@@ -139,7 +139,16 @@ void GameManager::AddScore(float Score) {
   totalScore += Score;
 }
 
+bool GameManager::IgnoredAfterEnd(const char* what) const {
+  if (!gameEnded_) return false;
+  Log::info("GameManager.{} ignored: the race has ended", what);
+  return true;
+}
+
 void GameManager::GameOver() {
+  // A crash in the very frame the race ended (a time race's clock running out) reaches us half a
+  // second later; the result stands and no revive is offered.
+  if (IgnoredAfterEnd("GameOver")) return;
   state = RacingGameState::OVER;
   ShowRevivePanel();
   if (RaceAdService* a = Services().ads) a->RequestRewardedAd();
@@ -147,6 +156,7 @@ void GameManager::GameOver() {
 }
 
 void GameManager::ShowRevivePanel() {
+  if (IgnoredAfterEnd("ShowRevivePanel")) return;
   GameObject* panel = sceneRefs.revivePanel.get();
   if (!panel) return;
   panel->SetActive(true);
@@ -158,6 +168,7 @@ void GameManager::HideRevivePanel() {
 }
 
 void GameManager::PressReviveButton() {
+  if (IgnoredAfterEnd("PressReviveButton")) return;
   Ref<GameManager> self(this);
   revive_.PressAd(Services(), ModeName(), [self](RewardedAdObject& ad) {
     ad.addRewardedAdOnUserEarnedReward([self] {
@@ -181,16 +192,18 @@ void GameManager::HandleRewardedAdClosed() {
 
 Routine GameManager::ReviveAfterAdClosed() {
   co_await WaitForSecondsRealtime(0.1f);
-  if (revive_.AdClosed()) DoRevive.Invoke();
+  if (revive_.AdClosed() && !IgnoredAfterEnd("ReviveAfterAdClosed")) DoRevive.Invoke();
 }
 
 void GameManager::PressReviveButtonGem() {
+  if (IgnoredAfterEnd("PressReviveButtonGem")) return;
   if (revive_.PressGems(Services(), levelCode)) DoRevive.Invoke();
   else if (GameObject* gems = sceneRefs.gemPanel.get()) gems->SetActive(true);
   if (RaceSounds* snd = sounds()) snd->playButton();
 }
 
 void GameManager::_doRevive() {
+  if (IgnoredAfterEnd("_doRevive")) return;
   state = RacingGameState::PLAY;
   revive_.Revived();
   HideRevivePanel();
@@ -208,6 +221,7 @@ void GameManager::PressGiveupButton() {
 }
 
 void GameManager::Finish() {
+  if (IgnoredAfterEnd("Finish")) return;
   state = RacingGameState::FINISH;
   if (VehicleSpawner* vs = vehicleSpawner()) vs->isActive = false;
 }
@@ -251,8 +265,11 @@ void GameManager::WriteAttemptResult(int star, int finishTime) {
 }
 
 void GameManager::RestartEarly() {
-  WriteAttemptResult(END_QUIT_EARLY, static_cast<int>(deltaTime * 1000));
-  TryInterstitial(false, 10);
+  // An ended race keeps the result it was given; only the reload remains to do.
+  if (!gameEnded_) {
+    WriteAttemptResult(END_QUIT_EARLY, static_cast<int>(deltaTime * 1000));
+    TryInterstitial(false, 10);
+  }
   // A copy: outside a frame the load replaces the scene, and its name with it, at once.
   if (const Scene* s = SceneManager::GetActiveScene()) SceneManager::LoadScene(std::string(s->name));
 }

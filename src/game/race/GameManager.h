@@ -187,6 +187,8 @@ class GameManager : public Component {
   Ref<GameObject> newRoad;
   Ref<AudioSource> audioSourceWind;  // on this object
   bool gameEnded_ = false;
+  /// True (and logged) when the race has ended, so a late crash, revive or finish changes nothing.
+  bool IgnoredAfterEnd(const char* what) const;
 };
 
 }  // namespace vq

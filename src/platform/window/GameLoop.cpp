@@ -93,9 +93,9 @@ int GameLoop::Run() {
     // The back buffer is undefined after a swap, so the picture is taken before it.
     if (lastFrame && !options_.screenshot.empty()) rs.SaveScreenshot(options_.screenshot);
     if (w) w->SwapBuffers();
-    // Deterministic runs go as fast as they can; otherwise pace to the target frame rate.
-    const int fps = QualitySettings::targetFrameRate();
-    if (options_.fixedDt <= 0 && fps > 0) {
+    // Deterministic runs go as fast as they can (or as the cap allows); otherwise pace to the target rate.
+    const int fps = options_.maxFps > 0 ? options_.maxFps : QualitySettings::targetFrameRate();
+    if ((options_.fixedDt <= 0 || options_.maxFps > 0) && fps > 0) {
       next += std::chrono::microseconds(1000000 / fps);
       auto now = clock::now();
       if (next < now - std::chrono::milliseconds(100)) next = now;  // fell behind: do not race to catch up

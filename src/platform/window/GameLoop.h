@@ -16,6 +16,9 @@ struct LoopOptions {
   int frames = -1;
   /// > 0: every frame advances game and real time by exactly this much (and is not paced).
   double fixedDt = 0;
+  /// > 0: at most this many frames a second of wall-clock time, also in a run with fixedDt (so a
+  /// deterministic run still leaves the network and other processes real time to answer in).
+  int maxFps = 0;
   /// Written from the last rendered frame when the loop ends (PNG).
   std::string screenshot;
   std::string title = "Velquora";

@@ -323,5 +323,77 @@ TEST_F(GameManagerTest, OnlyTheFirstEndCounts) {
   }
 }
 
+TEST_F(GameManagerTest, AnEndedRaceIgnoresEveryLaterEndCrashAndRevive) {
+  // Each way a race ends, followed by each thing that could still happen to it: the crash that came
+  // in the same instant (its game over arrives half a second later), a revive by gems or by ad, a
+  // give-up, a pause-menu exit, a finish or a time-out. The first end's result stands alone.
+  enum Event { TimeOut, Finish, GiveUp, PauseExit, Crash, GemRevive, AdRevive };
+  const char* names[] = {"time-out", "finish", "give-up", "pause exit", "crash", "gem revive", "ad revive"};
+  useAds = true;
+  auto happen = [&](Event e) {
+    switch (e) {
+      case TimeOut: gm->GameEnd(GameManager::END_FINISH); break;
+      case Finish:
+        gm->Finish();
+        gm->GameEnd(GameManager::END_FINISH);
+        break;
+      case GiveUp:
+        gm->GameOver();
+        gm->PressGiveupButton();
+        break;
+      case PauseExit: gm->GameEnd(GameManager::END_QUIT_EARLY); break;
+      case Crash: gm->GameOver(); break;
+      case GemRevive:
+        gm->GameOver();
+        gm->PressReviveButtonGem();
+        break;
+      case AdRevive:
+        gm->GameOver();
+        gm->PressReviveButton();
+        ads.ad.Watch(true);
+        Frames(3, 0.05f);
+        break;
+    }
+  };
+  const int passOf[] = {GameManager::END_FINISH, GameManager::END_FINISH, GameManager::END_CRASH,
+                        GameManager::END_QUIT_EARLY};
+  for (Event first : {TimeOut, Finish, GiveUp, PauseExit}) {
+    for (Event later : {TimeOut, Finish, GiveUp, PauseExit, Crash, GemRevive, AdRevive}) {
+      SCOPED_TRACE(std::string(names[first]) + " then " + names[later]);
+      records = FakeRecords{};
+      records.gems = 1000;
+      ads = FakeAds{};
+      Build();
+      Frames(2, 0.5f);
+      happen(first);
+      happen(later);
+      Frames(3, 0.05f);
+      EXPECT_EQ(gm->state, GameManager::RacingGameState::END);
+      EXPECT_FALSE(revive->activeSelf()) << "no revive panel over the result";
+      EXPECT_EQ(records.gems, 1000) << "no gems charged after the end";
+      EXPECT_EQ(records.coins, 123) << "the reward is paid once";
+      EXPECT_EQ(handler->ends, 1);
+      EXPECT_EQ(gm->revive().reviveNum, 0);
+      ASSERT_EQ(records.results.size(), 1u);
+      EXPECT_EQ(records.results[0].pass, passOf[first]);
+      EXPECT_EQ(records.results[0].stat.at("revive_num"), "0");
+    }
+  }
+  // An ad revive still running when the race is left through the pause menu revives nothing.
+  records = FakeRecords{};
+  ads = FakeAds{};
+  Build();
+  Frames(2, 0.5f);
+  gm->GameOver();
+  gm->PressReviveButton();
+  gm->GameEnd(GameManager::END_QUIT_EARLY);
+  ads.ad.Watch(true);
+  Frames(3, 0.05f);
+  EXPECT_EQ(gm->state, GameManager::RacingGameState::END);
+  EXPECT_EQ(gm->revive().reviveNum, 0);
+  ASSERT_EQ(records.results.size(), 1u);
+  EXPECT_EQ(records.results[0].pass, GameManager::END_QUIT_EARLY);
+}
+
 }  // namespace
 }  // namespace vq::test
