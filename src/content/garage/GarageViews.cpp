@@ -8,7 +8,7 @@
 #include "game/garage/BikeDecors.h"
 #include "game/garage/BikeListScroll.h"
 #include "game/garage/BikeSelect.h"
-#include "game/garage/GarageContext.h"
+#include "game/frontend/HomeContext.h"
 #include "game/garage/MouseOrbit.h"
 #include "game/garage/OrbitDragArea.h"
 #include "game/garage/UpgradeProgressItem.h"
@@ -78,7 +78,7 @@ Strip BikeStrip(Transform* layer) {
 /// The buy button with the bike's price, over the list.
 Button* BuyBikeButton(Transform* layer, Text*& price) {
   Button* b = MakeButton(layer, "BuyBike", "", kGood, {300, 66});
-  Place(b->gameObject(), {0.5f, 0}, {-45, 200}, {300, 66}, {0.5f, 0});
+  Place(b->gameObject(), {0.5f, 0.5f}, {-330, -10}, {300, 66});
   b->transform()->Find("Text")->gameObject()->SetActive(false);
   Text* buy = MakeText(b->transform(), "Caption", "BUY", 30, palette::text, TextAnchor::MiddleLeft);
   buy->setFontStyle(FontStyle::Bold);
@@ -94,19 +94,19 @@ Button* BuyBikeButton(Transform* layer, Text*& price) {
 
 GameObject* Upgrades(GameObject* node) {
   Image* panel = MakePanel(node->transform(), "UpgradesPanel", kPanel);
-  Place(panel->gameObject(), {1, 0.5f}, {-24, 60}, {400, 350}, {1, 0.5f});
-  Text* title = MakeText(panel->transform(), "Title", "UPGRADES", 24, palette::accent, TextAnchor::MiddleLeft);
+  Place(panel->gameObject(), {1, 1}, {-24, -262}, {400, 292}, {1, 1});
+  Text* title = MakeText(panel->transform(), "Title", "UPGRADES", 22, palette::accent, TextAnchor::MiddleLeft);
   title->setFontStyle(FontStyle::Bold);
-  Place(title->gameObject(), {0, 1}, {18, -10}, {300, 34}, {0, 1});
+  Place(title->gameObject(), {0, 1}, {18, -8}, {300, 30}, {0, 1});
   const std::pair<BikeUpgradeType, const char*> rows[] = {{BikeUpgradeType::ACCELERATOIN, "ACCELERATION"},
                                                           {BikeUpgradeType::MAX_SPEED, "TOP SPEED"},
                                                           {BikeUpgradeType::HANDLING, "HANDLING"},
                                                           {BikeUpgradeType::BRAKE, "BRAKE"},
                                                           {BikeUpgradeType::NITRO, "NITRO"}};
-  float y = -48;
+  float y = -42;
   for (auto [type, label] : rows) {
     UpgradeRow(panel->transform(), type, label, y);
-    y -= 59;
+    y -= 49;
   }
   return panel->gameObject();
 }
@@ -122,11 +122,11 @@ Transform* SwatchRow(Transform* parent) {
   RectTransform* rt = EnsureRectTransform(row);
   rt->setAnchors({0, 0.5f}, {0, 0.5f});
   rt->setPivot({0, 0.5f});
-  rt->setSizeDelta({0, 48});
-  rt->setAnchoredPosition({14, -6});
+  rt->setSizeDelta({0, 40});
+  rt->setAnchoredPosition({12, -10});
   auto* lg = row->AddComponent<LayoutGroup>();
   lg->axis = LayoutGroup::Axis::Horizontal;
-  lg->spacing = 8;
+  lg->spacing = 5;
   lg->fitContent = true;
   lg->controlChildCrossSize = false;
   return row->transform();
@@ -135,23 +135,23 @@ Transform* SwatchRow(Transform* parent) {
 GameObject* ListRoot(Transform* parent, const std::string& name, const std::string& caption) {
   GameObject* root = CreateUIObject(name, parent);
   Fill(root);
-  Text* t = MakeText(root->transform(), "Caption", caption, 18, palette::muted, TextAnchor::MiddleLeft);
-  Place(t->gameObject(), {0, 1}, {16, -8}, {300, 26}, {0, 1});
+  Text* t = MakeText(root->transform(), "Caption", caption, 15, palette::muted, TextAnchor::MiddleLeft);
+  Place(t->gameObject(), {0, 1}, {14, -5}, {300, 22}, {0, 1});
   return root;
 }
 
 Decor DecorPanel(Transform* layer, GameObject* host) {
   GameObject* panel = CreateUIObject("DecorPanel", layer);
-  Place(panel, {0, 1}, {24, -20}, {440, 170}, {0, 1});
+  Place(panel, {1, 1}, {-24, -112}, {400, 142}, {1, 1});
   GameObject* tabs = CreateUIObject("DecorTabs", panel->transform());
-  Place(tabs, {0, 1}, {0, 0}, {440, 46}, {0, 1});
+  Place(tabs, {0, 1}, {0, 0}, {400, 44}, {0, 1});
   tabs->AddComponent<BikeDecorTabs>();
   DecorTab(tabs->transform(), BikeDressType::COLOR, "PAINT", 0);
-  DecorTab(tabs->transform(), BikeDressType::WHEEL_COLOR, "WHEELS", 146);
-  DecorTab(tabs->transform(), BikeDressType::DECAL, "DECALS", 292);
+  DecorTab(tabs->transform(), BikeDressType::WHEEL_COLOR, "WHEELS", 134);
+  DecorTab(tabs->transform(), BikeDressType::DECAL, "DECALS", 268);
 
   Image* node = MakePanel(panel->transform(), "DecorsNode", kPanel);
-  Place(node->gameObject(), {0, 1}, {0, -54}, {440, 112}, {0, 1});
+  Place(node->gameObject(), {0, 1}, {0, -50}, {400, 92}, {0, 1});
   Decor d;
   d.decors = host->AddComponent<BikeDecors>();
   d.decors->decorsNode = node->gameObject();
@@ -168,15 +168,15 @@ Decor DecorPanel(Transform* layer, GameObject* host) {
 
   GameObject* decals = CreateUIObject("DecalGroups", node->transform());
   Fill(decals);
-  Text* title = MakeText(decals->transform(), "Position", "", 18, palette::muted, TextAnchor::MiddleCenter);
+  Text* title = MakeText(decals->transform(), "Position", "", 15, palette::muted, TextAnchor::MiddleCenter);
   title->setFontStyle(FontStyle::Bold);
-  Place(title->gameObject(), {0.5f, 1}, {0, -8}, {200, 28}, {0.5f, 1});
+  Place(title->gameObject(), {0.5f, 1}, {0, -4}, {200, 24}, {0.5f, 1});
   d.groups = host->AddComponent<BikeDecalGroups>();
   d.groups->root = decals;
   d.groups->title = title;
   d.groups->groupPrefab = DecalPagePrefab();
-  Button* prev = Arrow(decals->transform(), "PrevPage", "<", {0, 1}, {10, -4}, {44, 34});
-  Button* next = Arrow(decals->transform(), "NextPage", ">", {1, 1}, {-10, -4}, {44, 34});
+  Button* prev = Arrow(decals->transform(), "PrevPage", "<", {0, 1}, {8, -3}, {40, 26});
+  Button* next = Arrow(decals->transform(), "NextPage", ">", {1, 1}, {-8, -3}, {40, 26});
   OnPress(prev, d.groups, &BikeDecalGroups::PrevGroup);
   OnPress(next, d.groups, &BikeDecalGroups::NextGroup);
   return d;
@@ -184,7 +184,7 @@ Decor DecorPanel(Transform* layer, GameObject* host) {
 
 }  // namespace
 
-GarageViews BuildGarageViews(GarageContext& ctx, const GarageSlots& slots) {
+GarageViews BuildGarageViews(HomeContext& ctx, const GarageSlots& slots) {
   RegisterUiSprites();
   GarageViews v;
   if (!slots.carsNode || !slots.upgradesNode || !slots.host) return v;
@@ -202,7 +202,7 @@ GarageViews BuildGarageViews(GarageContext& ctx, const GarageSlots& slots) {
 
   // The lock over a locked bike, drawn before the controls so they stay on top of it.
   GameObject* lock = Padlock(layer, "BikeLock", 96);
-  Place(lock, {0.5f, 0.5f}, {-200, 150}, {96, 96});
+  Place(lock, {0.5f, 0.5f}, {-330, 90}, {96, 96});
   refs.lockNode = lock;
 
   Strip strip = BikeStrip(layer);
@@ -234,6 +234,8 @@ GarageViews BuildGarageViews(GarageContext& ctx, const GarageSlots& slots) {
     v.dragArea = area->gameObject();
   }
   ctx.cameraController = slots.orbit;
+  if (slots.bikeName) Place(slots.bikeName->gameObject(), {0.5f, 0}, {-45, 196}, {520, 50}, {0.5f, 0});
+  if (slots.buyDressButton) Place(slots.buyDressButton, {1, 1}, {-440, -176}, {180, 70}, {1, 1});
   return v;
 }
 

@@ -1,7 +1,7 @@
 // The garage's editing view and its controllers, built into the two nodes the home menu shows and hides
 // (carsNode: the bike list, the buy button and lock, the restyling tabs and lists; upgradesNode: the
-// five upgrade rows), plus the drag area that turns the showroom camera. The builder fills the garage
-// context's slots.
+// five upgrade rows), plus the drag area that turns the showroom camera. The builder fills the home
+// context's garage slots.
 #pragma once
 
 namespace vq {
@@ -10,7 +10,7 @@ class BikeDecors;
 class BikeSelect;
 class Button;
 class GameObject;
-class GarageContext;
+class HomeContext;
 class MouseOrbit;
 class Text;
 class Transform;
@@ -29,8 +29,10 @@ struct GarageSlots {
   /// Under the screen's other controls: a drag here turns the camera.
   Transform* dragLayer = nullptr;
   MouseOrbit* orbit = nullptr;
-  /// The chosen bike's name, when the screen shows one.
+  /// The chosen bike's name, when the screen shows one (placed above the bike list).
   Text* bikeName = nullptr;
+  /// The menu's buy button of the restyling view (placed beside the item lists).
+  GameObject* buyDressButton = nullptr;
 };
 
 struct GarageViews {
@@ -43,6 +45,6 @@ struct GarageViews {
   GameObject* dragArea = nullptr;
 };
 
-GarageViews BuildGarageViews(GarageContext& ctx, const GarageSlots& slots);
+GarageViews BuildGarageViews(HomeContext& ctx, const GarageSlots& slots);
 
 }  // namespace vq::content

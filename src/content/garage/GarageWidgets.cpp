@@ -89,13 +89,13 @@ Prefab BikeEntryPrefab() {
 
 Prefab SwatchPrefab() {
   return Prefab{"Swatch", [](GameObject& root) {
-                  EnsureRectTransform(&root)->setSizeDelta({44, 44});
+                  EnsureRectTransform(&root)->setSizeDelta({32, 32});
                   Image* ring = Plain(root.transform(), "Selected", Color::white(), SPRITE_CIRCLE);
                   Fill(ring->gameObject());
                   Image* face = MakeImage(root.transform(), "Colour", Color::white(), SPRITE_CIRCLE);
-                  Fill(face->gameObject(), 4, 4, 4, 4);
-                  GameObject* lock = Padlock(root.transform(), "Lock", 20);
-                  Place(lock, {1, 0}, {4, -4}, {20, 20}, {1, 0});
+                  Fill(face->gameObject(), 3, 3, 3, 3);
+                  GameObject* lock = Padlock(root.transform(), "Lock", 16);
+                  Place(lock, {1, 0}, {4, -3}, {16, 16}, {1, 0});
                   auto* button = root.AddComponent<Button>();
                   button->targetGraphic = face;
                   auto* item = root.AddComponent<PaintItem>();
@@ -108,7 +108,7 @@ Prefab SwatchPrefab() {
 
 Prefab DecalChoicePrefab() {
   return Prefab{"DecalChoice", [](GameObject& root) {
-                  EnsureRectTransform(&root)->setSizeDelta({46, 46});
+                  EnsureRectTransform(&root)->setSizeDelta({38, 38});
                   Image* ring = Plain(root.transform(), "Selected", palette::accent, SPRITE_PANEL);
                   ring->setType(Image::Type::Sliced);
                   ring->pixelsPerUnitMultiplier = 3;
@@ -117,13 +117,13 @@ Prefab DecalChoicePrefab() {
                   face->setType(Image::Type::Sliced);
                   face->pixelsPerUnitMultiplier = 3;
                   Fill(face->gameObject(), 3, 3, 3, 3);
-                  Text* none = MakeText(face->transform(), "None", "\xC3\x98", 26, palette::muted);
+                  Text* none = MakeText(face->transform(), "None", "\xC3\x98", 22, palette::muted);
                   Fill(none->gameObject());
                   Image* icon = Plain(face->transform(), "Icon", Color::white());
                   icon->setPreserveAspect(true);
-                  Fill(icon->gameObject(), 4, 4, 4, 4);
-                  GameObject* lock = Padlock(root.transform(), "Lock", 20);
-                  Place(lock, {1, 0}, {4, -4}, {20, 20}, {1, 0});
+                  Fill(icon->gameObject(), 3, 3, 3, 3);
+                  GameObject* lock = Padlock(root.transform(), "Lock", 16);
+                  Place(lock, {1, 0}, {4, -3}, {16, 16}, {1, 0});
                   auto* button = root.AddComponent<Button>();
                   button->targetGraphic = face;
                   auto* item = root.AddComponent<DecalItem>();
@@ -136,13 +136,12 @@ Prefab DecalChoicePrefab() {
 
 Prefab DecalPagePrefab() {
   return Prefab{"DecalPage", [](GameObject& root) {
-                  RectTransform* rt = Fill(&root, 8, 6, 8, 46);
-                  (void)rt;
+                  Fill(&root, 10, 4, 10, 32);
                   auto* row = root.AddComponent<LayoutGroup>();
                   row->axis = LayoutGroup::Axis::Horizontal;
-                  row->spacing = 6;
+                  row->spacing = 4;
                   row->controlChildCrossSize = false;
-                  row->padding = {4, 4, 8, 8};
+                  row->padding = {2, 2, 8, 8};
                   auto* page = root.AddComponent<BikeDecalItems>();
                   page->content = root.transform();
                   page->itemPrefab = DecalChoicePrefab();
@@ -154,7 +153,7 @@ UpgradeProgressItem* UpgradeRow(Transform* parent, BikeUpgradeType type, const s
   RectTransform* rt = EnsureRectTransform(row);
   rt->setAnchors({0, 1}, {1, 1});
   rt->setPivot({0.5f, 1});
-  rt->setSizeDelta({-24, 56});
+  rt->setSizeDelta({-24, 46});
   rt->setAnchoredPosition({0, y});
   Text* name = MakeText(row->transform(), "Name", label, 19, palette::muted, TextAnchor::MiddleLeft);
   name->setFontStyle(FontStyle::Bold);
@@ -166,7 +165,7 @@ UpgradeProgressItem* UpgradeRow(Transform* parent, BikeUpgradeType type, const s
   Place(lv->gameObject(), {0, 1}, {168, -5}, {40, 20}, {1, 1});
   Image* back = Plain(row->transform(), "Bar", Color::Hex(0x0B1220), SPRITE_ROUND);
   back->setType(Image::Type::Sliced);
-  Place(back->gameObject(), {0, 0}, {0, 8}, {252, 14}, {0, 0});
+  Place(back->gameObject(), {0, 0}, {0, 4}, {252, 12}, {0, 0});
   auto bar = [&](const char* n, Color c) {
     Image* img = Plain(back->transform(), n, c);
     Fill(img->gameObject(), 2, 2, 2, 2);
@@ -177,8 +176,8 @@ UpgradeProgressItem* UpgradeRow(Transform* parent, BikeUpgradeType type, const s
   };
   Image* maxBar = bar("Max", Color::Hex(0x334155));
   Image* curBar = bar("Now", Color::Hex(0x38BDF8));
-  Button* up = MakeButton(row->transform(), "UpgradeButton", "", kGood, {104, 44});
-  Place(up->gameObject(), {1, 0.5f}, {0, 0}, {104, 44}, {1, 0.5f});
+  Button* up = MakeButton(row->transform(), "UpgradeButton", "", kGood, {104, 40});
+  Place(up->gameObject(), {1, 0.5f}, {0, 0}, {104, 40}, {1, 0.5f});
   up->transform()->Find("Text")->gameObject()->SetActive(false);
   Image* coin = Plain(up->transform(), "Coin", Color::white(), "UI/icon_coin");
   Place(coin->gameObject(), {0, 0.5f}, {8, 1}, {22, 22}, {0, 0.5f});
@@ -203,7 +202,7 @@ UpgradeProgressItem* UpgradeRow(Transform* parent, BikeUpgradeType type, const s
 
 BikeDecorTab* DecorTab(Transform* parent, BikeDressType type, const std::string& caption, float x) {
   Image* face = MakePanel(parent, std::string("Tab") + EnumName(type), kCard);
-  Place(face->gameObject(), {0, 0.5f}, {x, 0}, {132, 46}, {0, 0.5f});
+  Place(face->gameObject(), {0, 0.5f}, {x, 0}, {128, 44}, {0, 0.5f});
   Image* marker = Plain(face->transform(), "Selected", palette::accent, SPRITE_PANEL);
   marker->setType(Image::Type::Sliced);
   Fill(marker->gameObject());

@@ -1,5 +1,4 @@
 #include "content/ads/AdScreen.h"
-#include "content/garage/GarageLab.h"
 #include "content/hud/HudPreviewScene.h"
 #include "content/online/OnlinePreviewScenes.h"
 #include "content/online/OnlineServices.h"
@@ -84,7 +83,6 @@ void RegisterScenes(Engine& engine, SceneOptions options) {
   RegisterHudPreviewScenes(engine);
   RegisterHomeScenes(engine);
   RegisterOnlinePreviewScenes(engine);
-  RegisterGarageLab(engine);
 }
 
 }  // namespace vq::content

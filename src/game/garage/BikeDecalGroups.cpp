@@ -1,9 +1,9 @@
 #include "game/garage/BikeDecalGroups.h"
-
 #include "game/common/NotificationCenter.h"
 #include "game/garage/BikeDecalItems.h"
 #include "game/garage/BikeDecorConfig.h"
 #include "game/garage/BikeSelect.h"
+#include "game/garage/GarageHome.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Prefs.h"
 #include "platform/ui/RectTransform.h"
@@ -19,14 +19,14 @@ const BikeDecorConfig* DecorOf(const BikeSelect* select) {
 
 }  // namespace
 
-void BikeDecalGroups::Awake() { ctx_ = GarageContext::Of(this); }
+void BikeDecalGroups::Awake() { ctx_ = HomeContext::Of(this); }
 
 void BikeDecalGroups::Start() {
-  if (GarageContext* c = ctx_.get()) bikeSelect = c->bikeSelect;
+  if (HomeContext* c = ctx_.get()) bikeSelect = c->bikeSelect;
 }
 
 void BikeDecalGroups::OnEnable() {
-  if (GarageContext* c = ctx_.get()) c->decalGroups = this;
+  if (HomeContext* c = ctx_.get()) c->decalGroups = this;
   if (!bikeSelect && ctx_) bikeSelect = ctx_->bikeSelect;
   NotificationCenter* bus = NotificationCenter::getInstance();
   bus->Register(NotificationCenter::BIKE_SELECT, DelegateNoti::bind<&BikeDecalGroups::OnBikeSelect>(this));
@@ -34,7 +34,7 @@ void BikeDecalGroups::OnEnable() {
 }
 
 void BikeDecalGroups::OnDisable() {
-  if (GarageContext* c = ctx_.get(); c && c->decalGroups.get() == this) c->decalGroups.reset();
+  if (HomeContext* c = ctx_.get(); c && c->decalGroups.get() == this) c->decalGroups.reset();
   NotificationCenter* bus = NotificationCenter::getInstance();
   bus->UnRegister(NotificationCenter::BIKE_SELECT, DelegateNoti::bind<&BikeDecalGroups::OnBikeSelect>(this));
   bus->UnRegister(NotificationCenter::BIKE_CHOOSE_DECOR, DelegateNoti::bind<&BikeDecalGroups::OnChooseDecor>(this));
@@ -102,7 +102,7 @@ void BikeDecalGroups::NextGroup() {
   if (n == 0) return;
   groupIdx = (groupIdx + 1) % n;
   ShowGroup(groupIdx);
-  if (GarageDialogs* d = ctx_ ? ctx_->dialogs.get() : nullptr) d->playButton();
+  garage::Click(ctx_);
 }
 
 void BikeDecalGroups::PrevGroup() {
@@ -110,7 +110,7 @@ void BikeDecalGroups::PrevGroup() {
   if (n == 0) return;
   groupIdx = (groupIdx + n - 1) % n;
   ShowGroup(groupIdx);
-  if (GarageDialogs* d = ctx_ ? ctx_->dialogs.get() : nullptr) d->playButton();
+  garage::Click(ctx_);
 }
 
 }  // namespace vq

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/config/GameTypes.h"
-#include "game/garage/GarageContext.h"
+#include "game/frontend/HomeContext.h"
 #include "platform/core/Component.h"
 #include "platform/core/Prefab.h"
 
@@ -45,7 +45,7 @@ class BikeDecalGroups : public Component {
 
  private:
   int PositionCount() const;
-  Ref<GarageContext> ctx_;
+  Ref<HomeContext> ctx_;
 };
 
 }  // namespace vq

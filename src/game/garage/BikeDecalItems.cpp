@@ -1,16 +1,16 @@
 #include "game/garage/BikeDecalItems.h"
-
 #include "game/common/NotificationCenter.h"
 #include "game/garage/BikeDecorConfig.h"
 #include "game/garage/BikeSelect.h"
 #include "game/garage/DecalItem.h"
+#include "game/garage/GarageHome.h"
 #include "platform/core/Engine.h"
 
 namespace vq {
 
 void BikeDecalItems::Awake() {
-  ctx_ = GarageContext::Of(this);
-  if (GarageContext* c = ctx_.get()) bikeSelect = c->bikeSelect;
+  ctx_ = HomeContext::Of(this);
+  if (HomeContext* c = ctx_.get()) bikeSelect = c->bikeSelect;
 }
 
 void BikeDecalItems::OnEnable() {
@@ -68,7 +68,7 @@ void BikeDecalItems::Rebuild() {
 
 void BikeDecalItems::MarkItemInUse() {
   const BikeSelect* select = bikeSelect.get();
-  const GarageStore* store = ctx_ ? ctx_->store.get() : nullptr;
+  const GarageStore* store = garage::Store(ctx_);
   if (groupIdx < 0 || !select || !store) return;
   const int id = store->getDecal(select->SelectedBikeId(), decalType);
   for (const Ref<DecalItem>& item : items)

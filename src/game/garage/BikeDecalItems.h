@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/config/GameTypes.h"
-#include "game/garage/GarageContext.h"
+#include "game/frontend/HomeContext.h"
 #include "platform/core/Component.h"
 #include "platform/core/Prefab.h"
 
@@ -36,7 +36,7 @@ class BikeDecalItems : public Component {
 
  private:
   DecalItem* AddItem(int decalId);
-  Ref<GarageContext> ctx_;
+  Ref<HomeContext> ctx_;
 };
 
 }  // namespace vq

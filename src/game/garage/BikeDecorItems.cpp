@@ -1,9 +1,9 @@
 #include "game/garage/BikeDecorItems.h"
-
 #include "game/common/NotificationCenter.h"
 #include "game/garage/BikeDecorConfig.h"
 #include "game/garage/BikeDecors.h"
 #include "game/garage/BikeSelect.h"
+#include "game/garage/GarageHome.h"
 #include "game/garage/PaintItem.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Image.h"
@@ -19,10 +19,10 @@ void ClearChildren(Transform* parent) {
   }
 }
 
-void BikeDecorItems::Awake() { ctx_ = GarageContext::Of(this); }
+void BikeDecorItems::Awake() { ctx_ = HomeContext::Of(this); }
 
 void BikeDecorItems::Start() {
-  if (GarageContext* c = ctx_.get()) bikeSelect = c->bikeSelect;
+  if (HomeContext* c = ctx_.get()) bikeSelect = c->bikeSelect;
   if (GameObject* r = root.get()) r->SetActive(false);
 }
 
@@ -58,9 +58,9 @@ void BikeDecorItems::Rebuild() {
 }
 
 void BikeDecorItems::MarkItemInUse() {
-  const BikeDecors* decors = ctx_ ? ctx_->bikeDecors.get() : nullptr;
+  const BikeDecors* decors = (ctx_ ? ctx_->bikeDecors.get() : nullptr);
   const BikeSelect* select = bikeSelect.get();
-  const GarageStore* store = ctx_ ? ctx_->store.get() : nullptr;
+  const GarageStore* store = garage::Store(ctx_);
   if (!decors || !select || !store || decors->SelectedDecorType() != decorType) return;
   GenericDictionary param;
   param.Add("type", Code(decorType));

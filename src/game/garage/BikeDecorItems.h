@@ -2,7 +2,7 @@
 // per colour its template offers; shown while its kind is open, where it marks the colour in use.
 #pragma once
 #include "game/config/GameTypes.h"
-#include "game/garage/GarageContext.h"
+#include "game/frontend/HomeContext.h"
 #include "platform/core/Component.h"
 #include "platform/core/Prefab.h"
 
@@ -38,7 +38,7 @@ class BikeDecorItems : public Component {
   void OnDisable() override;
 
  private:
-  Ref<GarageContext> ctx_;
+  Ref<HomeContext> ctx_;
 };
 
 /// Deactivates and destroys every child of parent, so the old entries hear nothing more this frame.

@@ -1,19 +1,19 @@
 #include "game/garage/BikeDecorTab.h"
-
 #include "game/common/NotificationCenter.h"
 #include "game/garage/BikeDecors.h"
 #include "game/garage/BikeSelect.h"
+#include "game/garage/GarageHome.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Text.h"
 
 namespace vq {
 
 void BikeDecorTab::Awake() {
-  ctx_ = GarageContext::Of(this);
+  ctx_ = HomeContext::Of(this);
   NotificationCenter* bus = NotificationCenter::getInstance();
   bus->Register(NotificationCenter::BIKE_CHOOSE_DECOR, DelegateNoti::bind<&BikeDecorTab::OnChooseDecor>(this));
   bus->Register(NotificationCenter::BIKE_SELECT, DelegateNoti::bind<&BikeDecorTab::OnBikeSelect>(this));
-  const BikeDecors* decors = ctx_ ? ctx_->bikeDecors.get() : nullptr;
+  const BikeDecors* decors = (ctx_ ? ctx_->bikeDecors.get() : nullptr);
   Mark(decors && decors->SelectedDecorType() == decorType);
   if (decorType == BikeDressType::DECAL && ctx_) gameObject()->SetActive(DisplayBikeHasDecals(ctx_->bikeSelect.get()));
 }
@@ -36,17 +36,17 @@ void BikeDecorTab::OnChooseDecor(GenericDictionary* param) {
 
 void BikeDecorTab::OnBikeSelect(GenericDictionary*) {
   if (decorType != BikeDressType::DECAL) return;
-  gameObject()->SetActive(DisplayBikeHasDecals(ctx_ ? ctx_->bikeSelect.get() : nullptr));
+  gameObject()->SetActive(DisplayBikeHasDecals(garage::Selector(ctx_)));
 }
 
 void BikeDecorTab::OnClick() {
   if (!ctx_) return;
   if (BikeDecors* decors = ctx_->bikeDecors.get()) decors->ClickDecorTab(decorType);
-  if (GarageDialogs* d = ctx_->dialogs.get()) d->playButton();
+  garage::Click(ctx_);
 }
 
 void BikeDecorTabs::Awake() {
-  ctx_ = GarageContext::Of(this);
+  ctx_ = HomeContext::Of(this);
   NotificationCenter* bus = NotificationCenter::getInstance();
   bus->Register(NotificationCenter::BIKE_CHOOSE_DECOR, DelegateNoti::bind<&BikeDecorTabs::OnChooseDecor>(this));
   bus->Register(NotificationCenter::BIKE_SELECT, DelegateNoti::bind<&BikeDecorTabs::OnBikeSelect>(this));
@@ -59,7 +59,7 @@ void BikeDecorTabs::OnDestroy() {
 }
 
 void BikeDecorTabs::OnBikeSelect(GenericDictionary* param) {
-  const GarageStore* store = ctx_ ? ctx_->store.get() : nullptr;
+  const GarageStore* store = garage::Store(ctx_);
   if (param && param->ContainsKey("id") && store && store->hasBike(param->GetValue<int>("id")))
     gameObject()->SetActive(true);
 }

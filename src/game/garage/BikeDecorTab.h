@@ -2,7 +2,7 @@
 // the decal tab hides itself for a bike without decal positions. Pressing it opens or closes its kind.
 #pragma once
 #include "game/config/GameTypes.h"
-#include "game/garage/GarageContext.h"
+#include "game/frontend/HomeContext.h"
 #include "platform/core/Component.h"
 
 namespace vq {
@@ -28,7 +28,7 @@ class BikeDecorTab : public Component {
 
  private:
   void Mark(bool on);
-  Ref<GarageContext> ctx_;
+  Ref<HomeContext> ctx_;
 };
 
 /// The bar of tabs: follows the open kind and hides itself when the same kind is announced twice (as
@@ -44,7 +44,7 @@ class BikeDecorTabs : public Component {
   void OnDestroy() override;
 
  private:
-  Ref<GarageContext> ctx_;
+  Ref<HomeContext> ctx_;
 };
 
 }  // namespace vq

@@ -1,8 +1,8 @@
 #include "game/garage/BikeDecors.h"
-
 #include "game/common/NotificationCenter.h"
 #include "game/garage/BikeDecorConfig.h"
 #include "game/garage/BikeSelect.h"
+#include "game/garage/GarageHome.h"
 #include "platform/core/GameObject.h"
 
 namespace vq {
@@ -14,15 +14,16 @@ bool DisplayBikeHasDecals(const BikeSelect* select) {
 }
 
 void BikeDecors::Awake() {
-  ctx_ = GarageContext::Of(this);
-  if (GarageContext* c = ctx_.get()) SceneContext::Claim(c->bikeDecors, this);
+  ctx_ = HomeContext::Of(this);
+  if (HomeContext* c = ctx_.get()) SceneContext::Claim(c->bikeDecors, this);
 }
 
 void BikeDecors::Start() {
-  if (GarageContext* c = ctx_.get()) bikeSelect = c->bikeSelect;
+  if (HomeContext* c = ctx_.get()) bikeSelect = c->bikeSelect;
   NotificationCenter* bus = NotificationCenter::getInstance();
   bus->Register(NotificationCenter::BIKE_SELECT, DelegateNoti::bind<&BikeDecors::OnBikeSelect>(this));
   bus->Register(NotificationCenter::GARAGE_OPEN, DelegateNoti::bind<&BikeDecors::OnGarageOpen>(this));
+  bus->Register(NotificationCenter::GARAGE_CLOSE, DelegateNoti::bind<&BikeDecors::OnGarageClose>(this));
   selectedDecorType = BikeDressType::NONE;
   if (GameObject* node = decorsNode.get()) node->SetActive(false);
 }
@@ -31,11 +32,35 @@ void BikeDecors::OnDestroy() {
   NotificationCenter* bus = NotificationCenter::getInstance();
   bus->UnRegister(NotificationCenter::BIKE_SELECT, DelegateNoti::bind<&BikeDecors::OnBikeSelect>(this));
   bus->UnRegister(NotificationCenter::GARAGE_OPEN, DelegateNoti::bind<&BikeDecors::OnGarageOpen>(this));
+  bus->UnRegister(NotificationCenter::GARAGE_CLOSE, DelegateNoti::bind<&BikeDecors::OnGarageClose>(this));
+}
+
+void BikeDecors::OnGarageClose(GenericDictionary*) {
+  const BikeSelect* select = bikeSelect.get();
+  const GameObject* bike = select ? select->CurrentBike() : nullptr;
+  const BikeDecorConfig* decor = bike ? bike->GetComponent<BikeDecorConfig>() : nullptr;
+  const GarageStore* store = garage::Store(ctx_);
+  if (!decor || !store) return;
+  const int id = select->SelectedBikeId();
+  NotificationCenter* bus = NotificationCenter::getInstance();
+  for (BikeDressType kind : {BikeDressType::COLOR, BikeDressType::WHEEL_COLOR}) {
+    GenericDictionary param;
+    param.Add("type", Code(kind));
+    param.Add("id", store->getDress(id, kind));
+    bus->Notify(NotificationCenter::BIKE_CHOOSE_DRESS_ITEM, &param);
+  }
+  for (const BikeDecalPosConfig& pos : decor->decals) {
+    GenericDictionary param;
+    param.Add("type", Code(BikeDressType::DECAL));
+    param.Add("type_2", Code(pos.pos));
+    param.Add("id", store->getDecal(id, pos.pos));
+    bus->Notify(NotificationCenter::BIKE_CHOOSE_DRESS_ITEM, &param);
+  }
 }
 
 bool BikeDecors::SelectedOwned() const {
   const BikeSelect* select = bikeSelect.get();
-  const GarageStore* store = ctx_ ? ctx_->store.get() : nullptr;
+  const GarageStore* store = garage::Store(ctx_);
   return select && store && store->hasBike(select->SelectedBikeId());
 }
 

@@ -1,9 +1,9 @@
 // Which kind of restyling the garage shows (body colour, wheel colour, decals, or none): the tabs open
-// and close a kind, opening the garage opens the colours of an owned bike, and choosing a bike the
-// player does not own closes the view.
+// and close a kind, opening the garage opens the colours of an owned bike, choosing a bike the player
+// does not own closes the view, and closing the garage puts back what the display bike wears.
 #pragma once
 #include "game/config/GameTypes.h"
-#include "game/garage/GarageContext.h"
+#include "game/frontend/HomeContext.h"
 #include "platform/core/Component.h"
 
 namespace vq {
@@ -26,6 +26,8 @@ class BikeDecors : public Component {
 
   void OnBikeSelect(GenericDictionary* param);
   void OnGarageOpen(GenericDictionary* param);
+  /// Leaving the garage takes any preview off the display bike: it shows what it wears again.
+  void OnGarageClose(GenericDictionary* param);
 
   void Awake() override;
   void Start() override;
@@ -34,7 +36,7 @@ class BikeDecors : public Component {
  private:
   bool SelectedOwned() const;
   void CheckDecals();
-  Ref<GarageContext> ctx_;
+  Ref<HomeContext> ctx_;
 };
 
 /// Whether the bike on display offers decal positions.

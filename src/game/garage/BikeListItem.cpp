@@ -1,9 +1,9 @@
 #include "game/garage/BikeListItem.h"
-
 #include "game/common/NotificationCenter.h"
 #include "game/config/RacingGameConfig.h"
 #include "game/garage/BikePictures.h"
 #include "game/garage/BikeSelect.h"
+#include "game/garage/GarageHome.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -11,8 +11,8 @@
 namespace vq {
 
 void BikeListItem::Awake() {
-  ctx_ = GarageContext::Of(this);
-  if (GarageContext* c = ctx_.get()) bikeSelect = c->bikeSelect;
+  ctx_ = HomeContext::Of(this);
+  if (HomeContext* c = ctx_.get()) bikeSelect = c->bikeSelect;
 }
 
 void BikeListItem::OnEnable() {
@@ -40,12 +40,12 @@ void BikeListItem::Refresh() {
   const BikeSelect* select = bikeSelect.get();
   isSelected = select && select->SelectedBikeId() == bikeId;
   if (GameObject* marker = sceneRefs.selected.get()) marker->SetActive(isSelected);
-  const GarageStore* store = ctx_ ? ctx_->store.get() : nullptr;
+  const GarageStore* store = garage::Store(ctx_);
   if (GameObject* lock = sceneRefs.lockIcon.get()) lock->SetActive(!(store && store->hasBike(bikeId)));
 }
 
 void BikeListItem::OnClick() {
-  if (GarageDialogs* d = ctx_ ? ctx_->dialogs.get() : nullptr) d->playButton();
+  garage::Click(ctx_);
   if (BikeSelect* select = bikeSelect.get()) select->SelectBike(bikeId);
 }
 

@@ -1,7 +1,7 @@
 // One entry of the garage's bike list: the bike's picture ("UI/Bikes/" + id), the lock while the
 // player does not own it and the marker while it is the chosen one. Pressing it chooses its bike.
 #pragma once
-#include "game/garage/GarageContext.h"
+#include "game/frontend/HomeContext.h"
 #include "platform/core/Component.h"
 
 namespace vq {
@@ -37,7 +37,7 @@ class BikeListItem : public Component {
   void OnDisable() override;
 
  private:
-  Ref<GarageContext> ctx_;
+  Ref<HomeContext> ctx_;
 };
 
 }  // namespace vq

@@ -1,12 +1,13 @@
 #include "game/garage/BikeSelect.h"
-
 #include "game/common/CommonUtil.h"
 #include "game/common/NotificationCenter.h"
 #include "game/config/RacingGameConfig.h"
+#include "game/frontend/MainMenu.h"
 #include "game/garage/BikeDecorConfig.h"
 #include "game/garage/BikeListItem.h"
 #include "game/garage/BikeListScroll.h"
 #include "game/garage/DisplayBike.h"
+#include "game/garage/GarageHome.h"
 #include "platform/core/Engine.h"
 #include "platform/render/DecalProjector.h"
 #include "platform/services/Log.h"
@@ -28,13 +29,11 @@ const std::vector<BikeConfig>& Catalogue() {
 
 }  // namespace
 
-GarageStore* BikeSelect::store() const { return ctx_ ? ctx_->store.get() : nullptr; }
-GarageDialogs* BikeSelect::dialogs() const { return ctx_ ? ctx_->dialogs.get() : nullptr; }
-GarageMenu* BikeSelect::menu() const { return ctx_ ? ctx_->menu.get() : nullptr; }
+GarageStore* BikeSelect::store() const { return garage::Store(ctx_); }
 
 void BikeSelect::Awake() {
-  ctx_ = GarageContext::Of(this);
-  if (GarageContext* c = ctx_.get()) SceneContext::Claim(c->bikeSelect, this);
+  ctx_ = HomeContext::Of(this);
+  if (HomeContext* c = ctx_.get()) SceneContext::Claim(c->bikeSelect, this);
   selectedBike = -1;
 }
 
@@ -90,7 +89,7 @@ void BikeSelect::SelectBike(int id) {
   if (owned) Prefs::SetInt(SELECTED_BIKE_KEY, id);
   ShowOwnership(owned);
   if (!owned)
-    if (GarageMenu* m = menu()) m->StartEditing();
+    if (MainMenu* m = garage::Menu(ctx_)) m->StartEditing();
   GenericDictionary param;
   param.Add("id", selectedBike);
   NotificationCenter::getInstance()->Notify(NotificationCenter::BIKE_SELECT, &param);
@@ -101,7 +100,7 @@ void BikeSelect::SelectBike(int id) {
 void BikeSelect::ShowOwnership(bool owned) {
   SetActive(sceneRefs.buyButton, !owned);
   SetActive(sceneRefs.lockNode, !owned);
-  if (GarageMenu* m = menu()) m->ShowPlayButton(owned);
+  if (MainMenu* m = garage::Menu(ctx_)) (owned ? MainMenu::SetTrue : MainMenu::SetFalse)(m->playButton.get());
 }
 
 void BikeSelect::RebuildDisplayBike() {
@@ -117,7 +116,7 @@ void BikeSelect::NextBike() {
   if (n == 0) return;
   bikeIdx = (bikeIdx + 1) % n;
   SelectBike(Catalogue()[static_cast<size_t>(bikeIdx)].id);
-  if (GarageDialogs* d = dialogs()) d->playButton();
+  garage::Click(ctx_);
 }
 
 void BikeSelect::PrevBike() {
@@ -125,23 +124,22 @@ void BikeSelect::PrevBike() {
   if (n == 0) return;
   bikeIdx = (bikeIdx + n - 1) % n;
   SelectBike(Catalogue()[static_cast<size_t>(bikeIdx)].id);
-  if (GarageDialogs* d = dialogs()) d->playButton();
+  garage::Click(ctx_);
 }
 
 void BikeSelect::TouchUnlockBike() {
   const BikeConfig* bike = RacingGameConfig::instance ? RacingGameConfig::instance->GetBikeConfig(selectedBike) : nullptr;
   GarageStore* s = store();
-  GarageDialogs* d = dialogs();
-  if (!bike || !s || !d) return;
-  d->playButton();
+  if (!bike || !s) return;
+  garage::Click(ctx_);
   if (s->coins() < bike->price) {
-    d->ShowMsgDialog("Coin not enough");
+    garage::Message(ctx_, "Coin not enough");
     return;
   }
-  d->ShowConfirmDialog("Confirm", "Spend " + std::to_string(bike->price) + " to unlock the bike?",
-                       [self = Ref<BikeSelect>(this)] {
-                         if (BikeSelect* b = self.get()) b->UnlockBike();
-                       });
+  garage::Confirm(ctx_, "Confirm", "Spend " + std::to_string(bike->price) + " to unlock the bike?",
+                  [self = Ref<BikeSelect>(this)] {
+                    if (BikeSelect* b = self.get()) b->UnlockBike();
+                  });
 }
 
 void BikeSelect::UnlockBike() {
@@ -151,7 +149,7 @@ void BikeSelect::UnlockBike() {
   // The payment and the bike are stored together; when either cannot be, neither is.
   const PurchaseResult paid = s->UnlockBike(selectedBike, bike->price);
   if (paid == PurchaseResult::NotEnough || paid == PurchaseResult::Failed) {
-    if (GarageDialogs* d = dialogs()) d->ShowMsgDialog("Coin not enough");
+    garage::Message(ctx_, "Coin not enough");
     return;
   }
   SelectBike(selectedBike);
@@ -161,9 +159,7 @@ void BikeSelect::UnlockBike() {
   NotificationCenter::getInstance()->Notify(NotificationCenter::BIKE_BUY, &param);
 }
 
-void BikeSelect::OpenBuyCoinPanel() {
-  if (GarageDialogs* d = dialogs()) d->ShowMsgDialog("Coin not enough");
-}
+void BikeSelect::OpenBuyCoinPanel() { garage::Message(ctx_, "Coin not enough"); }
 
 void BikeSelect::EndEditing() {
   const GarageStore* s = store();

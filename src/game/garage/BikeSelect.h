@@ -5,7 +5,7 @@
 #pragma once
 #include <string>
 
-#include "game/garage/GarageContext.h"
+#include "game/frontend/HomeContext.h"
 #include "platform/core/Component.h"
 #include "platform/core/Prefab.h"
 
@@ -67,10 +67,8 @@ class BikeSelect : public Component {
   void ShowOwnership(bool owned);
   void FillList();
   GarageStore* store() const;
-  GarageDialogs* dialogs() const;
-  GarageMenu* menu() const;
 
-  Ref<GarageContext> ctx_;
+  Ref<HomeContext> ctx_;
 };
 
 }  // namespace vq

@@ -1,15 +1,16 @@
 #include "game/garage/DecalItem.h"
-
 #include "game/common/NotificationCenter.h"
+#include "game/frontend/MainMenu.h"
 #include "game/garage/BikeDecors.h"
 #include "game/garage/BikeSelect.h"
+#include "game/garage/GarageHome.h"
 #include "platform/core/GameObject.h"
 #include "platform/services/Resources.h"
 #include "platform/ui/Image.h"
 
 namespace vq {
 
-void DecalItem::Awake() { ctx_ = GarageContext::Of(this); }
+void DecalItem::Awake() { ctx_ = HomeContext::Of(this); }
 void DecalItem::Start() { Refresh(); }
 
 void DecalItem::OnEnable() {
@@ -31,19 +32,19 @@ void DecalItem::Init(BikeDecalPosType pos, int id) {
 }
 
 int DecalItem::SelectedBike() const {
-  const BikeSelect* select = ctx_ ? ctx_->bikeSelect.get() : nullptr;
+  const BikeSelect* select = garage::Selector(ctx_);
   return select ? select->SelectedBikeId() : -1;
 }
 
 void DecalItem::Refresh() {
-  const BikeSelect* select = ctx_ ? ctx_->bikeSelect.get() : nullptr;
+  const BikeSelect* select = garage::Selector(ctx_);
   if (!select || !select->CurrentBike()) return;
   if (Image* i = icon.get()) {
     i->gameObject()->SetActive(decalId > 0);
     const std::string path = "UI/Modify/decals/decal_" + std::to_string(decalId);
     if (decalId > 0 && Resources::Has<Sprite>(path)) i->setSprite(Resources::Load<Sprite>(path));
   }
-  const GarageStore* store = ctx_->store.get();
+  const GarageStore* store = garage::Store(ctx_);
   if (GameObject* lock = lockNode.get()) lock->SetActive(!(store && store->HasDecal(SelectedBike(), decalType, decalId)));
   if (GameObject* marker = selectedImage.get()) marker->SetActive(isSelected);
 }
@@ -53,9 +54,9 @@ void DecalItem::TakeChoice(int id) {
   Refresh();
   // A page that closes marks its decal again; the menu hears of it only while decals are the open
   // kind, or it would offer the decal's id as a colour to buy.
-  const BikeDecors* decors = ctx_ ? ctx_->bikeDecors.get() : nullptr;
+  const BikeDecors* decors = (ctx_ ? ctx_->bikeDecors.get() : nullptr);
   if (isSelected && decors && decors->SelectedDecorType() == BikeDressType::DECAL)
-    if (GarageMenu* menu = ctx_->menu.get()) menu->RefreshBuyDressButtons(decalId);
+    if (MainMenu* menu = garage::Menu(ctx_)) menu->RefreshBuyDressButtons(decalId);
 }
 
 void DecalItem::OnChooseDressItem(GenericDictionary* param) {
@@ -70,16 +71,16 @@ void DecalItem::OnUnlockDress(GenericDictionary* param) {
   if (param->GetValue<int>("type") != Code(BikeDressType::DECAL) || param->GetValue<int>("type_2") != Code(decalType) ||
       param->GetValue<int>("id") != decalId)
     return;
-  GarageStore* store = ctx_ ? ctx_->store.get() : nullptr;
+  GarageStore* store = garage::Store(ctx_);
   if (isSelected && store && store->HasDecal(SelectedBike(), decalType, decalId))
     store->UseDecal(SelectedBike(), decalType, decalId);
   Refresh();
 }
 
 void DecalItem::OnClick() {
-  GarageStore* store = ctx_ ? ctx_->store.get() : nullptr;
+  GarageStore* store = garage::Store(ctx_);
   if (!store) return;
-  if (GarageDialogs* d = ctx_->dialogs.get()) d->playButton();
+  garage::Click(ctx_);
   const int bike = SelectedBike();
   if (!store->hasBike(bike)) return;
   if (store->HasDecal(bike, decalType, decalId)) store->UseDecal(bike, decalType, decalId);

@@ -3,7 +3,7 @@
 // the display bike and, when owned, puts it on the bike at once.
 #pragma once
 #include "game/config/GameTypes.h"
-#include "game/garage/GarageContext.h"
+#include "game/frontend/HomeContext.h"
 #include "platform/core/Component.h"
 
 namespace vq {
@@ -35,7 +35,7 @@ class DecalItem : public Component {
 
  private:
   int SelectedBike() const;
-  Ref<GarageContext> ctx_;
+  Ref<HomeContext> ctx_;
 };
 
 }  // namespace vq

@@ -1,5 +1,4 @@
 #include "game/garage/DisplayBike.h"
-
 #include "game/common/CommonUtil.h"
 #include "game/config/RacingGameConfig.h"
 #include "game/race/bike/BikeControl.h"

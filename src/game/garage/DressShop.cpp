@@ -3,8 +3,7 @@
 #include "game/common/NotificationCenter.h"
 #include "game/garage/BikeDecalGroups.h"
 #include "game/garage/BikeDecors.h"
-#include "game/garage/BikeSelect.h"
-#include "game/garage/GarageContext.h"
+#include "game/garage/GarageHome.h"
 #include "platform/core/GameObject.h"
 
 namespace vq {
@@ -16,11 +15,13 @@ struct Choice {
   BikeDecalPosType pos = BikeDecalPosType::NULL_POS;
 };
 
-Choice ChoiceOf(const GarageContext& ctx) {
+Choice ChoiceOf(const Ref<HomeContext>& ctx) {
   Choice c;
-  if (const BikeSelect* select = ctx.bikeSelect.get()) c.bike = select->SelectedBikeId();
-  if (const BikeDecors* decors = ctx.bikeDecors.get()) c.type = decors->SelectedDecorType();
-  if (const BikeDecalGroups* groups = ctx.decalGroups.get()) c.pos = groups->DecalPosType();
+  c.bike = garage::SelectedBike(ctx);
+  if (const HomeContext* home = ctx.get()) {
+    if (const BikeDecors* decors = home->bikeDecors.get()) c.type = decors->SelectedDecorType();
+    if (const BikeDecalGroups* groups = home->decalGroups.get()) c.pos = groups->DecalPosType();
+  }
   return c;
 }
 
@@ -30,49 +31,48 @@ std::string DressShop::Note(BikeDressType type, BikeDecalPosType pos, int id) {
   return type == BikeDressType::DECAL ? EnumName(pos) + "_" + std::to_string(id) : std::to_string(id);
 }
 
-bool DressShop::haveDress(const GarageContext& ctx) const {
-  const GarageStore* store = ctx.store.get();
+bool DressShop::haveDress(const Ref<HomeContext>& ctx, int dressId) {
+  const GarageStore* store = garage::Store(ctx);
   if (!store) return false;
   const Choice c = ChoiceOf(ctx);
   switch (c.type) {
     case BikeDressType::COLOR:
     case BikeDressType::WHEEL_COLOR:
-      return store->HasDress(c.bike, c.type, currentDressId);
+      return store->HasDress(c.bike, c.type, dressId);
     case BikeDressType::DECAL:
-      return store->HasDecal(c.bike, c.pos, currentDressId);
+      return store->HasDecal(c.bike, c.pos, dressId);
     default:
       return false;
   }
 }
 
-void DressShop::RefreshBuyDressButtons(const GarageContext& ctx, int dressId) {
-  currentDressId = dressId;
-  const GarageStore* store = ctx.store.get();
-  const bool bikeOwned = store && store->hasBike(ChoiceOf(ctx).bike);
-  const bool owned = bikeOwned && haveDress(ctx);
-  if (GameObject* play = playButton.get()) play->SetActive(bikeOwned && owned);
-  if (GameObject* buy = buyDressButton.get()) buy->SetActive(bikeOwned && !owned);
+void DressShop::RefreshBuyDressButtons(const Ref<HomeContext>& ctx, int dressId, GameObject* playButton,
+                                       GameObject* buyDressButton) {
+  const bool bikeOwned = garage::SelectedOwned(ctx);
+  const bool owned = bikeOwned && haveDress(ctx, dressId);
+  if (playButton) playButton->SetActive(bikeOwned && owned);
+  if (buyDressButton) buyDressButton->SetActive(bikeOwned && !owned);
 }
 
-void DressShop::TouchBuyDress(GarageContext& ctx) {
-  GarageStore* store = ctx.store.get();
+void DressShop::TouchBuyDress(const Ref<HomeContext>& ctx, int dressId, GameObject* playButton,
+                              GameObject* buyDressButton) {
+  GarageStore* store = garage::Store(ctx);
+  if (!store || !garage::SelectedOwned(ctx)) return;
   const Choice c = ChoiceOf(ctx);
-  if (!store || !store->hasBike(c.bike)) return;
-  if (!haveDress(ctx)) {
+  if (!haveDress(ctx, dressId)) {
     const int subType = c.type == BikeDressType::DECAL ? Code(c.pos) : 0;
-    const PurchaseResult paid =
-        store->UnlockDress(c.bike, c.type, currentDressId, subType, PRICE, Note(c.type, c.pos, currentDressId));
+    const PurchaseResult paid = store->UnlockDress(c.bike, c.type, dressId, subType, PRICE, Note(c.type, c.pos, dressId));
     if (paid == PurchaseResult::NotEnough || paid == PurchaseResult::Failed) {
-      if (GarageDialogs* d = ctx.dialogs.get()) d->ShowMsgDialog("Gem Not Enough");
+      garage::Message(ctx, "Gem Not Enough");
       return;
     }
   }
   GenericDictionary param;
   param.Add("type", Code(c.type));
   if (c.type == BikeDressType::DECAL) param.Add("type_2", Code(c.pos));
-  param.Add("id", currentDressId);
+  param.Add("id", dressId);
   NotificationCenter::getInstance()->Notify(NotificationCenter::BIKE_UNLOCK_DRESS, &param);
-  RefreshBuyDressButtons(ctx, currentDressId);
+  RefreshBuyDressButtons(ctx, dressId, playButton, buyDressButton);
 }
 
 }  // namespace vq

@@ -1,11 +1,8 @@
 #include "game/garage/GarageServices.h"
-
 #include "game/data/DataBikeDress.h"
 #include "game/data/DataBikeDressUse.h"
 #include "game/data/DataBikes.h"
 #include "game/data/DataPlayer.h"
-#include "game/ui/SoundController.h"
-#include "game/ui/UIController.h"
 
 namespace vq {
 
@@ -40,19 +37,6 @@ PurchaseResult LiveGarageStore::UpgradeBike(int bikeId, BikeUpgradeType type, in
 PurchaseResult LiveGarageStore::UnlockDress(int bikeId, BikeDressType type, int dressId, int subType, int gems,
                                             const std::string& note) {
   return DataPurchase::UnlockDress(bikeId, type, dressId, subType, gems, note);
-}
-
-void LiveGarageDialogs::ShowMsgDialog(const std::string& msg) {
-  if (UIController* ui = UIController::instance) ui->ShowMsgDialog(msg, 0);
-}
-
-void LiveGarageDialogs::ShowConfirmDialog(const std::string& title, const std::string& msg,
-                                          std::function<void()> onConfirm) {
-  if (UIController* ui = UIController::instance) ui->ShowConfirmDialog(nullptr, title, msg, std::move(onConfirm));
-}
-
-void LiveGarageDialogs::playButton() {
-  if (SoundController* s = SoundController::instance) s->playButton();
 }
 
 }  // namespace vq

@@ -1,10 +1,8 @@
-// What the garage's parts ask of systems outside the garage views: the stores (ownership, upgrade
-// levels, balances, what each bike owns and wears, and the purchases that pay and deliver together),
-// the dialog host and the interface sound, and the home menu the views sit in. The scene's context
-// holds one of each; the game's own come from UseGameServices, a test gives fakes.
+// What the garage's parts ask of the stores: ownership, upgrade levels, balances, what each bike owns
+// and wears, and the purchases that pay and deliver together. The home scene's context holds it; the
+// game's own comes from UseGameServices, a test may give a fake.
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "game/config/GameTypes.h"
@@ -32,28 +30,6 @@ class GarageStore {
                                      const std::string& note) = 0;
 };
 
-/// Message and confirmation dialogs, and the click every button plays.
-class GarageDialogs {
- public:
-  virtual ~GarageDialogs() = default;
-  /// A message that stays until closed.
-  virtual void ShowMsgDialog(const std::string& msg) = 0;
-  virtual void ShowConfirmDialog(const std::string& title, const std::string& msg, std::function<void()> onConfirm) = 0;
-  virtual void playButton() = 0;
-};
-
-/// The home menu around the garage views.
-class GarageMenu {
- public:
-  virtual ~GarageMenu() = default;
-  /// Opens the editing view (bike list and upgrades).
-  virtual void StartEditing() = 0;
-  virtual void ShowPlayButton(bool shown) = 0;
-  virtual void ShowCoinPanel() = 0;
-  /// A colour or decal was chosen: the menu shows its buy button or its play button.
-  virtual void RefreshBuyDressButtons(int dressId) = 0;
-};
-
 /// The stores as the running game keeps them.
 class LiveGarageStore : public GarageStore {
  public:
@@ -71,14 +47,6 @@ class LiveGarageStore : public GarageStore {
   PurchaseResult UpgradeBike(int bikeId, BikeUpgradeType type, int price) override;
   PurchaseResult UnlockDress(int bikeId, BikeDressType type, int dressId, int subType, int gems,
                              const std::string& note) override;
-};
-
-/// The dialog host and the sound controller, while they run.
-class LiveGarageDialogs : public GarageDialogs {
- public:
-  void ShowMsgDialog(const std::string& msg) override;
-  void ShowConfirmDialog(const std::string& title, const std::string& msg, std::function<void()> onConfirm) override;
-  void playButton() override;
 };
 
 }  // namespace vq

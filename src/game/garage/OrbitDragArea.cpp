@@ -1,5 +1,4 @@
 #include "game/garage/OrbitDragArea.h"
-
 #include "game/garage/MouseOrbit.h"
 
 namespace vq {

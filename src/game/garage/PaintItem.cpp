@@ -1,14 +1,15 @@
 #include "game/garage/PaintItem.h"
-
 #include "game/common/NotificationCenter.h"
+#include "game/frontend/MainMenu.h"
 #include "game/garage/BikeDecorConfig.h"
 #include "game/garage/BikeSelect.h"
+#include "game/garage/GarageHome.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"
 
 namespace vq {
 
-void PaintItem::Awake() { ctx_ = GarageContext::Of(this); }
+void PaintItem::Awake() { ctx_ = HomeContext::Of(this); }
 void PaintItem::Start() { Refresh(); }
 
 void PaintItem::OnEnable() {
@@ -31,18 +32,18 @@ void PaintItem::Init(BikeDressType type, int id) {
 }
 
 int PaintItem::SelectedBike() const {
-  const BikeSelect* select = ctx_ ? ctx_->bikeSelect.get() : nullptr;
+  const BikeSelect* select = garage::Selector(ctx_);
   return select ? select->SelectedBikeId() : -1;
 }
 
 void PaintItem::Refresh() {
-  const BikeSelect* select = ctx_ ? ctx_->bikeSelect.get() : nullptr;
+  const BikeSelect* select = garage::Selector(ctx_);
   const GameObject* bike = select ? select->CurrentBike() : nullptr;
   const BikeDecorConfig* decor = bike ? bike->GetComponent<BikeDecorConfig>() : nullptr;
   if (!decor) return;
   if (Image* img = colorImage.get())
     img->setColor(decorType == BikeDressType::COLOR ? decor->getColor(colorId) : decor->getWheelColor(colorId));
-  const GarageStore* store = ctx_->store.get();
+  const GarageStore* store = garage::Store(ctx_);
   if (GameObject* lock = lockNode.get()) lock->SetActive(!(store && store->HasDress(SelectedBike(), decorType, colorId)));
   if (GameObject* marker = selectedImage.get()) marker->SetActive(isSelected);
 }
@@ -52,21 +53,21 @@ void PaintItem::OnChooseDressItem(GenericDictionary* param) {
   isSelected = param->ContainsKey("id") && param->GetValue<int>("id") == colorId;
   Refresh();
   if (isSelected && ctx_)
-    if (GarageMenu* menu = ctx_->menu.get()) menu->RefreshBuyDressButtons(colorId);
+    if (MainMenu* menu = garage::Menu(ctx_)) menu->RefreshBuyDressButtons(colorId);
 }
 
 void PaintItem::OnUnlockDress(GenericDictionary* param) {
   if (!param || !param->ContainsKey("type") || !param->ContainsKey("id")) return;
   if (param->GetValue<int>("type") != Code(decorType) || param->GetValue<int>("id") != colorId) return;
-  GarageStore* store = ctx_ ? ctx_->store.get() : nullptr;
+  GarageStore* store = garage::Store(ctx_);
   if (isSelected && store && store->HasDress(SelectedBike(), decorType, colorId)) store->Use(SelectedBike(), decorType, colorId);
   Refresh();
 }
 
 void PaintItem::OnClick() {
-  GarageStore* store = ctx_ ? ctx_->store.get() : nullptr;
+  GarageStore* store = garage::Store(ctx_);
   if (!store) return;
-  if (GarageDialogs* d = ctx_->dialogs.get()) d->playButton();
+  garage::Click(ctx_);
   const int bike = SelectedBike();
   if (!store->hasBike(bike)) return;
   if (store->HasDress(bike, decorType, colorId)) store->Use(bike, decorType, colorId);

@@ -4,7 +4,9 @@
 
 #include "game/common/NotificationCenter.h"
 #include "game/config/RacingGameConfig.h"
+#include "game/frontend/MainMenu.h"
 #include "game/garage/BikeSelect.h"
+#include "game/garage/GarageHome.h"
 #include "game/garage/UpgradePrice.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -17,13 +19,13 @@ float UpgradeProgressItem::Approach(float fill, float target, float dt) {
   return fill + (target - fill) * std::min(1.0f, dt * BAR_RATE);
 }
 
-void UpgradeProgressItem::Awake() { ctx_ = GarageContext::Of(this); }
+void UpgradeProgressItem::Awake() { ctx_ = HomeContext::Of(this); }
 
 void UpgradeProgressItem::OnEnable() {
   NotificationCenter* bus = NotificationCenter::getInstance();
   bus->Register(NotificationCenter::BIKE_SELECT, DelegateNoti::bind<&UpgradeProgressItem::OnBikeSelect>(this));
   bus->Register(NotificationCenter::BIKE_UPGRADE, DelegateNoti::bind<&UpgradeProgressItem::OnBikeUpgrade>(this));
-  const BikeSelect* select = ctx_ ? ctx_->bikeSelect.get() : nullptr;
+  const BikeSelect* select = garage::Selector(ctx_);
   InitBike(select ? select->SelectedBikeId() : -1);
 }
 
@@ -47,12 +49,12 @@ void UpgradeProgressItem::InitBike(int id) {
 }
 
 bool UpgradeProgressItem::Owned() const {
-  const GarageStore* s = ctx_ ? ctx_->store.get() : nullptr;
+  const GarageStore* s = garage::Store(ctx_);
   return s && s->hasBike(bikeId);
 }
 
 int UpgradeProgressItem::level() const {
-  const GarageStore* s = ctx_ ? ctx_->store.get() : nullptr;
+  const GarageStore* s = garage::Store(ctx_);
   return s && bikeId >= 0 ? s->getUpgradeLevel(bikeId, sceneRefs.upgradeType) : 1;
 }
 
@@ -81,28 +83,26 @@ void UpgradeProgressItem::Update() {
 }
 
 void UpgradeProgressItem::TouchUpgrade() {
-  GarageDialogs* d = ctx_ ? ctx_->dialogs.get() : nullptr;
-  if (!d) return;
   if (!Owned()) {
-    d->ShowMsgDialog("Need to own the bike");
+    garage::Message(ctx_, "Need to own the bike");
     return;
   }
-  d->ShowConfirmDialog("Confirm", "Spend " + std::to_string(calPrice()) + " Coins to Upgrade ?",
-                       [self = Ref<UpgradeProgressItem>(this)] {
-                         if (UpgradeProgressItem* item = self.get()) item->ConfirmUpgrade();
-                       });
-  d->playButton();
+  garage::Confirm(ctx_, "Confirm", "Spend " + std::to_string(calPrice()) + " Coins to Upgrade ?",
+                  [self = Ref<UpgradeProgressItem>(this)] {
+                    if (UpgradeProgressItem* item = self.get()) item->ConfirmUpgrade();
+                  });
+  garage::Click(ctx_);
 }
 
 void UpgradeProgressItem::ConfirmUpgrade() {
-  GarageStore* s = ctx_ ? ctx_->store.get() : nullptr;
+  GarageStore* s = garage::Store(ctx_);
   if (!s) return;
   if (!Owned()) {
-    if (GarageDialogs* d = ctx_->dialogs.get()) d->ShowMsgDialog("Need to owned the bike");
+    garage::Message(ctx_, "Need to owned the bike");
     return;
   }
   const int price = calPrice();
-  GarageMenu* menu = ctx_->menu.get();
+  MainMenu* menu = garage::Menu(ctx_);
   if (s->coins() < price) {
     if (menu) menu->ShowCoinPanel();
     return;

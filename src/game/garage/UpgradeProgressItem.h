@@ -4,7 +4,7 @@
 #pragma once
 #include "game/config/BikeConfig.h"
 #include "game/config/GameTypes.h"
-#include "game/garage/GarageContext.h"
+#include "game/frontend/HomeContext.h"
 #include "platform/core/Component.h"
 #include "platform/math/Color.h"
 
@@ -60,7 +60,7 @@ class UpgradeProgressItem : public Component {
 
  private:
   bool Owned() const;
-  Ref<GarageContext> ctx_;
+  Ref<HomeContext> ctx_;
 };
 
 }  // namespace vq

@@ -6,7 +6,7 @@
 #include "game/data/DataPlayer.h"
 #include "game/garage/BikeListItem.h"
 #include "game/garage/BikeSelect.h"
-#include "game/garage/GarageContext.h"
+#include "game/frontend/HomeContext.h"
 #include "game/race/bike/BikeControl.h"
 #include "game/ui/ConfirmPanel.h"
 #include "platform/audio/AudioSource.h"

@@ -14,8 +14,8 @@
 #include "game/garage/BikeDecors.h"
 #include "game/garage/BikeSelect.h"
 #include "game/garage/DecalItem.h"
-#include "game/garage/DressShop.h"
-#include "game/garage/GarageContext.h"
+#include "game/frontend/MainMenu.h"
+#include "game/frontend/HomeContext.h"
 #include "game/garage/PaintItem.h"
 #include "platform/core/Engine.h"
 #include "platform/render/DecalProjector.h"
@@ -131,9 +131,8 @@ TEST_F(CustomisationTest, BuyingAColourTakesThirtyGemsAndPutsItOnAtOnce) {
 
   // Buying an item already owned charges nothing and tells the views again.
   const int sent = events.Count("bike_unlock_dress");
-  DressShop shop;
-  shop.currentDressId = 4;
-  shop.TouchBuyDress(*ctx());
+  menu()->currentDressId = 4;
+  menu()->TouchBuyDress();
   EXPECT_EQ(player()->getNumGem(), 1);
   EXPECT_EQ(events.Count("bike_unlock_dress"), sent + 1);
   EXPECT_EQ(Count("SELECT COUNT(*) FROM t_booking WHERE event=113"), 1);

@@ -3,14 +3,14 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 
 #include "content/bike/BikeTemplates.h"
-#include "content/garage/GarageLab.h"
 #include "content/scenes/Scenes.h"
 #include "game/common/NotificationCenter.h"
 #include "game/config/RacingGameConfig.h"
 #include "game/data/DBController.h"
 #include "game/data/DataPlayer.h"
 #include "game/garage/BikeSelect.h"
-#include "game/garage/GarageContext.h"
+#include "game/frontend/HomeContext.h"
+#include "game/frontend/MainMenu.h"
 #include "game/online/TimeManager.h"
 #include "game/ui/ConfirmPanel.h"
 #include "game/ui/MessageDialog.h"
@@ -81,13 +81,26 @@ void GarageTest::TearDown() {
 }
 
 void GarageTest::OpenGarage(bool editing) {
-  engine->LoadScene(std::string(content::GARAGE_LAB_SCENE) + (editing ? "Editing" : ""));
+  engine->LoadScene(content::HOME_SCENE);
   Frames(3);
+  if (!editing) return;
+  ASSERT_NE(ButtonNamed("GarageButton"), nullptr);
+  ButtonNamed("GarageButton")->Click();
+  Frames(2);
 }
 
-GarageContext* GarageTest::ctx() const { return FindObjectOfType<GarageContext>(); }
+HomeContext* GarageTest::ctx() const { return FindObjectOfType<HomeContext>(); }
+MainMenu* GarageTest::menu() const {
+  HomeContext* c = ctx();
+  return c ? c->mainMenu.get() : nullptr;
+}
+
+bool GarageTest::CoinPanelOpened() {
+  if (GameObject* panel = menu() ? menu()->coinPanel.get() : nullptr) return panel->activeInHierarchy();
+  return TakeMessage() == "Coming soon";
+}
 BikeSelect* GarageTest::select() const {
-  GarageContext* c = ctx();
+  HomeContext* c = ctx();
   return c ? c->bikeSelect.get() : nullptr;
 }
 DataPlayer* GarageTest::player() const { return DataPlayer::getInstance(); }

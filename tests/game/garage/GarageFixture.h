@@ -1,6 +1,5 @@
-// The garage as the player meets it: the GarageLab scene (the real garage views and controllers with a
-// stand-in for the home menu) on a real database file, the real dialog host, and a log of the garage's
-// events.
+// The garage as the player meets it: the home scene with its garage views, on a real database file,
+// with the real dialog host, and a log of the garage's events.
 #pragma once
 #include <string>
 #include <vector>
@@ -12,7 +11,8 @@ class BikeSelect;
 class Button;
 class ConfirmPanel;
 class GameObject;
-class GarageContext;
+class HomeContext;
+class MainMenu;
 class GenericDictionary;
 class DataPlayer;
 }  // namespace vq
@@ -47,7 +47,11 @@ class GarageTest : public EngineTest {
   void TearDown() override;
   /// Loads the garage (its editing view open when asked) and lets it start.
   void OpenGarage(bool editing = false);
-  GarageContext* ctx() const;
+  HomeContext* ctx() const;
+  MainMenu* menu() const;
+  /// Whether the menu's coin panel opener ran: the panel is shown, or (while the game has none) the
+  /// menu said it is coming.
+  bool CoinPanelOpened();
   BikeSelect* select() const;
   DataPlayer* player() const;
   void SetCoins(int64_t coins);

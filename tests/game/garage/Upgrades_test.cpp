@@ -89,7 +89,7 @@ TEST_F(UpgradesTest, TooFewCoinsOpenTheCoinPanelAndPayNothing) {
   SetCoins(row->calPrice() - 1);
   const int64_t rows = Count("SELECT COUNT(*) FROM t_booking");
   Upgrade(BikeUpgradeType::HANDLING);
-  EXPECT_NE(Named("CoinPanel"), nullptr) << "the coin panel is open";
+  EXPECT_TRUE(CoinPanelOpened());
   EXPECT_EQ(player()->getNumCoin(), row->calPrice() - 1);
   EXPECT_EQ(Count("SELECT COUNT(*) FROM t_booking"), rows);
   EXPECT_EQ(DataBikes::getInstance()->getUpgradeLevel(1, BikeUpgradeType::HANDLING), 1);
@@ -101,7 +101,7 @@ TEST_F(UpgradesTest, ARefusedWriteOpensTheCoinPanelAndLeavesLevelAndCoinsAsTheyW
   SetCoins(5000);
   Exec("CREATE TRIGGER refuse BEFORE UPDATE ON t_bike_upgrade BEGIN SELECT RAISE(ABORT, 'refused'); END");
   Upgrade(BikeUpgradeType::NITRO);
-  EXPECT_NE(Named("CoinPanel"), nullptr);
+  EXPECT_TRUE(CoinPanelOpened());
   EXPECT_EQ(player()->getNumCoin(), 5000);
   EXPECT_EQ(Count("SELECT val FROM t_player WHERE name='coin'"), 5000);
   EXPECT_EQ(DataBikes::getInstance()->getUpgradeLevel(1, BikeUpgradeType::NITRO), 1);
