@@ -19,6 +19,7 @@
 #include "game/frontend/MainMenu.h"
 #include "game/garage/BikeDecalGroups.h"
 #include "game/garage/BikeDecorConfig.h"
+#include "game/garage/BikePictures.h"
 #include "game/garage/BikeSelect.h"
 #include "game/garage/DecalItem.h"
 #include "game/garage/MouseOrbit.h"
@@ -33,6 +34,8 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/services/Application.h"
 #include "platform/services/Prefs.h"
+#include "platform/services/Resources.h"
+#include "platform/ui/UiTexture.h"
 #include "platform/ui/Button.h"
 #include "platform/window/GameLoop.h"
 #include "support/TestSupport.h"
@@ -193,6 +196,40 @@ class GarageShotsTest : public test::EngineTest {
   std::string shots, size;
   std::vector<std::string> written;
 };
+
+TEST_F(GarageShotsTest, EveryBikesPictureIsPhotographedFromItsModelOnceAndKept) {
+  if (!Open(640, 360)) GTEST_SKIP() << "no GL context could be opened here; run under xvfb-run or with Mesa's EGL";
+  BikePictures::Reset();
+  engine->LoadScene(content::HOME_SCENE);
+  Run(3);
+  ASSERT_TRUE(BikePictures::Rendered());
+  std::vector<std::vector<uint8_t>> seen;
+  for (const BikeConfig& bike : RacingGameConfig::instance->BikesConfig()) {
+    std::shared_ptr<Sprite> picture = BikePictures::Picture(bike.id);
+    ASSERT_TRUE(picture) << bike.id;
+    EXPECT_EQ(Resources::Load<Sprite>(BikePictures::Path(bike.id)), picture) << "the list's resource path";
+    EXPECT_EQ(picture->width, BikePictures::WIDTH);
+    EXPECT_EQ(picture->height, BikePictures::HEIGHT);
+    int opaque = 0, clearCorners = 0;
+    std::vector<uint8_t> pixels;
+    for (int y = 0; y < picture->height; ++y)
+      for (int x = 0; x < picture->width; ++x) {
+        const uint8_t* p = picture->texture->pixel(picture->x + x, picture->y + y);
+        opaque += p[3] > 200;
+        if ((x < 8 || x >= picture->width - 8) && (y < 8 || y >= picture->height - 8)) clearCorners += p[3] < 10;
+        pixels.insert(pixels.end(), p, p + 4);
+      }
+    EXPECT_GT(opaque, picture->width * picture->height / 8) << "bike " << bike.id << " fills its picture";
+    EXPECT_EQ(clearCorners, 4 * 64) << "bike " << bike.id << ": drawn on a see-through background";
+    for (const auto& other : seen) EXPECT_NE(other, pixels) << "bike " << bike.id << " looks like another";
+    seen.push_back(pixels);
+  }
+  // Kept for the session: a second garage uses the same pictures without photographing again.
+  std::shared_ptr<Sprite> first = BikePictures::Picture(1);
+  engine->LoadScene(content::HOME_SCENE);
+  Run(3);
+  EXPECT_EQ(BikePictures::Picture(1), first);
+}
 
 TEST_F(GarageShotsTest, At1280x720) {
   if (!Open(1280, 720)) GTEST_SKIP() << "no GL context could be opened here; run under xvfb-run or with Mesa's EGL";
