@@ -1,4 +1,5 @@
 #include "game/garage/BikeDecalGroups.h"
+
 #include "game/common/NotificationCenter.h"
 #include "game/garage/BikeDecalItems.h"
 #include "game/garage/BikeDecorConfig.h"

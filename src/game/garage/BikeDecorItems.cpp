@@ -1,4 +1,5 @@
 #include "game/garage/BikeDecorItems.h"
+
 #include "game/common/NotificationCenter.h"
 #include "game/garage/BikeDecorConfig.h"
 #include "game/garage/BikeDecors.h"

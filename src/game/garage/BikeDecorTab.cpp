@@ -1,4 +1,5 @@
 #include "game/garage/BikeDecorTab.h"
+
 #include "game/common/NotificationCenter.h"
 #include "game/garage/BikeDecors.h"
 #include "game/garage/BikeSelect.h"

@@ -1,4 +1,5 @@
 #include "game/garage/BikeDecors.h"
+
 #include "game/common/NotificationCenter.h"
 #include "game/garage/BikeDecorConfig.h"
 #include "game/garage/BikeSelect.h"

@@ -1,4 +1,5 @@
 #include "game/garage/BikeListItem.h"
+
 #include "game/common/NotificationCenter.h"
 #include "game/config/RacingGameConfig.h"
 #include "game/garage/BikePictures.h"

@@ -1,4 +1,5 @@
 #include "game/garage/BikeSelect.h"
+
 #include "game/common/CommonUtil.h"
 #include "game/common/NotificationCenter.h"
 #include "game/config/RacingGameConfig.h"

@@ -1,4 +1,5 @@
 #include "game/garage/CandidateFilter.h"
+
 #include "platform/core/GameObject.h"
 #include "platform/render/DecalProjector.h"
 #include "platform/render/MeshRenderer.h"

@@ -1,4 +1,5 @@
 #include "game/garage/DecalItem.h"
+
 #include "game/common/NotificationCenter.h"
 #include "game/frontend/MainMenu.h"
 #include "game/garage/BikeDecors.h"

@@ -1,4 +1,5 @@
 #include "game/garage/DisplayBike.h"
+
 #include "game/common/CommonUtil.h"
 #include "game/config/RacingGameConfig.h"
 #include "game/race/bike/BikeControl.h"

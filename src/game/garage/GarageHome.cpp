@@ -1,4 +1,5 @@
 #include "game/garage/GarageHome.h"
+
 #include "game/frontend/MainMenu.h"
 #include "game/garage/BikeSelect.h"
 

@@ -1,4 +1,5 @@
 #include "game/garage/GarageServices.h"
+
 #include "game/data/DataBikeDress.h"
 #include "game/data/DataBikeDressUse.h"
 #include "game/data/DataBikes.h"

@@ -1,4 +1,5 @@
 #include "game/garage/OrbitDragArea.h"
+
 #include "game/garage/MouseOrbit.h"
 
 namespace vq {

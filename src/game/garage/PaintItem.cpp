@@ -1,4 +1,5 @@
 #include "game/garage/PaintItem.h"
+
 #include "game/common/NotificationCenter.h"
 #include "game/frontend/MainMenu.h"
 #include "game/garage/BikeDecorConfig.h"
