@@ -6,7 +6,6 @@
 #include "game/garage/BikeDecorItems.h"
 #include "game/garage/BikeDecorTab.h"
 #include "game/garage/BikeDecors.h"
-#include "game/garage/BikeListScroll.h"
 #include "game/garage/BikeSelect.h"
 #include "game/frontend/HomeContext.h"
 #include "game/garage/MouseOrbit.h"
@@ -20,13 +19,6 @@ namespace vq::content {
 namespace {
 
 using namespace garage;
-
-template <class C, class F>
-void OnPress(Button* b, C* target, F f) {
-  b->onClick.AddListener([ref = Ref<C>(target), f] {
-    if (C* c = ref.get()) (c->*f)();
-  });
-}
 
 /// Empties a node the menu gave us and makes it a see-through layer over the whole screen.
 void MakeLayer(GameObject* node) {

@@ -14,14 +14,6 @@
 namespace vq::content::garage {
 namespace {
 
-/// A button whose press calls f on the component it is bound to, while that lives.
-template <class C, class F>
-void OnPress(Button* b, C* target, F f) {
-  b->onClick.AddListener([ref = Ref<C>(target), f] {
-    if (C* c = ref.get()) (c->*f)();
-  });
-}
-
 Image* Plain(Transform* parent, const std::string& name, Color c, const std::string& sprite = "") {
   Image* img = MakeImage(parent, name, c, sprite);
   img->raycastTarget = false;

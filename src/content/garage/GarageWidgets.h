@@ -21,6 +21,14 @@ inline constexpr Color kCardEdge = Color::Hex(0x334155);
 inline constexpr Color kGood = Color::Hex(0x22C55E);
 inline constexpr Color kLockedFace = Color::Hex(0x475569);
 
+/// A button whose press calls member f of target, while target lives.
+template <class C, class F>
+void OnPress(Button* b, C* target, F f) {
+  b->onClick.AddListener([ref = Ref<C>(target), f] {
+    if (C* c = ref.get()) (c->*f)();
+  });
+}
+
 /// A padlock drawn from plain shapes, size units tall, centred in its rectangle.
 GameObject* Padlock(Transform* parent, const std::string& name, float size);
 /// Places go's rectangle stretched over its parent with margins (left, bottom, right, top).

@@ -4,9 +4,9 @@
 #include "game/common/NotificationCenter.h"
 #include "game/config/RacingGameConfig.h"
 #include "game/frontend/MainMenu.h"
+#include "game/frontend/RowScroll.h"
 #include "game/garage/BikeDecorConfig.h"
 #include "game/garage/BikeListItem.h"
-#include "game/garage/BikeListScroll.h"
 #include "game/garage/DisplayBike.h"
 #include "game/garage/GarageHome.h"
 #include "platform/core/Engine.h"
@@ -95,7 +95,8 @@ void BikeSelect::SelectBike(int id) {
   param.Add("id", selectedBike);
   NotificationCenter::getInstance()->Notify(NotificationCenter::BIKE_SELECT, &param);
   const RectTransform* view = sceneRefs.scrollView.get();
-  BikeListScroll::ScrollTo(sceneRefs.content.get(), view ? view->rect().width : 0, static_cast<int>(all.size()), bikeIdx);
+  RowScroll::AutoScroll(sceneRefs.content.get(), view ? view->rect().width : 0, static_cast<int>(all.size()), bikeIdx,
+                        false, ITEM_WIDTH);
 }
 
 void BikeSelect::ShowOwnership(bool owned) {

@@ -18,6 +18,8 @@ class Text;
 class BikeSelect : public Component {
  public:
   static constexpr const char* SELECTED_BIKE_KEY = "SelectedBikeId";
+  /// The width of a list entry; the list scrolls by whole entries.
+  static constexpr float ITEM_WIDTH = 205.0f;
 
   struct SceneRefs {
     /// Place and turn of the display bike.

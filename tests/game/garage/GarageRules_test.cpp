@@ -4,11 +4,15 @@
 
 #include "game/data/DataPurchase.h"
 #include "game/garage/BikeDecorConfig.h"
-#include "game/garage/BikeListScroll.h"
+#include "game/frontend/RowScroll.h"
+#include "game/garage/BikeSelect.h"
 #include "game/garage/DressShop.h"
 #include "game/garage/MouseOrbit.h"
 #include "game/garage/UpgradePrice.h"
 #include "game/garage/UpgradeProgressItem.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/RectTransform.h"
+#include "support/TestSupport.h"
 
 namespace vq {
 namespace {
@@ -26,7 +30,10 @@ TEST(GarageRules, UpgradePriceIsTheLevelTimesFivePercentOfTheBaseInWholeHundreds
     EXPECT_EQ(UpgradePrice(c.total, c.level), c.price) << c.total << " at level " << c.level;
 }
 
-TEST(GarageRules, TheListScrollsJustFarEnoughToShowTheChosenEntryAndNeverPastItsEnds) {
+class GarageListScroll : public test::EngineTest {};
+
+// The bike list's container, at an offset, moved at once to show entry i of n in a view of width w.
+TEST_F(GarageListScroll, TheListScrollsJustFarEnoughToShowTheChosenEntryAndNeverPastItsEnds) {
   struct Case {
     float offset, width;
     int count, index;
@@ -44,11 +51,14 @@ TEST(GarageRules, TheListScrollsJustFarEnoughToShowTheChosenEntryAndNeverPastIts
       {0, 1500, 7, 6, 65},        // a list shorter than the view keeps its end at the view's right edge
       {-100, 1500, 7, 3, 65},
   };
-  for (const Case& c : cases)
-    EXPECT_FLOAT_EQ(BikeListScroll::Target(c.offset, c.width, c.count, c.index), c.target)
-        << "offset " << c.offset << ", entry " << c.index;
-  EXPECT_FLOAT_EQ(BikeListScroll::Highest(600, 5), -630);
-  EXPECT_FLOAT_EQ(BikeListScroll::Lowest(600, 10, 5), -1025);
+  RectTransform* content = EnsureRectTransform(GameObject::Create("Content"));
+  for (const Case& c : cases) {
+    content->setAnchoredPosition({c.offset, 0});
+    RowScroll::AutoScroll(content, c.width, c.count, c.index, true, BikeSelect::ITEM_WIDTH);
+    EXPECT_FLOAT_EQ(content->anchoredPosition().x, c.target) << "offset " << c.offset << ", entry " << c.index;
+  }
+  EXPECT_FLOAT_EQ(RowScroll::Right(600, 5, BikeSelect::ITEM_WIDTH), -630);
+  EXPECT_FLOAT_EQ(RowScroll::Left(600, 10, 5, BikeSelect::ITEM_WIDTH), -1025);
 }
 
 TEST(GarageRules, BarsCloseTwentyTimesTheFrameTimeOfTheRemainingWayAndNeverOvershoot) {
