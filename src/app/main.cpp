@@ -13,6 +13,7 @@
 #include "platform/input/InputService.h"
 #include "platform/services/Application.h"
 #include "platform/services/Http.h"
+#include "platform/services/DataDirLock.h"
 #include "platform/services/Log.h"
 #include "platform/services/Prefs.h"
 #include "platform/window/GameLoop.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
   // The autopilot rides races: without a scene named, start in one.
   if (opt.autoplay && opt.scene == content::BOOT_SCENE) opt.scene = content::SINGLE_PLAY_SCENE;
   const std::string dataDir = opt.dataDir.empty() ? Application::DefaultDataPath() : opt.dataDir;
+  if (!DataDirLock::AcquireOrExplain(dataDir)) return 4;
   Log::Init(dataDir, opt.logLevel);
   Engine engine;
   Application::SetPersistentDataPath(dataDir);
@@ -79,8 +81,8 @@ int main(int argc, char** argv) {
   lo.screenshot = opt.screenshot;
   if (!loop.Open(lo)) return 3;
   engine.LoadScene(opt.scene);
-  loop.Run();
+  const int code = loop.Run();
   Prefs::Save();
   Log::info("Velquora stopped after {} frames", Time::frameCount());
-  return 0;
+  return code;
 }

@@ -154,14 +154,29 @@ void DataPlayer::initData() {
   }
 }
 
-std::optional<int64_t> DataPlayer::WriteBalanceChange(MoneyType type, int delta, BookingEventType eventType,
+int64_t DataPlayer::StoredVal(const std::string& name) {
+  SQLite::Statement q(con(), "SELECT val FROM t_player WHERE name=?");
+  q.bind(1, name);
+  if (!q.executeStep()) throw std::runtime_error("no row " + name);
+  return q.getColumn(0).getInt64();
+}
+
+std::optional<int64_t> DataPlayer::WriteBalanceChange(MoneyType type, int64_t delta, BookingEventType eventType,
                                                       const std::string& note) {
   const bool gem = type == MoneyType::GEM;
-  const int64_t next = (gem ? numGem : numCoin) + static_cast<int64_t>(delta);
+  const char* row = gem ? "gem" : "coin";
+  // Worked out from the value on disk, read under the caller's write lock, so no copy that another
+  // writer has outdated is ever written back.
+  const int64_t stored = StoredVal(row);
+  int64_t next = 0;
+  if (__builtin_add_overflow(stored, delta, &next)) {
+    Log::error("DataPlayer.{} refused: {} {} does not fit", gem ? "AddGem" : "AddCoin", stored, delta);
+    return std::nullopt;
+  }
   if (next < 0) return std::nullopt;
   if (!DataBooking::getInstance()->Add(eventType, type, delta, next, note))
     throw std::runtime_error("the ledger row was refused");
-  if (!Modify(gem ? "gem" : "coin", next)) throw std::runtime_error("the balance row was refused");
+  if (!Modify(row, next)) throw std::runtime_error("the balance row was refused");
   return next;
 }
 
@@ -171,12 +186,12 @@ void DataPlayer::ApplyBalanceChange(MoneyType type, int64_t balance) {
   NotificationCenter::getInstance()->Notify(gem ? NotificationCenter::GEM_CHANGE : NotificationCenter::COIN_CHANGE);
 }
 
-bool DataPlayer::ChangeBalance(MoneyType type, int delta, BookingEventType eventType, const std::string& note) {
+bool DataPlayer::ChangeBalance(MoneyType type, int64_t delta, BookingEventType eventType, const std::string& note) {
   std::optional<int64_t> next;
   try {
-    // The ledger row and the balance it leads to commit together or not at all; memory follows the
-    // database only once both are stored.
-    SQLite::Transaction tx(con());
+    // The write lock is taken before the stored balance is read. The ledger row and the balance it
+    // leads to commit together or not at all; memory follows once both are stored.
+    SQLite::Transaction tx(con(), SQLite::TransactionBehavior::IMMEDIATE);
     next = WriteBalanceChange(type, delta, eventType, note);
     if (!next) return false;
     tx.commit();
@@ -192,15 +207,35 @@ bool DataPlayer::AddGem(int delta, BookingEventType eventType, const std::string
   return ChangeBalance(MoneyType::GEM, delta, eventType, note);
 }
 
+bool DataPlayer::SubGem(int delta, BookingEventType eventType, const std::string& note) {
+  return ChangeBalance(MoneyType::GEM, -static_cast<int64_t>(delta), eventType, note);
+}
+
 bool DataPlayer::AddCoin(int delta, BookingEventType eventType, const std::string& note) {
   return ChangeBalance(MoneyType::COIN, delta, eventType, note);
 }
 
+bool DataPlayer::SubCoin(int delta, BookingEventType eventType, const std::string& note) {
+  return ChangeBalance(MoneyType::COIN, -static_cast<int64_t>(delta), eventType, note);
+}
+
 bool DataPlayer::AddExp(int delta, const std::string&) {
-  const int64_t next = exp + static_cast<int64_t>(delta);
-  if (next < 0) return false;
+  int64_t next = 0;
+  try {
+    SQLite::Transaction tx(con(), SQLite::TransactionBehavior::IMMEDIATE);
+    const int64_t stored = StoredVal("exp");
+    if (__builtin_add_overflow(stored, static_cast<int64_t>(delta), &next)) {
+      Log::error("DataPlayer.AddExp refused: {} {} does not fit", stored, delta);
+      return false;
+    }
+    if (next < 0) return false;
+    if (!Modify("exp", next)) return false;
+    tx.commit();
+  } catch (const std::exception& e) {
+    Log::error("DataPlayer.AddExp failed: {}", e.what());
+    return false;
+  }
   exp = next;
-  Modify("exp", exp);
   level = RacingGameConfig::exp2Level(exp);
   return true;
 }

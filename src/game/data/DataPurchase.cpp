@@ -20,7 +20,8 @@ template <class Write, class Apply>
 PurchaseResult Commit(const char* what, MoneyType money, Write&& write, Apply&& apply) {
   std::optional<int64_t> balance;
   try {
-    SQLite::Transaction tx(data::Connection());
+    // The write lock first: the balances are then read from the file as they stand.
+    SQLite::Transaction tx(data::Connection(), SQLite::TransactionBehavior::IMMEDIATE);
     balance = write();
     if (!balance) return PurchaseResult::NotEnough;
     tx.commit();
@@ -45,7 +46,7 @@ PurchaseResult DataPurchase::UnlockBike(int bikeId, int price) {
   return Commit(
       "UnlockBike", MoneyType::COIN,
       [&]() -> std::optional<int64_t> {
-        auto balance = DataPlayer::getInstance()->WriteBalanceChange(MoneyType::COIN, -price,
+        auto balance = DataPlayer::getInstance()->WriteBalanceChange(MoneyType::COIN, -static_cast<int64_t>(price),
                                                                       BookingEventType::BIKE_UNLOCK, "");
         if (balance) bikes->WriteUnlock(bikeId);
         return balance;
@@ -62,7 +63,7 @@ PurchaseResult DataPurchase::UpgradeBike(int bikeId, BikeUpgradeType type, int p
       "UpgradeBike", MoneyType::COIN,
       [&]() -> std::optional<int64_t> {
         auto balance = DataPlayer::getInstance()->WriteBalanceChange(
-            MoneyType::COIN, -price, BookingEventType::BIKE_UPGRADE, UpgradeNote(type, before));
+            MoneyType::COIN, -static_cast<int64_t>(price), BookingEventType::BIKE_UPGRADE, UpgradeNote(type, before));
         if (balance) after = bikes->WriteUpgrade(bikeId, type);
         return balance;
       },
@@ -80,7 +81,7 @@ PurchaseResult DataPurchase::UnlockDress(int bikeId, BikeDressType type, int dre
   return Commit(
       "UnlockDress", MoneyType::GEM,
       [&]() -> std::optional<int64_t> {
-        auto balance = DataPlayer::getInstance()->WriteBalanceChange(MoneyType::GEM, -gems,
+        auto balance = DataPlayer::getInstance()->WriteBalanceChange(MoneyType::GEM, -static_cast<int64_t>(gems),
                                                                       DataBooking::ToEventType(type), note);
         if (balance) dress->WriteUnlock(bikeId, type, dressId, row);
         return balance;

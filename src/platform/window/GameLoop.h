@@ -34,7 +34,8 @@ class GameLoop {
   /// Opens the display and the sound device; on failure logs one line saying why and how to run
   /// without a display, and returns false (the program should then exit non-zero).
   bool Open(const LoopOptions& options);
-  /// Runs frames, then closes what Open opened; returns the process exit code.
+  /// Runs frames, then closes what Open opened; returns the process exit code (non-zero when a
+  /// screenshot was asked for and not written).
   int Run();
   /// Shows the frame just drawn (for callers that step the engine themselves, like benchmarks).
   void Present();
