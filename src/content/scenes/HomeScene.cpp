@@ -14,6 +14,7 @@
 #include "game/config/RacingGameConfig.h"
 #include "game/data/DataPlayer.h"
 #include "game/frontend/ChoiceSelectors.h"
+#include "game/garage/GarageAutopilot.h"
 #include "game/garage/MouseOrbit.h"
 #include "game/frontend/HomeContext.h"
 #include "game/frontend/MainMenu.h"
@@ -187,6 +188,8 @@ void RegisterPreview(Engine& engine, const char* name, const char* open) {
 
 void RegisterHomeScenes(Engine& engine) {
   engine.RegisterScene(HOME_SCENE, BuildGarage);
+  // The garage shopping by itself, for drills.
+  engine.RegisterScene("GarageAutoplay", [](Scene&) { BuildHome()->gameObject()->AddComponent<GarageAutopilot>(); });
   RegisterPreview(engine, "GarageModeSelect", "mode");
   RegisterPreview(engine, "GarageSceneSelect", "scene");
   RegisterPreview(engine, "GarageSettings", "settings");

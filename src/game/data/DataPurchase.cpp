@@ -24,11 +24,13 @@ PurchaseResult Commit(const char* what, MoneyType money, Write&& write, Apply&& 
     SQLite::Transaction tx(data::Connection(), SQLite::TransactionBehavior::IMMEDIATE);
     balance = write();
     if (!balance) return PurchaseResult::NotEnough;
+    Log::info("DataPurchase.{} paid, committing", what);
     tx.commit();
   } catch (const std::exception& e) {
     Log::error("DataPurchase.{} failed, nothing paid or changed: {}", what, e.what());
     return PurchaseResult::Failed;
   }
+  Log::info("DataPurchase.{} stored, balance {}", what, *balance);
   DataPlayer::getInstance()->ApplyBalanceChange(money, *balance);
   apply();
   return PurchaseResult::Done;
