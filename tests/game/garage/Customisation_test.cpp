@@ -110,6 +110,18 @@ TEST_F(CustomisationTest, ALockedColourIsOnlyAPreviewAndComesOffWhenTheViewMoves
   EXPECT_TRUE(Shown("PlayButton"));
 }
 
+TEST_F(CustomisationTest, LeavingTheGarageTakesAPreviewOffAndItsBuyButtonWithIt) {
+  Swatch(BikeDressType::COLOR, 5)->GetComponent<Button>()->Click();
+  Frames(1);
+  ASSERT_TRUE(Shown("BuyDressButton"));
+  ASSERT_EQ(decor()->colorMat->color, decor()->getColor(5));
+  ButtonNamed("EndEditButton")->Click();
+  Frames(3);
+  EXPECT_EQ(decor()->colorMat->color, decor()->getColor(1)) << "the showroom shows what the bike wears";
+  EXPECT_FALSE(Shown("BuyDressButton"));
+  EXPECT_TRUE(Shown("PlayButton"));
+}
+
 TEST_F(CustomisationTest, BuyingAColourTakesThirtyGemsAndPutsItOnAtOnce) {
   SetGems(31);
   Swatch(BikeDressType::COLOR, 4)->GetComponent<Button>()->Click();
