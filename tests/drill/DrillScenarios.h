@@ -22,8 +22,8 @@ struct Scenario {
   std::vector<std::string> killLines;
   /// How long a run lives, about, in milliseconds: kills at random moments fall within it.
   int typicalMs = 1000;
-  /// The game writes gems it spends, so the drill keeps the balance topped up (by hand, outside the
-  /// ledger, added to the baseline).
+  /// The game writes gems it spends, so the drill keeps the balance topped up (by hand, booked as a
+  /// ledger credit).
   bool needsGems = false;
   bool server = false;
 };
