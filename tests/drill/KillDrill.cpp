@@ -86,11 +86,19 @@ Baseline StartOf(const Lane& l) {
           v("SELECT val FROM t_player WHERE name='gem'") - v("SELECT COALESCE(SUM(delta),0) FROM t_booking WHERE type=1")};
 }
 
-void TopUpGems(const Lane& l, Baseline& start) {
+// Booked as a credit of its own, so the ledger still leads row by row to the balance stored (a top-up
+// beside the ledger would break that chain once other rows are in).
+void TopUpGems(const Lane& l) {
   SQLite::Database db(DbOf(l), SQLite::OPEN_READWRITE);
-  if (db.execAndGet("SELECT val FROM t_player WHERE name='gem'").getInt64() >= kGemFloor) return;
+  const int64_t gems = db.execAndGet("SELECT val FROM t_player WHERE name='gem'").getInt64();
+  if (gems >= kGemFloor) return;
+  SQLite::Transaction tx(db);
+  SQLite::Statement q(db, "INSERT INTO t_booking (event, type, delta, result, version, note) VALUES (41, 1, ?, ?, 'drill', 'drill top-up')");
+  q.bind(1, kGemTopUp);
+  q.bind(2, gems + kGemTopUp);
+  q.exec();
   db.exec("UPDATE t_player SET val = val + " + std::to_string(kGemTopUp) + " WHERE name='gem'");
-  start.gem += kGemTopUp;
+  tx.commit();
 }
 
 const Scenario& PickScenario(std::mt19937& rng) {
@@ -116,7 +124,7 @@ void RunLane(const Lane& l, Tally& t) {
   Baseline start = StartOf(l);
   for (int runs = 0; t.kills < l.quota && runs < l.quota * 4; ++runs) {
     const Scenario& sc = PickScenario(rng);
-    if (sc.needsGems) TopUpGems(l, start);
+    if (sc.needsGems) TopUpGems(l);
     const Marks marks = MarksOf(DbOf(l));
     const std::vector<std::string> args = WithData(l, sc.args(rng));
     ChildGame g;

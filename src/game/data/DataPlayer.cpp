@@ -165,8 +165,8 @@ std::optional<int64_t> DataPlayer::WriteBalanceChange(MoneyType type, int64_t de
                                                       const std::string& note) {
   const bool gem = type == MoneyType::GEM;
   const char* row = gem ? "gem" : "coin";
-  // Worked out from the value on disk, under the caller's write lock, so no copy that another writer
-  // has outdated is ever written back.
+  // Worked out from the value on disk, read under the caller's write lock, so no copy that another
+  // writer has outdated is ever written back.
   const int64_t stored = StoredVal(row);
   int64_t next = 0;
   if (__builtin_add_overflow(stored, delta, &next)) {
@@ -189,8 +189,8 @@ void DataPlayer::ApplyBalanceChange(MoneyType type, int64_t balance) {
 bool DataPlayer::ChangeBalance(MoneyType type, int64_t delta, BookingEventType eventType, const std::string& note) {
   std::optional<int64_t> next;
   try {
-    // The write lock is taken before the stored balance is read. The ledger row and the balance it leads
-    // to commit together or not at all; memory follows once both are stored.
+    // The write lock is taken before the stored balance is read. The ledger row and the balance it
+    // leads to commit together or not at all; memory follows once both are stored.
     SQLite::Transaction tx(con(), SQLite::TransactionBehavior::IMMEDIATE);
     next = WriteBalanceChange(type, delta, eventType, note);
     if (!next) return false;

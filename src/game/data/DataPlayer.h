@@ -44,8 +44,9 @@ class DataPlayer {
   /// Applies every entry, also after one fails; true only when all succeeded.
   bool AddRewards(const std::vector<RewardItem>& items, BookingEventType eventType, const std::string& note);
 
-  /// Books the change and writes the new balance inside a write (IMMEDIATE) transaction the caller holds, leaving memory
-  /// as it is; the new balance, or none when it would go below zero. Throws when the database refuses.
+  /// Books the change and writes the new balance inside a write transaction the caller holds, leaving
+  /// memory as it is; the new balance, or none when it would go below zero or out of range. Throws when
+  /// the database refuses.
   std::optional<int64_t> WriteBalanceChange(MoneyType type, int64_t delta, BookingEventType eventType,
                                             const std::string& note);
   /// Takes a balance that WriteBalanceChange stored (and the caller committed) into memory and raises

@@ -1,6 +1,6 @@
 // The home scene's services on the game's own systems: the player record, the sound controller, the
 // dialog host, the ad controller, the analytics reporter and the quality owner while they run, the
-// platform, and the offer panels' services.
+// platform, the stores and the offer panels' services.
 #include "game/ads/AdController.h"
 #include "game/data/DataPlayer.h"
 #include "game/foundation/EventController.h"
@@ -41,6 +41,9 @@ class ControllerDialogs : public HomeDialogs {
  public:
   void ShowMsgDialog(const std::string& msg, int countDown) override {
     UIController::instance->ShowMsgDialog(msg, countDown);
+  }
+  void ShowConfirmDialog(const std::string& title, const std::string& msg, std::function<void()> onConfirm) override {
+    UIController::instance->ShowConfirmDialog(nullptr, title, msg, std::move(onConfirm));
   }
 };
 
@@ -96,6 +99,7 @@ void UseGameServices(HomeContext& ctx) {
   ctx.quality.Own(std::make_unique<ControllerQuality>());
   UseGameServices(ctx.offers);
   ctx.platform.Own(std::make_unique<DesktopPlatform>());
+  ctx.garageStore.Own(std::make_unique<LiveGarageStore>());
 }
 
 }  // namespace vq

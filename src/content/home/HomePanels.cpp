@@ -1,7 +1,0 @@
-#include "content/home/HomePanels.h"
-
-namespace vq::content {
-
-void BuildGarageViews(GameObject*, GameObject*) {}
-
-}  // namespace vq::content
