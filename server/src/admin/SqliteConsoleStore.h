@@ -1,0 +1,36 @@
+// The console's store on the server's SQLite file: its own small pool of connections beside the
+// server's. Pages read in deferred transactions, which never hold up the game's writers (write-ahead
+// log); a review writes in a short immediate one, which the server's writers wait for by SQLite's busy
+// time-out.
+#pragma once
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "admin/ConsoleStore.h"
+
+namespace vq::server {
+
+class SqliteConsoleStore final : public ConsoleStore {
+ public:
+  /// Opens the file the server's store created and adds the console's tables, indexes and login counter.
+  explicit SqliteConsoleStore(std::string path);
+  ~SqliteConsoleStore() override;
+
+  std::unique_ptr<ConsoleTx> begin(bool write) override;
+  std::string kind() const override { return "sqlite"; }
+
+  struct Connection;
+
+ private:
+  friend class SqliteConsoleTx;
+  std::unique_ptr<Connection> acquire();
+  void release(std::unique_ptr<Connection> c);
+
+  std::string path_;
+  std::mutex mutex_;
+  std::vector<std::unique_ptr<Connection>> idle_;
+};
+
+}  // namespace vq::server
