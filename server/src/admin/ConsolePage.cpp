@@ -9,7 +9,8 @@ void AddConsoleHeaders(ApiResponse& r) {
   r.headers.emplace_back("Cache-Control", "no-store");
   r.headers.emplace_back("X-Content-Type-Options", "nosniff");
   r.headers.emplace_back("X-Frame-Options", "DENY");
-  r.headers.emplace_back("Referrer-Policy", "no-referrer");
+  // Not "no-referrer": with it the browser sends "Origin: null" on its own form posts, which the checks refuse.
+  r.headers.emplace_back("Referrer-Policy", "same-origin");
   r.headers.emplace_back("Content-Security-Policy",
                          "default-src 'none'; script-src 'self'; style-src 'self'; img-src 'self' data:; "
                          "connect-src 'self'; form-action 'self'; frame-ancestors 'none'; base-uri 'none'");

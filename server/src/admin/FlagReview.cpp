@@ -42,6 +42,10 @@ int OfferSoundRaces(ConsoleTx& tx, int64_t uid, const std::vector<FlagEntry>& fl
 
 }  // namespace
 
+std::string FlaggedRowName(const FlagEntry& f) {
+  return (f.kind == "level" ? "race " : f.kind == "booking" ? "ledger row " : f.kind + " ") + std::to_string(f.rowId);
+}
+
 ReviewOutcome ReviewFlags(ConsoleTx& tx, const ReviewRequest& q) {
   if (q.verdict != kVerdictCleared && q.verdict != kVerdictConfirmed)
     throw BadRequest("bad_value", "\"verdict\" must be \"clear\" or \"confirm\"");
@@ -70,7 +74,7 @@ ReviewOutcome ReviewFlags(ConsoleTx& tx, const ReviewRequest& q) {
     f.verdict = q.verdict;
     tx.recordAction({0, q.now, q.operatorName, q.address,
                      q.verdict == kVerdictCleared ? "clear_flag" : "confirm_flag", q.uid, f.id,
-                     f.reason + " on " + f.kind + " " + std::to_string(f.rowId) + " (was " + before + ")"});
+                     f.reason + " on " + FlaggedRowName(f) + " (was " + before + ")"});
     ++out.changed;
   }
 

@@ -29,6 +29,9 @@ struct ReviewOutcome {
   int racesBack = 0;         // races offered to the boards again
 };
 
+/// "race 74" or "ledger row 91": the stored row a flag is about, by its server id.
+std::string FlaggedRowName(const FlagEntry& flag);
+
 /// Throws ApiError: 404 for an unknown player or flag, 400 for a flag of another player or a bad verdict.
 ReviewOutcome ReviewFlags(ConsoleTx& tx, const ReviewRequest& request);
 

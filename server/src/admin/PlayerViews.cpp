@@ -67,7 +67,7 @@ void Flags(HtmlOut& c, const PlayerData& d, const ConsoleOperator& op, const std
        "</th><th>Row</th><th>Flagged (UTC)</th><th>Decision</th><th></th></tr>"_html;
   for (const FlagEntry& f : d.flags) {
     c << "<tr><td class=\"num\">"_html << f.id << "</td><td><span class=\"badge bad\">"_html << f.reason
-      << "</span></td><td>"_html << f.kind << " "_html << f.rowId << "</td><td>"_html << f.created << "</td><td>"_html;
+      << "</span></td><td>"_html << FlaggedRowName(f) << "</td><td>"_html << f.created << "</td><td>"_html;
     if (f.verdict.empty())
       c << "<span class=\"badge warn\">open</span>"_html;
     else
