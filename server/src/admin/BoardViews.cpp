@@ -17,7 +17,7 @@ ApiResponse BoardView(const ConsoleBoard& b, const std::vector<int>& periods, co
     c << "<a href=\""_html << LinkTo("/admin/boards", {{"l", std::to_string(b.level)}, {"day", std::to_string(days)}})
       << "\""_html << (days == b.days ? " class=\"here\""_html : ""_html) << ">"_html
       << (days == 1 ? std::string("Today") : std::to_string(days) + " days") << "</a>"_html;
-  int flagged = 0;
+  int flagged = b.flaggedLeftOut;
   for (const ConsoleBoardRow& r : b.rows) flagged += r.flagged ? 1 : 0;
   c << "</div><section class=\"panel\"><h2>"_html << ModeName(b.level) << ", "_html << b.fromDay << " to "_html << b.toDay
     << " (UTC)</h2><p class=\"muted\">The board as the game shows it; flagged players are kept off it and are shown here, "
@@ -45,7 +45,11 @@ ApiResponse BoardView(const ConsoleBoard& b, const std::vector<int>& periods, co
     c << "</td></tr>"_html;
   }
   if (b.rows.empty()) c << "<tr><td colspan=\"7\" class=\"muted\">Nobody is on this board in this period.</td></tr>"_html;
-  c << "</table></section>"_html;
+  c << "</table>"_html;
+  if (b.flaggedLeftOut > 0)
+    c << "<p class=\"muted\">"_html << b.flaggedLeftOut
+      << " more flagged players would stand on this board; the <a href=\"/admin\">review list</a> has them all.</p>"_html;
+  c << "</section>"_html;
   return HtmlPage(200, "Leaderboard " + ModeName(b.level), "boards", &op, c);
 }
 

@@ -9,24 +9,29 @@ namespace vq::server {
 std::vector<DayActivity> ActivityDays(ConsoleStore& store, int64_t now, int days) {
   const int64_t today = DayNumber(now);
   const int64_t first = today - (days - 1);
+  const auto name = [](int64_t day) { return FormatWireDay(DayStart(day)); };
   std::map<std::string, DayActivity> known;
-  std::vector<DayActivity> counted;
+  std::vector<DayActivity> finished;
   {
     auto tx = store.begin(false);
-    for (DayActivity& d : tx->storedDays(FormatWireDay(DayStart(first)), FormatWireDay(DayStart(today))))
-      known.emplace(d.day, std::move(d));
-    for (int64_t day = first; day <= today; ++day) {
-      const std::string name = FormatWireDay(DayStart(day));
-      if (known.count(name)) continue;
-      DayActivity d = tx->countDay(name);
-      if (now >= DayStart(day + 1) + kDaySettleSeconds) counted.push_back(d);
-      known.emplace(name, std::move(d));
-    }
+    for (DayActivity& d : tx->storedDays(name(first), name(today))) known.emplace(d.day, std::move(d));
+    // From the first day not stored yet to today in one pass over each table.
+    int64_t from = first;
+    while (from < today && known.count(name(from))) ++from;
+    std::map<std::string, DayActivity> counted;
+    for (DayActivity& d : tx->countDays(name(from), name(today))) counted.emplace(d.day, std::move(d));
     tx->commit();
+    for (int64_t day = from; day <= today; ++day) {
+      if (known.count(name(day))) continue;
+      DayActivity d = counted[name(day)];
+      d.day = name(day);
+      if (now >= DayStart(day + 1) + kDaySettleSeconds) finished.push_back(d);
+      known.emplace(d.day, std::move(d));
+    }
   }
-  if (!counted.empty()) {
+  if (!finished.empty()) {
     auto tx = store.begin(true);
-    for (const DayActivity& d : counted) tx->storeDay(d);
+    for (const DayActivity& d : finished) tx->storeDay(d);
     tx->commit();
   }
   std::vector<DayActivity> out;

@@ -28,7 +28,7 @@ bool Before(const RankEntry& a, const RankEntry& b) {
   return a.rankKey != b.rankKey ? a.rankKey < b.rankKey : a.time < b.time;
 }
 
-// Each flagged player's best race of the period, ranked by the board's own rule.
+// Each flagged player's best race of the period, ranked by the board's own rule, best first.
 std::vector<ConsoleBoardRow> FlaggedBests(ConsoleTx& tx, int level, int64_t fromDay, int64_t toDay) {
   std::map<int64_t, ConsoleBoardRow> best;
   for (const RaceEntry& race : tx.flaggedRacesOn(level)) {
@@ -45,25 +45,34 @@ std::vector<ConsoleBoardRow> FlaggedBests(ConsoleTx& tx, int level, int64_t from
     const auto it = best.find(r.uid);
     if (it == best.end() || Before(row.entry, it->second.entry)) best[r.uid] = std::move(row);
   }
-  if (best.empty()) return {};
-  for (const PlayerRecord& p : tx.flaggedPlayers()) {
-    const auto it = best.find(p.uid);
-    if (it == best.end()) continue;
-    it->second.entry.uname = p.uname;
-    it->second.entry.avatar = p.avatar;
-    it->second.entry.exp = p.exp;
-    bool allConfirmed = true;
-    for (const FlagEntry& f : tx.flags(p.uid)) {
-      if (f.verdict == kVerdictCleared) continue;
-      if (std::find(it->second.reasons.begin(), it->second.reasons.end(), f.reason) == it->second.reasons.end())
-        it->second.reasons.push_back(f.reason);
-      allConfirmed = allConfirmed && f.verdict == kVerdictConfirmed;
-    }
-    it->second.confirmed = allConfirmed && !it->second.reasons.empty();
-  }
   std::vector<ConsoleBoardRow> out;
   for (auto& [uid, row] : best) out.push_back(std::move(row));
+  std::sort(out.begin(), out.end(), [](const ConsoleBoardRow& a, const ConsoleBoardRow& b) { return Before(a.entry, b.entry); });
   return out;
+}
+
+// The names and the standing flags of the flagged players shown on the board, read in one go.
+void DescribeFlagged(ConsoleTx& tx, std::vector<ConsoleBoardRow*>& rows) {
+  std::vector<int64_t> uids;
+  for (const ConsoleBoardRow* r : rows) uids.push_back(r->entry.uid);
+  if (uids.empty()) return;
+  std::map<int64_t, ConsoleBoardRow*> byUid;
+  for (ConsoleBoardRow* r : rows) byUid[r->entry.uid] = r;
+  for (const PlayerRecord& p : tx.players(uids)) {
+    ConsoleBoardRow& row = *byUid[p.uid];
+    row.entry.uname = p.uname;
+    row.entry.avatar = p.avatar;
+    row.entry.exp = p.exp;
+  }
+  std::map<int64_t, bool> allConfirmed;
+  for (const FlagEntry& f : tx.flagsOf(uids)) {
+    if (f.verdict == kVerdictCleared) continue;
+    ConsoleBoardRow& row = *byUid[f.uid];
+    if (std::find(row.reasons.begin(), row.reasons.end(), f.reason) == row.reasons.end()) row.reasons.push_back(f.reason);
+    auto [it, fresh] = allConfirmed.emplace(f.uid, true);
+    it->second = it->second && f.verdict == kVerdictConfirmed;
+  }
+  for (ConsoleBoardRow* r : rows) r->confirmed = allConfirmed.count(r->entry.uid) && allConfirmed[r->entry.uid];
 }
 
 }  // namespace
@@ -88,8 +97,19 @@ ConsoleBoard BuildConsoleBoard(ConsoleTx& tx, int level, int days, int size, int
   });
   const bool full = static_cast<int>(rows.size()) >= size;
   const RankEntry last = rows.empty() ? RankEntry{} : rows.back().entry;
-  for (ConsoleBoardRow& f : FlaggedBests(tx, level, fromDay, today))
-    if (!full || Before(f.entry, last)) rows.push_back(std::move(f));
+  // As many flagged players as the board has rows, the best first; the review list has them all.
+  std::vector<ConsoleBoardRow> flagged;
+  for (ConsoleBoardRow& f : FlaggedBests(tx, level, fromDay, today)) {
+    if (full && !Before(f.entry, last)) break;
+    if (static_cast<int>(flagged.size()) == size)
+      ++board.flaggedLeftOut;
+    else
+      flagged.push_back(std::move(f));
+  }
+  std::vector<ConsoleBoardRow*> described;
+  for (ConsoleBoardRow& f : flagged) described.push_back(&f);
+  DescribeFlagged(tx, described);
+  for (ConsoleBoardRow& f : flagged) rows.push_back(std::move(f));
   std::stable_sort(rows.begin(), rows.end(), [](const ConsoleBoardRow& a, const ConsoleBoardRow& b) {
     return Before(a.entry, b.entry);
   });

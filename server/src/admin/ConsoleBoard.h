@@ -1,5 +1,6 @@
 // A leaderboard as the operators see it: the public board exactly as the game gets it, with the players
-// that flags keep off it put back where their best would stand, marked and not numbered.
+// that flags keep off it put back where their best would stand, marked and not numbered (at most as
+// many of them as the board has rows).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -25,6 +26,7 @@ struct ConsoleBoard {
   std::string fromDay;
   std::string toDay;
   std::vector<ConsoleBoardRow> rows;
+  int flaggedLeftOut = 0;  // flagged players who would stand on the board beyond those shown
 };
 
 /// The board of a mode over the last `days` server days up to `today`, `size` public rows at most.

@@ -105,7 +105,7 @@ json ToJson(const ConsoleBoard& b) {
     rows.push_back(std::move(row));
   }
   return {{"level", b.level}, {"mode", ModeName(b.level)}, {"days", b.days}, {"from", b.fromDay}, {"to", b.toDay},
-          {"rows", std::move(rows)}};
+          {"rows", std::move(rows)}, {"flagged_left_out", b.flaggedLeftOut}};
 }
 
 json ToJson(const ActivityData& d) {

@@ -11,6 +11,25 @@ std::pair<std::string, std::string> DayBounds(const std::string& day) {
   return {FormatWireTime(*start), FormatWireTime(*start + 86400)};
 }
 
+DayTally::DayTally(const std::string& fromDay, const std::string& toDay) {
+  const int64_t first = DayNumber(*ParseWireTime(DayBounds(fromDay).first));
+  const int64_t last = DayNumber(*ParseWireTime(DayBounds(toDay).first));
+  for (int64_t d = first; d <= last && d - first < 400; ++d) day(FormatWireDay(DayStart(d)));
+}
+
+DayActivity& DayTally::day(const std::string& name) {
+  DayActivity& d = days_[name];
+  d.day = name;
+  return d;
+}
+
+std::vector<DayActivity> DayTally::take() {
+  std::vector<DayActivity> out;
+  for (auto& [name, d] : days_) out.push_back(std::move(d));
+  days_.clear();
+  return out;
+}
+
 const char* GrowingIdColumn(const std::string& table) {
   if (table == "players") return "uid";
   if (table == "devices" || table == "bookings" || table == "levels" || table == "flags" || table == "analytics" ||

@@ -2,12 +2,28 @@
 // sizes and the nickname search pattern.
 #pragma once
 #include <string>
+#include <map>
 #include <utility>
+#include <vector>
+
+#include "admin/ConsoleRecords.h"
 
 namespace vq::server {
 
 /// "yyyy-MM-dd" → the first moment of that day and of the next, as stored times; throws a bad request.
 std::pair<std::string, std::string> DayBounds(const std::string& day);
+
+/// Collects the counts of the days from `fromDay` to `toDay` as the queries hand them over; every day of
+/// the range is there, with zeros where no row came.
+class DayTally {
+ public:
+  DayTally(const std::string& fromDay, const std::string& toDay);
+  DayActivity& day(const std::string& name);
+  std::vector<DayActivity> take();
+
+ private:
+  std::map<std::string, DayActivity> days_;
+};
 
 /// The server's tables and the console's, in the order the health page lists them.
 inline constexpr const char* kStoreTables[] = {

@@ -41,13 +41,14 @@ class ConsoleTx {
   /// Every race on one board by players who are flagged (and so off it), oldest first.
   virtual std::vector<RaceEntry> flaggedRacesOn(int level) = 0;
   virtual std::vector<FlagEntry> flags(int64_t uid) = 0;
+  /// The players, and all their flags, of a list of uids (for a board's flagged rows).
+  virtual std::vector<PlayerRecord> players(const std::vector<int64_t>& uids) = 0;
+  virtual std::vector<FlagEntry> flagsOf(const std::vector<int64_t>& uids) = 0;
   virtual std::optional<FlagEntry> flag(int64_t flagId) = 0;
 
   /// The public board's rows, as the game sees them: the best `perDay` of each day, together best first.
   virtual void boardRows(int level, int64_t fromDay, int64_t toDay, int perDay,
                          const std::function<bool(const RankEntry&)>& visit) = 0;
-  /// Players off the boards because they are flagged.
-  virtual std::vector<PlayerRecord> flaggedPlayers() = 0;
 
   virtual void setVerdict(int64_t flagId, const std::string& verdict, const std::string& by, const std::string& at) = 0;
   /// Marks or unmarks the player; marking also takes their rows off every board.
@@ -61,8 +62,8 @@ class ConsoleTx {
 
   /// The figures of the days stored for [fromDay, toDay].
   virtual std::vector<DayActivity> storedDays(const std::string& fromDay, const std::string& toDay) = 0;
-  /// Counts one day from the tables (logins come from the login counter).
-  virtual DayActivity countDay(const std::string& day) = 0;
+  /// Counts the days from the tables (logins come from the login counter); days without rows are left out.
+  virtual std::vector<DayActivity> countDays(const std::string& fromDay, const std::string& toDay) = 0;
   virtual void storeDay(const DayActivity& day) = 0;
 
   virtual StorageFacts storage() = 0;
@@ -76,8 +77,11 @@ class ConsoleStore {
   virtual std::string kind() const = 0;
 };
 
+class Store;
+
 /// The console's store over the same database as the server's store: PostgreSQL for a connection string,
-/// else the SQLite file in the data directory. Creates its tables and indexes; throws StoreError.
-std::unique_ptr<ConsoleStore> OpenConsoleStore(const std::string& dbUrl, const std::string& dataDir);
+/// else the SQLite file in the data directory, whose writers it queues with. Creates its tables and
+/// indexes; throws StoreError.
+std::unique_ptr<ConsoleStore> OpenConsoleStore(const std::string& dbUrl, const std::string& dataDir, Store& server);
 
 }  // namespace vq::server

@@ -7,9 +7,11 @@
 
 namespace vq::server {
 
-std::unique_ptr<ConsoleStore> OpenConsoleStore(const std::string& dbUrl, const std::string& dataDir) {
+std::unique_ptr<ConsoleStore> OpenConsoleStore(const std::string& dbUrl, const std::string& dataDir, Store& server) {
   if (!dbUrl.empty()) return std::make_unique<PostgresConsoleStore>(dbUrl);
-  return std::make_unique<SqliteConsoleStore>((std::filesystem::path(dataDir) / kSqliteFileName).string());
+  auto* sqlite = dynamic_cast<SqliteStore*>(&server);
+  return std::make_unique<SqliteConsoleStore>((std::filesystem::path(dataDir) / kSqliteFileName).string(),
+                                              sqlite ? &sqlite->writerTurn() : nullptr);
 }
 
 }  // namespace vq::server

@@ -3,6 +3,7 @@
 #include <pqxx/pqxx>
 
 #include <algorithm>
+#include <functional>
 
 #include "admin/ConsoleSchema.h"
 #include "store/Store.h"
@@ -119,6 +120,13 @@ FlagEntry ReadFlag(const pqxx::row& r) {
   return FlagEntry{I64(r[0]), I64(r[1]), Text(r[2]), I64(r[3]), Text(r[4]), Text(r[5]), Text(r[6]), Text(r[7]), Text(r[8])};
 }
 
+// "{1,2,3}": a bigint[] parameter's text.
+std::string IdArray(const std::vector<int64_t>& ids) {
+  std::string out = "{";
+  for (const int64_t id : ids) out += (out.size() > 1 ? "," : "") + std::to_string(id);
+  return out + "}";
+}
+
 std::vector<std::string> SplitReasons(const std::string& joined) {
   std::vector<std::string> out;
   size_t pos = 0;
@@ -133,7 +141,12 @@ std::vector<std::string> SplitReasons(const std::string& joined) {
 }  // namespace
 
 struct PostgresConsoleStore::Connection {
-  explicit Connection(const std::string& url) : conn(url) {}
+  explicit Connection(const std::string& url) : conn(url) {
+    // The console's reads are a few index walks each: parallel workers and JIT only add start-up time
+    // (and took the planner off the flagged players' index in tests), so its connections go without.
+    pqxx::nontransaction t(conn);
+    t.exec("SET max_parallel_workers_per_gather = 0; SET jit = off");
+  }
   pqxx::connection conn;
 };
 
@@ -310,9 +323,10 @@ class PostgresConsoleTx final : public ConsoleTx {
   }
 
   std::vector<RaceEntry> flaggedRacesOn(int level) override {
+    // LATERAL keeps the few flagged players outside, each reading its own races by the player index.
     return raceList(std::string("SELECT l.") + kLevelColumnsOfL +
-                        " FROM players AS p JOIN levels AS l ON l.uid = p.uid WHERE p.flagged = 1 AND l.level = $1 "
-                        "ORDER BY l.id",
+                        " FROM (SELECT uid FROM players WHERE flagged = 1) AS p CROSS JOIN LATERAL "
+                        "(SELECT * FROM levels WHERE levels.uid = p.uid AND levels.level = $1) AS l ORDER BY l.id",
                     [&](const std::string& sql) { return t_->exec_params(sql, level); });
   }
 
@@ -325,6 +339,28 @@ class PostgresConsoleTx final : public ConsoleTx {
     return Guard([&] {
       std::vector<FlagEntry> out;
       for (const pqxx::row r : t_->exec_params(std::string(kFlagSelect) + "WHERE f.uid = $1 ORDER BY f.id", uid))
+        out.push_back(ReadFlag(r));
+      return out;
+    });
+  }
+
+  // One query for the whole list, the ids as an array parameter.
+  std::vector<PlayerRecord> players(const std::vector<int64_t>& uids) override {
+    return Guard([&] {
+      std::vector<PlayerRecord> out;
+      for (const pqxx::row r :
+           t_->exec_params(std::string("SELECT ") + kPlayerColumns + " FROM players WHERE uid = ANY($1::bigint[])",
+                           IdArray(uids)))
+        out.push_back(ReadPlayer(r));
+      return out;
+    });
+  }
+
+  std::vector<FlagEntry> flagsOf(const std::vector<int64_t>& uids) override {
+    return Guard([&] {
+      std::vector<FlagEntry> out;
+      for (const pqxx::row r :
+           t_->exec_params(std::string(kFlagSelect) + "WHERE f.uid = ANY($1::bigint[]) ORDER BY f.id", IdArray(uids)))
         out.push_back(ReadFlag(r));
       return out;
     });
@@ -351,16 +387,6 @@ class PostgresConsoleTx final : public ConsoleTx {
         const RankEntry e{I64(r[0]), I64(r[1]), Text(r[4]), I32(r[5]), I64(r[6]), I64(r[2]), Text(r[3])};
         if (!visit(e)) break;
       }
-    });
-  }
-
-  std::vector<PlayerRecord> flaggedPlayers() override {
-    return Guard([&] {
-      std::vector<PlayerRecord> out;
-      for (const pqxx::row r :
-           t_->exec(std::string("SELECT ") + kPlayerColumns + " FROM players WHERE flagged = 1 ORDER BY uid"))
-        out.push_back(ReadPlayer(r));
-      return out;
     });
   }
 
@@ -447,42 +473,44 @@ class PostgresConsoleTx final : public ConsoleTx {
     });
   }
 
-  DayActivity countDay(const std::string& day) override {
+  std::vector<DayActivity> countDays(const std::string& fromDay, const std::string& toDay) override {
     return Guard([&] {
-      const auto [from, to] = DayBounds(day);
-      DayActivity d;
-      d.day = day;
-      const pqxx::row r = t_->exec_params(
-          "SELECT (SELECT COUNT(*) FROM players WHERE created >= $1 AND created < $2), "
-          "(SELECT COUNT(*) FROM flags WHERE created >= $1 AND created < $2)",
-          from, to)[0];
-      d.newPlayers = I64(r[0]);
-      d.flags = I64(r[1]);
-      const pqxx::row l = t_->exec_params(
-          "SELECT COUNT(*), COUNT(*) FILTER (WHERE flag <> '') FROM levels WHERE received >= $1 AND received < $2", from,
-          to)[0];
-      d.races = I64(l[0]);
-      d.flaggedRaces = I64(l[1]);
-      const pqxx::row b = t_->exec_params(
-          "SELECT COUNT(*), COALESCE(SUM(delta) FILTER (WHERE type = 2 AND delta > 0), 0), "
-          "COALESCE(-SUM(delta) FILTER (WHERE type = 2 AND delta < 0), 0), "
-          "COALESCE(SUM(delta) FILTER (WHERE type = 1 AND delta > 0), 0), "
-          "COALESCE(-SUM(delta) FILTER (WHERE type = 1 AND delta < 0), 0) "
-          "FROM bookings WHERE received >= $1 AND received < $2",
-          from, to)[0];
-      d.ledgerRows = I64(b[0]);
-      d.coinsIn = I64(b[1]);
-      d.coinsOut = I64(b[2]);
-      d.gemsIn = I64(b[3]);
-      d.gemsOut = I64(b[4]);
-      for (const pqxx::row e : t_->exec_params(
-               "SELECT name, COUNT(*) FROM analytics WHERE received >= $1 AND received < $2 GROUP BY name", from, to)) {
-        d.eventsByName[Text(e[0])] = I64(e[1]);
-        d.events += I64(e[1]);
-      }
-      std::vector<DayActivity> one{d};
-      addLogins(one, day, day);
-      return one[0];
+      const std::string from = DayBounds(fromDay).first, to = DayBounds(toDay).second;
+      DayTally tally(fromDay, toDay);
+      const auto each = [&](const char* sql, const std::function<void(const pqxx::row&, DayActivity&)>& take) {
+        for (const pqxx::row r : t_->exec_params(sql, from, to)) take(r, tally.day(Text(r[0])));
+      };
+      each("SELECT substr(created, 1, 10), COUNT(*) FROM players WHERE created >= $1 AND created < $2 GROUP BY 1",
+           [](const pqxx::row& r, DayActivity& d) { d.newPlayers = I64(r[1]); });
+      each("SELECT substr(received, 1, 10), COUNT(*), COUNT(*) FILTER (WHERE flag <> '') FROM levels "
+           "WHERE received >= $1 AND received < $2 GROUP BY 1",
+           [](const pqxx::row& r, DayActivity& d) {
+             d.races = I64(r[1]);
+             d.flaggedRaces = I64(r[2]);
+           });
+      each("SELECT substr(received, 1, 10), COUNT(*), COALESCE(SUM(delta) FILTER (WHERE type = 2 AND delta > 0), 0), "
+           "COALESCE(-SUM(delta) FILTER (WHERE type = 2 AND delta < 0), 0), "
+           "COALESCE(SUM(delta) FILTER (WHERE type = 1 AND delta > 0), 0), "
+           "COALESCE(-SUM(delta) FILTER (WHERE type = 1 AND delta < 0), 0) "
+           "FROM bookings WHERE received >= $1 AND received < $2 GROUP BY 1",
+           [](const pqxx::row& r, DayActivity& d) {
+             d.ledgerRows = I64(r[1]);
+             d.coinsIn = I64(r[2]);
+             d.coinsOut = I64(r[3]);
+             d.gemsIn = I64(r[4]);
+             d.gemsOut = I64(r[5]);
+           });
+      each("SELECT substr(received, 1, 10), name, COUNT(*) FROM analytics WHERE received >= $1 AND received < $2 "
+           "GROUP BY 1, 2",
+           [](const pqxx::row& r, DayActivity& d) {
+             d.eventsByName[Text(r[1])] = I64(r[2]);
+             d.events += I64(r[2]);
+           });
+      each("SELECT substr(created, 1, 10), COUNT(*) FROM flags WHERE created >= $1 AND created < $2 GROUP BY 1",
+           [](const pqxx::row& r, DayActivity& d) { d.flags = I64(r[1]); });
+      std::vector<DayActivity> out = tally.take();
+      addLogins(out, fromDay, toDay);
+      return out;
     });
   }
 

@@ -157,6 +157,7 @@ class SqliteConsoleTx final : public ConsoleTx {
  public:
   SqliteConsoleTx(SqliteConsoleStore& store, std::unique_ptr<SqliteConsoleStore::Connection> c, bool write)
       : store_(store), c_(std::move(c)) {
+    if (write && store.writerTurn_) turn_ = std::unique_lock<std::mutex>(*store.writerTurn_);
     Guard([&] { c_->db.exec(write ? "BEGIN IMMEDIATE" : "BEGIN"); });
   }
 
@@ -387,8 +388,10 @@ class SqliteConsoleTx final : public ConsoleTx {
   std::vector<RaceEntry> flaggedRacesOn(int level) override {
     return Guard([&] {
       auto& s = c_->prepared(std::string("SELECT l.") + kLevelColumnsOfL +
-                             " FROM players AS p INDEXED BY console_players_flagged JOIN levels AS l ON l.uid = p.uid "
-                             "WHERE p.flagged = 1 AND l.level = ? ORDER BY l.id");
+                             // CROSS JOIN keeps the few flagged players outside, each reading its own races.
+                             " FROM players AS p INDEXED BY console_players_flagged CROSS JOIN levels AS l "
+                             "INDEXED BY console_levels_player ON l.uid = p.uid WHERE p.flagged = 1 AND l.level = ? "
+                             "ORDER BY l.id");
       s.bind(1, level);
       std::vector<RaceEntry> out;
       while (s.executeStep()) out.push_back(ReadRace(s));
@@ -414,6 +417,20 @@ class SqliteConsoleTx final : public ConsoleTx {
       while (s.executeStep()) out.push_back(ReadFlag(s));
       return out;
     });
+  }
+
+  std::vector<PlayerRecord> players(const std::vector<int64_t>& uids) override {
+    std::vector<PlayerRecord> out;
+    for (const int64_t uid : uids)
+      if (auto p = player(uid)) out.push_back(std::move(*p));
+    return out;
+  }
+
+  std::vector<FlagEntry> flagsOf(const std::vector<int64_t>& uids) override {
+    std::vector<FlagEntry> out;
+    for (const int64_t uid : uids)
+      for (FlagEntry& f : flags(uid)) out.push_back(std::move(f));
+    return out;
   }
 
   std::optional<FlagEntry> flag(int64_t flagId) override {
@@ -449,16 +466,6 @@ class SqliteConsoleTx final : public ConsoleTx {
       });
       for (const RankEntry& e : rows)
         if (!visit(e)) break;
-    });
-  }
-
-  std::vector<PlayerRecord> flaggedPlayers() override {
-    return Guard([&] {
-      auto& s = c_->prepared(std::string("SELECT ") + kPlayerColumns +
-                             " FROM players INDEXED BY console_players_flagged WHERE flagged = 1 ORDER BY uid");
-      std::vector<PlayerRecord> out;
-      while (s.executeStep()) out.push_back(ReadPlayer(s));
-      return out;
     });
   }
 
@@ -575,50 +582,15 @@ class SqliteConsoleTx final : public ConsoleTx {
     });
   }
 
-  DayActivity countDay(const std::string& day) override {
+  std::vector<DayActivity> countDays(const std::string& fromDay, const std::string& toDay) override {
     return Guard([&] {
-      const auto [from, to] = DayBounds(day);
-      DayActivity d;
-      d.day = day;
-      d.newPlayers = scalar2("SELECT COUNT(*) FROM players WHERE created >= ? AND created < ?", from, to);
-      {
-        auto& s = c_->prepared("SELECT COUNT(*), TOTAL(flag <> '') FROM levels WHERE received >= ? AND received < ?");
-        s.bind(1, from);
-        s.bind(2, to);
-        s.executeStep();
-        d.races = s.getColumn(0).getInt64();
-        d.flaggedRaces = static_cast<int64_t>(s.getColumn(1).getDouble());
-      }
-      {
-        auto& s = c_->prepared(
-            "SELECT COUNT(*), COALESCE(SUM(CASE WHEN type = 2 AND delta > 0 THEN delta END), 0), "
-            "COALESCE(SUM(CASE WHEN type = 2 AND delta < 0 THEN -delta END), 0), "
-            "COALESCE(SUM(CASE WHEN type = 1 AND delta > 0 THEN delta END), 0), "
-            "COALESCE(SUM(CASE WHEN type = 1 AND delta < 0 THEN -delta END), 0) "
-            "FROM bookings WHERE received >= ? AND received < ?");
-        s.bind(1, from);
-        s.bind(2, to);
-        s.executeStep();
-        d.ledgerRows = s.getColumn(0).getInt64();
-        d.coinsIn = s.getColumn(1).getInt64();
-        d.coinsOut = s.getColumn(2).getInt64();
-        d.gemsIn = s.getColumn(3).getInt64();
-        d.gemsOut = s.getColumn(4).getInt64();
-      }
-      {
-        auto& s = c_->prepared("SELECT name, COUNT(*) FROM analytics WHERE received >= ? AND received < ? GROUP BY name");
-        s.bind(1, from);
-        s.bind(2, to);
-        while (s.executeStep()) {
-          const int64_t n = s.getColumn(1).getInt64();
-          d.eventsByName[s.getColumn(0).getString()] = n;
-          d.events += n;
-        }
-      }
-      d.flags = scalar2("SELECT COUNT(*) FROM flags WHERE created >= ? AND created < ?", from, to);
-      std::vector<DayActivity> one{d};
-      addLogins(one);
-      return one[0];
+      DayTally tally(fromDay, toDay);
+      std::vector<DayActivity> out = tally.take();
+      // A day at a time: each is a range of the time indexes, summed as it is read (grouping a whole range
+      // by day would sort it first).
+      for (DayActivity& d : out) countDay(d);
+      addLogins(out);
+      return out;
     });
   }
 
@@ -677,6 +649,46 @@ class SqliteConsoleTx final : public ConsoleTx {
     return out;
   }
 
+  void countDay(DayActivity& d) {
+    const auto [from, to] = DayBounds(d.day);
+    d.newPlayers = scalar2("SELECT COUNT(*) FROM players WHERE created >= ? AND created < ?", from, to);
+    {
+      auto& s = c_->prepared("SELECT COUNT(*), TOTAL(flag <> '') FROM levels WHERE received >= ? AND received < ?");
+      s.bind(1, from);
+      s.bind(2, to);
+      s.executeStep();
+      d.races = s.getColumn(0).getInt64();
+      d.flaggedRaces = static_cast<int64_t>(s.getColumn(1).getDouble());
+    }
+    {
+      auto& s = c_->prepared(
+          "SELECT COUNT(*), COALESCE(SUM(CASE WHEN type = 2 AND delta > 0 THEN delta END), 0), "
+          "COALESCE(SUM(CASE WHEN type = 2 AND delta < 0 THEN -delta END), 0), "
+          "COALESCE(SUM(CASE WHEN type = 1 AND delta > 0 THEN delta END), 0), "
+          "COALESCE(SUM(CASE WHEN type = 1 AND delta < 0 THEN -delta END), 0) "
+          "FROM bookings WHERE received >= ? AND received < ?");
+      s.bind(1, from);
+      s.bind(2, to);
+      s.executeStep();
+      d.ledgerRows = s.getColumn(0).getInt64();
+      d.coinsIn = s.getColumn(1).getInt64();
+      d.coinsOut = s.getColumn(2).getInt64();
+      d.gemsIn = s.getColumn(3).getInt64();
+      d.gemsOut = s.getColumn(4).getInt64();
+    }
+    {
+      auto& s = c_->prepared("SELECT name, COUNT(*) FROM analytics WHERE received >= ? AND received < ? GROUP BY name");
+      s.bind(1, from);
+      s.bind(2, to);
+      while (s.executeStep()) {
+        const int64_t n = s.getColumn(1).getInt64();
+        d.eventsByName[s.getColumn(0).getString()] = n;
+        d.events += n;
+      }
+    }
+    d.flags = scalar2("SELECT COUNT(*) FROM flags WHERE created >= ? AND created < ?", from, to);
+  }
+
   int64_t scalar(const std::string& sql) {
     auto& s = c_->prepared(sql);
     s.executeStep();
@@ -703,11 +715,15 @@ class SqliteConsoleTx final : public ConsoleTx {
 
   SqliteConsoleStore& store_;
   std::unique_ptr<SqliteConsoleStore::Connection> c_;
+  std::unique_lock<std::mutex> turn_;
   bool done_ = false;
 };
 
-SqliteConsoleStore::SqliteConsoleStore(std::string path) : path_(std::move(path)) {
+SqliteConsoleStore::SqliteConsoleStore(std::string path, std::mutex* writerTurn)
+    : path_(std::move(path)), writerTurn_(writerTurn) {
   auto c = Guard([&] { return std::make_unique<Connection>(path_); });
+  std::unique_lock<std::mutex> turn;
+  if (writerTurn_) turn = std::unique_lock<std::mutex>(*writerTurn_);
   Guard([&] {
     c->db.exec("BEGIN IMMEDIATE");
     try {

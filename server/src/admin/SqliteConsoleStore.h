@@ -1,7 +1,7 @@
 // The console's store on the server's SQLite file: its own small pool of connections beside the
 // server's. Pages read in deferred transactions, which never hold up the game's writers (write-ahead
-// log); a review writes in a short immediate one, which the server's writers wait for by SQLite's busy
-// time-out.
+// log); a review writes in a short immediate one, queued with the server's writers of this process on
+// their mutex.
 #pragma once
 #include <memory>
 #include <mutex>
@@ -14,8 +14,9 @@ namespace vq::server {
 
 class SqliteConsoleStore final : public ConsoleStore {
  public:
-  /// Opens the file the server's store created and adds the console's tables, indexes and login counter.
-  explicit SqliteConsoleStore(std::string path);
+  /// Opens the file the server's store created and adds the console's tables, indexes and login counter;
+  /// writes take `writerTurn` (the server store's) when given.
+  SqliteConsoleStore(std::string path, std::mutex* writerTurn);
   ~SqliteConsoleStore() override;
 
   std::unique_ptr<ConsoleTx> begin(bool write) override;
@@ -29,6 +30,7 @@ class SqliteConsoleStore final : public ConsoleStore {
   void release(std::unique_ptr<Connection> c);
 
   std::string path_;
+  std::mutex* writerTurn_;
   std::mutex mutex_;
   std::vector<std::unique_ptr<Connection>> idle_;
 };

@@ -57,7 +57,7 @@ ServerApp::ServerApp(const ServerOptions& options, const Clock& clock, std::opti
   AddAnalyticsEndpoints(*router_, *ctx_);
   if (config_.console.enabled()) {
     stats_ = std::make_unique<RequestStats>(router_->paths());
-    console_ = std::make_unique<Console>(config_, clock, OpenConsoleStore(options.dbUrl, options.dataDir), *stats_,
+    console_ = std::make_unique<Console>(config_, clock, OpenConsoleStore(options.dbUrl, options.dataDir, *store_), *stats_,
                                          !options.certFile.empty());
     console_->addRoutes(*router_);
   }

@@ -191,6 +191,24 @@ TEST_P(ConsoleTest, ClearingAFlagPutsThePlayerBackOnTheBoardAndIsRecorded) {
   EXPECT_EQ(Api("/admin/api/actions")["actions"][0]["operator"], "ops-script");
 }
 
+TEST_P(ConsoleTest, ABoardShowsNoMoreFlaggedPlayersThanItHasRows) {
+  ServerConfig c = ConsoleConfig();
+  c.rankSize = 2;
+  Restart(c);
+  Player honest = Login("honest-small");
+  LevelReport r;
+  r.score = 2000;
+  ASSERT_EQ(Race(honest, r).status, 200);
+  for (int i = 0; i < 4; ++i) FlaggedRacer("cheat-" + std::to_string(i), "Cheat " + std::to_string(i), 100, 1000 + 100 * i);
+  const nlohmann::json board = Api("/admin/api/boards?l=9901&day=1");
+  std::vector<int64_t> scores;
+  for (const auto& row : board["rows"]) scores.push_back(row["score"]);
+  // The public row first (2000 beats every cheat), then the two best flagged ones; the sound 100s are not on it.
+  EXPECT_EQ(scores, (std::vector<int64_t>{2000, 1300, 1200}));
+  EXPECT_EQ(board["flagged_left_out"], 2);
+  EXPECT_EQ(board["rows"][1]["uname"], "Cheat 3");
+}
+
 TEST_P(ConsoleTest, ANicknameIsEscapedOnEveryPage) {
   const std::string evil = "<script>alert(1)</script>";
   const Reply login = Get("/velquora/login", LoginQuery(0, "evil-device", "\"><img src=x onerror=alert(2)>"));
