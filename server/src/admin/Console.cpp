@@ -11,7 +11,7 @@
 #include "admin/ConsolePage.h"
 #include "admin/ConsoleViews.h"
 #include "admin/FlagReview.h"
-#include "domain/LoginRewardRules.h"
+#include "domain/Crypto.h"
 #include "domain/WireTime.h"
 #include "http/ApiError.h"
 #include "store/Store.h"
@@ -76,7 +76,9 @@ ApiHandler Console::page(Page f) {
       if (!op) return loginForm(req, 401, "");
       return f(req, *op);
     } catch (const ApiError& e) {
-      return MessagePage(e.status, e.status == 429 ? "Slow down" : "Cannot show that", e.what(), op ? &*op : nullptr);
+      ApiResponse r = MessagePage(e.status, e.status == 429 ? "Slow down" : "Cannot show that", e.what(), op ? &*op : nullptr);
+      if (e.status == 429) r.headers.emplace_back("Retry-After", "60");
+      return r;
     } catch (const StoreError& e) {
       spdlog::error("Console {} store failed: {}", req.path, e.what());
       return MessagePage(503, "The store did not answer", "Try again in a moment.", op ? &*op : nullptr);
@@ -115,7 +117,7 @@ ApiHandler Console::asset(std::string body, std::string type) {
 
 ApiResponse Console::loginForm(const ApiRequest& req, int status, const std::string& problem) {
   std::string nonce = CookieValue(req.cookie, kLoginCookie);
-  if (nonce.size() != 64) nonce = ConsoleAuth::NewLoginNonce();
+  if (!LooksLikeToken(nonce)) nonce = ConsoleAuth::NewLoginNonce();
   const std::string next = req.path == "/admin/login" ? "/admin" : LinkTo(req.path, req.query.items());
   return LoginView(status, nonce, problem, auth_.loginCookie(nonce), SafeBack(&next, "/admin"));
 }
