@@ -477,6 +477,8 @@ class PostgresConsoleTx final : public ConsoleTx {
     return Guard([&] {
       const std::string from = DayBounds(fromDay).first, to = DayBounds(toDay).second;
       DayTally tally(fromDay, toDay);
+      // Unlike the pages' other reads, counting days may read whole tables, where workers do help.
+      t_->exec("SET LOCAL max_parallel_workers_per_gather = 2");
       const auto each = [&](const char* sql, const std::function<void(const pqxx::row&, DayActivity&)>& take) {
         for (const pqxx::row r : t_->exec_params(sql, from, to)) take(r, tally.day(Text(r[0])));
       };
