@@ -75,6 +75,8 @@ void AddOptions(CLI::App& cli, AppOptions& o) {
   cli.add_option("--tilt", o.tilt, "Tilt steering without a sensor: none, keys (arrows lean the phone) or mouse")
       ->check(CLI::IsMember({"none", "keys", "mouse"}))
       ->capture_default_str();
+  cli.add_option("--opened-from-notification", o.openedFromNotification,
+                 "Start as if the player had tapped the game's notification with this title");
   // Names or codes, for example --mode marathon or --mode 9905.
   const std::map<std::string, int> modes = {{"endless", 9901}, {"time", 9902}, {"distance", 9903},
                                             {"marathon", 9905}, {"free", 9908}, {"career", 99}, {"xpeed", 9904}};

@@ -29,7 +29,8 @@ struct AppOptions {
   std::string revive = "never";  // the autopilot's answer to the revive panel: gems, ad or never
   double raceSeconds = -1;  // > 0: the autopilot leaves through the pause menu after this much race time
   std::string bikeDemo;      // a scripted ride that shows the bike off (see --bike-demo)
-  std::string tilt = "none";  // where a desktop's tilt comes from: none (sensor or nothing), keys, mouse
+  std::string tilt = "none";
+  std::string openedFromNotification;  // the title of the notification whose tap started the game  // where a desktop's tilt comes from: none (sensor or nothing), keys, mouse
   // Race choices written to the preference store before the first scene (codes; 0 keeps the stored one).
   int raceMode = 0;
   int raceWay = 0;

@@ -14,6 +14,7 @@
 #include "platform/services/Application.h"
 #include "platform/services/Http.h"
 #include "platform/services/DataDirLock.h"
+#include "platform/services/LocalNotifications.h"
 #include "platform/services/Log.h"
 #include "platform/services/Prefs.h"
 #include "platform/window/GameLoop.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
   Application::SetHeadless(opt.headless);
   Prefs::Open(dataDir);
   app::WriteRaceChoices(opt);
+  if (!opt.openedFromNotification.empty()) LocalNotifications::SetOpenedFromNotification(opt.openedFromNotification);
   if (!opt.backend.empty() && !RacingGameConfig::SetHomeUrl(opt.backend)) return 2;
   if (!opt.backendCa.empty()) {
     HttpSettings http = Http::Settings();
@@ -82,6 +84,7 @@ int main(int argc, char** argv) {
   if (!loop.Open(lo)) return 3;
   engine.LoadScene(opt.scene);
   const int code = loop.Run();
+  engine.NotifyQuit();
   Prefs::Save();
   Log::info("Velquora stopped after {} frames", Time::frameCount());
   return code;

@@ -122,17 +122,15 @@ TEST_F(GarageFlowTest, BuyABikeWithExactlyItsPriceFailAnUpgradeBuyAColourAndRace
   Frames(2);
   ASSERT_TRUE(Tap("ConfirmButton"));
   Frames(2);
-  if (GameObject* panel = Named("CoinPanel")) {
-    EXPECT_TRUE(panel->activeInHierarchy());
-  } else {
-    EXPECT_EQ(Message(), "Coming soon") << "the game has no coin panel yet; its opener says so";
-  }
+  GameObject* coinPanel = Named("CoinPanel");
+  ASSERT_NE(coinPanel, nullptr) << "the coin offer opens";
   EXPECT_EQ(One("SELECT COUNT(*) FROM t_booking"), rows);
   EXPECT_EQ(DataBikes::getInstance()->getUpgradeLevel(2, BikeUpgradeType::HANDLING), 1);
-  if (Named("CloseButton")) {
-    ASSERT_TRUE(Tap("CloseButton"));
-  }
+  Transform* sheet = coinPanel->transform()->Find("Panel");
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_TRUE(Tap(sheet->Find("Close")->gameObject()));
   Frames(2);
+  EXPECT_FALSE(coinPanel->activeSelf());
 
   // A colour for 30 gems: previewed, bought, put on.
   ASSERT_TRUE(Tap("TabCOLOR"));

@@ -4,6 +4,7 @@
 // come with their own screens: until then their builders return null and the menu's openers say the
 // panel is coming.
 #pragma once
+#include "game/config/GameTypes.h"
 
 namespace vq {
 class Button;
@@ -27,6 +28,8 @@ struct UpdatePanelParts {
 };
 UpdatePanelParts BuildUpdatePanel(Transform* parent);
 
+/// The coin or gem offer (its root carries the CurrencyPanel), hidden.
+GameObject* BuildCurrencyPanel(Transform* parent, MoneyType moneyType);
 GameObject* BuildCoinPanel(Transform* parent);
 GameObject* BuildGemPanel(Transform* parent);
 GameObject* BuildProfilePanel(Transform* parent);

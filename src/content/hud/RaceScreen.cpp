@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "content/home/HomePanels.h"
 #include "content/hud/RaceHudLayout.h"
 #include "game/config/GameTypes.h"
 #include "game/race/GameManager.h"
@@ -26,6 +27,7 @@
 #include "game/race/world/VehicleSpawner.h"
 #include "game/ui/SettingController.h"
 #include "platform/core/Engine.h"
+#include "platform/ui/Canvas.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -312,6 +314,8 @@ void AddRaceModesAndScreen(RaceContext& race, GameManager* gm) {
   RaceHud hud = BuildRaceHud();
   gm->sceneRefs.finishMenu = hud.finishMenu;
   gm->sceneRefs.revivePanel = hud.revivePanel;
+  // Too few gems for a revive opens the gem offer over the revive panel.
+  gm->sceneRefs.gemPanel = BuildCurrencyPanel(hud.canvas->transform(), MoneyType::GEM);
   gm->sceneRefs.timeNode = hud.timeNode;
   gm->sceneRefs.timeText = hud.timeText;
   for (GameSingleMode* h : handlers) {

@@ -10,15 +10,21 @@
 #include "content/online/OnlineServices.h"
 #include "content/scenes/Scenes.h"
 #include "content/ui/LongLivedControllers.h"
+#include "content/ui/UiFactory.h"
 #include "content/ui/UiSprites.h"
 #include "game/config/RacingGameConfig.h"
+#include "game/data/DataAchieve.h"
 #include "game/data/DataPlayer.h"
+#include "game/data/DataShop.h"
+#include "game/frontend/AchieveLayerManager.h"
 #include "game/frontend/ChoiceSelectors.h"
+#include "game/frontend/CurrencyPanel.h"
 #include "game/garage/GarageAutopilot.h"
 #include "game/garage/MouseOrbit.h"
 #include "game/frontend/HomeContext.h"
 #include "game/frontend/MainMenu.h"
 #include "game/frontend/PanelUpdate.h"
+#include "game/frontend/ProfilePanel.h"
 #include "game/frontend/SettingsMenu.h"
 #include "game/online/ProfileController.h"
 #include "platform/core/Engine.h"
@@ -26,6 +32,7 @@
 #include "platform/render/Camera.h"
 #include "platform/services/Prefs.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 
 namespace vq::content {
@@ -83,6 +90,20 @@ void WireChoices(const ChoiceScreens& c, const Ref<MainMenu>& menu, Button* play
   });
 }
 
+/// The count of achievements with a stage to claim, on the achievements button.
+void AddAchieveBadge(Button* button) {
+  Image* badge = MakeImage(button->transform(), "Badge", Color::Hex(0xEF4444), SPRITE_CIRCLE);
+  badge->raycastTarget = false;
+  Place(badge->gameObject(), {1, 1}, {8, 8}, {40, 40}, {1, 1});
+  Text* num = MakeText(badge->transform(), "Num", "0", 24, Color::white());
+  num->setFontStyle(FontStyle::Bold);
+  num->rectTransform()->StretchToParent();
+  auto* b = button->gameObject()->AddComponent<ButtonAchieve>();
+  b->numNode = badge->gameObject();
+  b->numText = num;
+  badge->gameObject()->SetActive(false);
+}
+
 MainMenu* BuildHome() {
   RegisterUiSprites();
   // Started here directly (tools, tests): bring the catalogue and the stored profile first.
@@ -138,6 +159,11 @@ MainMenu* BuildHome() {
   ctx->settingsMenu = settings.root->GetComponent<SettingsMenu>();
   ctx->panelUpdate = update.root->GetComponent<PanelUpdate>();
   ctx->showroomCamera = room.camera;
+  ctx->profilePanel = menu->profilePanel->GetComponent<ProfilePanel>();
+  ctx->achievePanel = menu->achievePanel->GetComponent<AchieveLayerManager>();
+  ctx->coinPanel = menu->coinPanel->GetComponent<CurrencyPanel>();
+  ctx->gemPanel = menu->gemPanel->GetComponent<CurrencyPanel>();
+  AddAchieveBadge(screen.achieve);
 
   Ref<MainMenu> ref(menu);
   WireMainView(screen, ref);
@@ -146,6 +172,24 @@ MainMenu* BuildHome() {
 }
 
 void BuildGarage(Scene&) { BuildHome(); }
+
+/// Gives a new record something to show: gems, a bought avatar, achievements reached, claimed and
+/// finished. A record that has played already is left as it is.
+void SeedPreviewRecord() {
+  DataPlayer* player = DataPlayer::getInstance();
+  DataAchieve* achieve = DataAchieve::getInstance();
+  if (player->getExp() > 0 || player->getNumGem() > 0) return;
+  player->AddGem(120, BookingEventType::WATCH_AD, "");
+  DataShop::BuyAvatar(9);
+  player->setAvatar(9);
+  achieve->Post(AchieveType::BUY_BIKE, 2);
+  achieve->Post(AchieveType::BUY_UPGRADE, 300);
+  for (int i = 0; i < 5; ++i) DataShop::ClaimAchieve(AchieveType::BUY_UPGRADE, i);
+  achieve->Post(AchieveType::SINGLE_ENDLESS, 3400);
+  for (int i = 0; i < 2; ++i) DataShop::ClaimAchieve(AchieveType::SINGLE_ENDLESS, i);
+  achieve->Post(AchieveType::SINGLE_ENDLESS_TOTAL, 26000);
+  achieve->Post(AchieveType::SINGLE_DISTANCE, 290);
+}
 
 /// The home scene with one screen open, for looking at it.
 class HomePreview : public Component {
@@ -159,6 +203,7 @@ class HomePreview : public Component {
     HomeContext* ctx = HomeContext::Of(this);
     MainMenu* menu = ctx ? ctx->mainMenu.get() : nullptr;
     if (!menu) co_return;
+    if (open == "profile" || open == "achievements" || open == "nickname" || open == "invalid") SeedPreviewRecord();
     if (open == "mode") MainMenu::SetTrue(ctx->modeSelect->gameObject());
     if (open == "scene" || open == "loading") MainMenu::SetTrue(ctx->sceneSelect->gameObject());
     if (open == "settings") menu->ShowSettingPanel();
@@ -166,6 +211,20 @@ class HomePreview : public Component {
     if (open == "editing") menu->StartEditing();
     if (open == "rank") menu->ShowRankPanel();
     if (open == "daily") menu->ShowLoginRewardPanel();
+    if (open == "profile" || open == "nickname" || open == "invalid") menu->ShowProfilePanel();
+    if (open == "achievements") menu->ShowAchievePanel();
+    if (open == "coins") menu->ShowCoinPanel();
+    if (open == "gems") menu->ShowGemPanel();
+    if (open == "nickname" || open == "invalid") {
+      co_await NextFrame{};
+      ProfilePanel* profile = ctx->profilePanel.get();
+      if (!profile) co_return;
+      profile->TouchChangeNickname();
+      if (open == "invalid") {
+        if (InputField* in = profile->sceneRefs.inputNickname.get()) in->setText("  Jo  ");
+        profile->ConfirmChangeNickname();
+      }
+    }
     if (open == "loading") {
       co_await NextFrame{};
       ctx->sceneSelect->StartLevel();
@@ -198,6 +257,12 @@ void RegisterHomeScenes(Engine& engine) {
   RegisterPreview(engine, "GarageLoading", "loading");
   RegisterPreview(engine, "GarageRank", "rank");
   RegisterPreview(engine, "GarageDailyReward", "daily");
+  RegisterPreview(engine, "GarageProfile", "profile");
+  RegisterPreview(engine, "GarageNickname", "nickname");
+  RegisterPreview(engine, "GarageNicknameInvalid", "invalid");
+  RegisterPreview(engine, "GarageAchievements", "achievements");
+  RegisterPreview(engine, "GarageCoins", "coins");
+  RegisterPreview(engine, "GarageGems", "gems");
 }
 
 }  // namespace vq::content

@@ -10,6 +10,7 @@
 #include "content/online/OnlinePanels.h"
 #include "content/online/OnlineServices.h"
 #include "content/ui/LongLivedControllers.h"
+#include "game/data/DataPlayer.h"
 #include "game/config/RacingGameConfig.h"
 #include "game/online/ProfileController.h"
 #include "game/race/GameManager.h"
@@ -162,10 +163,31 @@ void BuildSinglePlay(Scene&, SceneOptions options) {
   MakeWeatherFx(weather);
 }
 
+/// A race that crashes after two seconds and asks to revive with gems it does not have, for looking at
+/// the gem offer over the revive panel.
+class GemShortagePreview : public Component {
+ public:
+  void Start() override { StartCoroutine(Crash()); }
+
+ private:
+  Routine Crash() {
+    co_await WaitForSeconds(2);
+    RaceContext* race = RaceContext::Of(this);
+    GameManager* gm = race ? race->gameManager.get() : nullptr;
+    if (!gm || DataPlayer::getInstance()->getNumGem() >= gm->getRevivePrice()) co_return;
+    gm->GameOver();
+    gm->PressReviveButtonGem();
+  }
+};
+
 }  // namespace
 
 void RegisterSinglePlayScene(Engine& engine, SceneOptions options) {
   engine.RegisterScene(SINGLE_PLAY_SCENE, [options](Scene& scene) { BuildSinglePlay(scene, options); });
+  engine.RegisterScene("SinglePlayGemShortage", [options](Scene& scene) {
+    BuildSinglePlay(scene, options);
+    GameObject::Create("GemShortagePreview")->AddComponent<GemShortagePreview>();
+  });
 }
 
 }  // namespace vq::content

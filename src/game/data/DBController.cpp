@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "game/data/DataAchieve.h"
+#include "game/data/DataAvatars.h"
 #include "game/data/DataBikeDress.h"
 #include "game/data/DataBikeDressUse.h"
 #include "game/data/DataBikes.h"
@@ -54,6 +55,7 @@ void DBController::Shutdown() {
   DataBikeDressUse::ResetInstance();
   DataBooking::ResetInstance();
   DataLevelsTry::ResetInstance();
+  DataAvatars::ResetInstance();
   instance = nullptr;
   owned().reset();
 }
@@ -103,6 +105,7 @@ bool DBController::initTables() {
     DataBikeDressUse::getInstance()->initTables();
     DataBooking::getInstance()->initTables();
     DataLevelsTry::getInstance()->initTables();
+    DataAvatars::getInstance()->initTables();
     return true;
   } catch (const std::exception& e) {
     Log::error("DBController.initTables failed: {}", e.what());

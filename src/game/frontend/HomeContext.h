@@ -7,6 +7,7 @@
 #include "game/common/SceneContext.h"
 #include "game/common/Service.h"
 #include "game/frontend/HomeServices.h"
+#include "game/frontend/OfferServices.h"
 #include "game/garage/GarageServices.h"
 #include "platform/core/Object.h"
 
@@ -18,6 +19,9 @@ class SingleSceneSelect;
 class SettingsMenu;
 class PanelUpdate;
 class Camera;
+class ProfilePanel;
+class AchieveLayerManager;
+class CurrencyPanel;
 class BikeSelect;
 class BikeDecors;
 class BikeDecalGroups;
@@ -36,6 +40,10 @@ class HomeContext : public SceneContext {
   Ref<SettingsMenu> settingsMenu;
   Ref<PanelUpdate> panelUpdate;
   Ref<Camera> showroomCamera;
+  Ref<ProfilePanel> profilePanel;
+  Ref<AchieveLayerManager> achievePanel;
+  Ref<CurrencyPanel> coinPanel;
+  Ref<CurrencyPanel> gemPanel;
   // The garage: the bike selector, the restyling view and its decal pages, the camera's orbit.
   Ref<BikeSelect> bikeSelect;
   Ref<BikeDecors> bikeDecors;
@@ -50,6 +58,8 @@ class HomeContext : public SceneContext {
   Service<HomeAnalytics> analytics;
   Service<HomeQuality> quality;
   Service<HomePlatform> platform;
+  /// What the coin and gem offers, the profile and the achievements call.
+  OfferServices offers;
   /// Ownership, levels, balances, what each bike owns and wears, and the purchases.
   Service<GarageStore> garageStore;
 

@@ -90,8 +90,8 @@ class HomePlatform {
 };
 
 /// Fills ctx with the game's own services: the player record, the sound controller, the dialog host,
-/// the ad controller and the quality owner while they run, the platform, and the garage's stores. Analytics stays empty
-/// until its owner exists (the reminders are then only logged).
+/// the ad controller, the analytics reporter and the quality owner while they run, the platform, the
+/// garage's stores and the offer panels' services.
 void UseGameServices(HomeContext& ctx);
 
 }  // namespace vq

@@ -1,6 +1,7 @@
-// Garage purchases survive the process being killed at any moment: after every kill the database is
-// whole, the balances equal their start plus the ledger's deltas, every debit has the bike, upgrade or
-// colour it paid for and every bike, upgrade or colour beyond the defaults has its debit.
+// Garage purchases, achievement claims and avatar purchases survive the process being killed at any
+// moment: after every kill the database is whole, the balances equal their start plus the ledger's
+// deltas, every debit has the bike, upgrade, colour or avatar it paid for and every one beyond the
+// defaults has its debit, and every claimed stage has exactly its one claim row with its reward.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,9 +12,11 @@
 #include "game/config/RacingGameConfig.h"
 #include "game/data/DBController.h"
 #include "game/data/DataBikeDress.h"
+#include "game/data/DataAchieve.h"
 #include "game/data/DataBikes.h"
 #include "game/data/DataPlayer.h"
 #include "game/data/DataPurchase.h"
+#include "game/data/DataShop.h"
 #include "game/online/ProfileController.h"
 #include "platform/services/Log.h"
 
@@ -22,9 +25,9 @@ namespace {
 
 class PurchaseCrashSafetyTest : public DataTest {};
 
-// Buys in a loop until killed: the next locked bike, an upgrade of a random attribute below level 10, or
-// a new colour, topping coins and gems up when they run short. Tells the parent once its first purchase
-// is stored.
+// Buys in a loop until killed: the next locked bike, an upgrade of a random attribute below level 10, a
+// new colour, an achievement stage reached and claimed, or an avatar bought (or unlocked by an ad),
+// topping coins and gems up when they run short. Tells the parent once its first purchase is stored.
 [[noreturn]] void ShopForever(const std::string& dataDir, unsigned seed, int readyFd) {
   spdlog::set_level(spdlog::level::off);
   DBController::Open(dataDir);
@@ -40,7 +43,8 @@ class PurchaseCrashSafetyTest : public DataTest {};
     if (player->getNumGem() < 60) player->AddGem(300, BookingEventType::WATCH_AD, "top up");
     const BikeConfig& bike = catalogue[rng() % catalogue.size()];
     PurchaseResult r = PurchaseResult::Owned;
-    switch (rng() % 3) {
+    ShopResult shop = ShopResult::Nothing;
+    switch (rng() % 5) {
       case 0:
         r = DataPurchase::UnlockBike(bike.id, bike.price % 20000);
         break;
@@ -50,13 +54,31 @@ class PurchaseCrashSafetyTest : public DataTest {};
           r = DataPurchase::UpgradeBike(bike.id, type, 100 + static_cast<int>(rng() % 900));
         break;
       }
-      default: {
+      case 2: {
         const int colour = 2 + static_cast<int>(dress->getItem(bike.id)->dresses.at(BikeDressType::COLOR).size());
         r = DataPurchase::UnlockDress(bike.id, BikeDressType::COLOR, colour, 0, 30, std::to_string(colour));
         break;
       }
+      case 3: {
+        const auto& achieves = RacingGameConfig::instance->AchievesConfig();
+        const AchieveConfig& a = achieves[rng() % achieves.size()];
+        const int idx = DataAchieve::getInstance()->getItem(a.type)->claimIdx;
+        if (auto stage = a.getSub(idx)) {
+          DataAchieve::getInstance()->Post(a.type, stage->goal);
+          shop = DataShop::ClaimAchieve(a.type, idx);
+        }
+        break;
+      }
+      default: {
+        const auto& avatars = RacingGameConfig::instance->AvatarsCfg();
+        auto it = avatars.begin();
+        std::advance(it, static_cast<long>(rng() % avatars.size()));
+        shop = rng() % 4 ? DataShop::BuyAvatar(it->first) : DataShop::UnlockAvatarByAd(it->first);
+        break;
+      }
     }
-    if (r == PurchaseResult::Failed) _exit(3);
+    if (r == PurchaseResult::Failed || shop == ShopResult::Failed) _exit(3);
+    if (shop == ShopResult::Done) r = PurchaseResult::Done;
     if (r == PurchaseResult::Done && !told) {
       told = true;
       const char ready = 1;
@@ -114,7 +136,24 @@ TEST_F(PurchaseCrashSafetyTest, KilledMidPurchaseEveryDebitHasWhatItBought) {
                   "WHERE type=1"))
         << "after kill " << k;
     ASSERT_LE(one("SELECT COUNT(*) FROM t_bike"), catalogueBikes);
-    purchases = one("SELECT COUNT(*) FROM t_booking WHERE event IN (111, 112, 113)");
+    // Claims: one row per stage claimed, paying that stage's reward, for every achievement.
+    for (const AchieveConfig& a : cfg->AchievesConfig()) {
+      const std::string code = std::to_string(Code(a.type));
+      const std::string rows = " FROM t_booking WHERE event=121 AND note LIKE '" + code + "\\_%' ESCAPE '\\'";
+      const int64_t claimed = one("SELECT claim_idx FROM t_achieve WHERE id=" + code);
+      int64_t reward = 0;
+      for (int i = 0; i < claimed; ++i) reward += a.getSub(i)->reward;
+      ASSERT_EQ(one("SELECT COUNT(*)" + rows), claimed) << code << " after kill " << k;
+      ASSERT_EQ(one("SELECT COALESCE(SUM(delta), 0)" + rows), reward) << code << " after kill " << k;
+    }
+    // Avatars: a bought one has exactly its one debit at its price, one unlocked by an ad none.
+    for (const auto& [id, avatar] : cfg->AvatarsCfg()) {
+      const std::string rows = " FROM t_booking WHERE event=0 AND note='avatar_" + std::to_string(id) + "'";
+      const int64_t bought = one("SELECT COUNT(*) FROM t_avatar WHERE how=1 AND id=" + std::to_string(id));
+      ASSERT_EQ(one("SELECT COUNT(*)" + rows), bought) << "avatar " << id << " after kill " << k;
+      ASSERT_EQ(one("SELECT COALESCE(SUM(delta), 0)" + rows), -bought * avatar.price) << "avatar " << id;
+    }
+    purchases = one("SELECT COUNT(*) FROM t_booking WHERE event IN (0, 111, 112, 113, 121)");
   }
   RecordProperty("kills", kills);
   RecordProperty("purchases", static_cast<int>(purchases));
