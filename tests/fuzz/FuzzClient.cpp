@@ -75,15 +75,15 @@ void ClientBench::Run(Component* host, Routine r, const std::string& body) {
   bool done = false;
   host->StartCoroutine(Awaited(std::move(r), &done));
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(8);
-  // A reply is taken on the frame after it came in; the transfers a reply starts are waited for too.
+  // Frames run in lockstep with the network, as in the game with a quick backend: each transfer is in
+  // before the next frame, whose routines take its reply; the transfers a reply starts are waited for too.
   for (int quiet = 0; quiet < 2 && std::chrono::steady_clock::now() < until;) {
+    while (Http::InFlight() > 0 && std::chrono::steady_clock::now() < until) std::this_thread::yield();
     engine->Step(1.0f / 60.0f);
-    if (Http::InFlight() > 0) {
+    if (Http::InFlight() > 0)
       quiet = 0;
-      std::this_thread::yield();
-    } else if (done) {
+    else if (done)
       ++quiet;
-    }
   }
   if (!done) Fail("a client's routine did not finish on a reply");
   host->StopAllCoroutines();

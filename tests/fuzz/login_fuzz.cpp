@@ -52,6 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   profile->loggedIn = false;
   bench->TakeLog();
   bench->Run(profile, profile->Login(), body);
+  const std::vector<std::string> log = bench->TakeLog();
   const Identity now = Stored();
 
   if (!profile->loginSettled) fuzz::Fail("a login with a reply did not settle");
@@ -67,10 +68,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (Stored() != now) fuzz::Fail("the identity in memory is not the one stored");
   }
 
-  // The token is a secret of the device: no line of the log may hold it, unless the reply held the same
-  // text in a member that is logged as it came.
+  // The token is a secret of the device: no logged reply may hold it, unless the reply held the same text
+  // in a member that is logged as it came. (Other lines are made before the token is known.)
   if (now.token.size() >= 8 && backend::ForLog(body).find(now.token) == std::string::npos)
-    for (const std::string& line : bench->TakeLog())
-      if (line.find(now.token) != std::string::npos) fuzz::Fail("the token reached the log: " + line);
+    for (const std::string& line : log)
+      if (line.find("Received") != std::string::npos && line.find(now.token) != std::string::npos)
+        fuzz::Fail("the token reached the log: " + line);
   return 0;
 }

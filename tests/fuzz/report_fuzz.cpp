@@ -55,7 +55,8 @@ void CheckLane(bool busy, int countdown, int delay, bool acknowledged, int okWai
   if (acknowledged ? delay != okWait : delay < 2 || delay > UploadLane::MAX_DELAY_MS)
     fuzz::Fail(std::string("the ") + lane + " lane waits " + std::to_string(delay) + " ms after its reply");
   // The frames the harness ran after the reply have counted the wait down a little.
-  if (countdown > delay || countdown < delay - 500) fuzz::Fail(std::string("the ") + lane + " lane's countdown is not its wait");
+  if (countdown > delay || countdown < delay - 500)
+    fuzz::Fail(std::string("the ") + lane + " lane counts down " + std::to_string(countdown) + " ms of a " + std::to_string(delay) + " ms wait");
 }
 
 }  // namespace
