@@ -59,6 +59,19 @@ const std::vector<std::string> kRaceLines = {
     "session length",                         // the attempt row is completed next
 };
 
+// The garage shopping by itself: bikes, upgrade levels, colours, wheel colours and decals, each paid and
+// delivered in one transaction (the shopper books its own pocket money when it runs short).
+std::vector<std::string> GarageShopping(std::mt19937& rng) {
+  return {"--scene", "GarageAutoplay", "--fixed-dt", "0.0166667", "--seed", std::to_string(rng() % 100000), "--frames",
+          std::to_string(std::uniform_int_distribution<int>(60, 900)(rng))};
+}
+
+const std::vector<std::string> kGarageLines = {
+    "GarageAutopilot buys",           // a purchase is asked for
+    "paid, committing",               // paid and delivered, not yet committed
+    "stored, balance",                // committed; memory follows
+};
+
 std::vector<std::string> Both(const std::vector<std::string>& a, const std::vector<std::string>& b) {
   std::vector<std::string> all = a;
   all.insert(all.end(), b.begin(), b.end());
@@ -71,6 +84,7 @@ const std::vector<Scenario>& Scenarios() {
   static const std::vector<Scenario> all = {
       {"reviving race", 3, RevivingRace, kRaceLines, 900, true, false},
       {"any race", 1, AnyRace, kRaceLines, 700, true, false},
+      {"garage shopping", 2, GarageShopping, kGarageLines, 600, false, false},
       {"uploading race", 2, RevivingRace, Both(kRaceLines, kUploadLines), 900, true, true},
       {"uploading", 2, Uploading, kUploadLines, 1200, false, true},
   };

@@ -101,11 +101,19 @@ Baseline StartOf(const Lane& l) {
           v("SELECT val FROM t_player WHERE name='gem'") - v("SELECT COALESCE(SUM(delta),0) FROM t_booking WHERE type=1")};
 }
 
-void TopUpGems(const Lane& l, Baseline& start) {
+// Booked as a credit of its own, so the ledger still leads row by row to the balance stored (a top-up
+// beside the ledger would break that chain once other rows are in).
+void TopUpGems(const Lane& l) {
   SQLite::Database db(DbOf(l), SQLite::OPEN_READWRITE);
-  if (db.execAndGet("SELECT val FROM t_player WHERE name='gem'").getInt64() >= kGemFloor) return;
+  const int64_t gems = db.execAndGet("SELECT val FROM t_player WHERE name='gem'").getInt64();
+  if (gems >= kGemFloor) return;
+  SQLite::Transaction tx(db);
+  SQLite::Statement q(db, "INSERT INTO t_booking (event, type, delta, result, version, note) VALUES (41, 1, ?, ?, 'drill', 'drill top-up')");
+  q.bind(1, kGemTopUp);
+  q.bind(2, gems + kGemTopUp);
+  q.exec();
   db.exec("UPDATE t_player SET val = val + " + std::to_string(kGemTopUp) + " WHERE name='gem'");
-  start.gem += kGemTopUp;
+  tx.commit();
 }
 
 // Scenarios that upload are drawn only when the drill runs a server.
@@ -169,7 +177,7 @@ void RunLane(const Lane& l, Tally& t) {
   if (l.server) uploads.emplace(*l.server, l.data);
   for (int runs = 0, nextDrain = kDrainEvery; t.kills < l.quota && runs < l.quota * 4; ++runs) {
     const Scenario& sc = PickScenario(rng, l.server != nullptr);
-    if (sc.needsGems) TopUpGems(l, start);
+    if (sc.needsGems) TopUpGems(l);
     if (sc.server && rng() % 4 == 0) UploadAudit::AgeBacklog(DbOf(l));
     const Marks marks = MarksOf(DbOf(l));
     std::vector<std::string> args = WithData(l, sc.args(rng));

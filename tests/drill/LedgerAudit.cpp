@@ -15,6 +15,15 @@ constexpr int GEM = 1;
 constexpr int COIN = 2;
 constexpr int LEVEL_TRY = 51;
 constexpr int REVIVE_SINGLE = 61;
+constexpr int BIKE_UNLOCK = 111;
+constexpr int BIKE_UPGRADE = 112;
+constexpr int COLOR_UNLOCK = 113;
+constexpr int WHEEL_UNLOCK = 114;
+constexpr int DECAL_UNLOCK = 115;
+const char* const kUpgradeNames[] = {"ACCELERATOIN", "MAX_SPEED", "HANDLING", "BRAKE", "NITRO"};
+const std::pair<const char*, int> kDecalPositions[] = {{"NULL", 0}, {"HEAD", 1}, {"FACE", 2}, {"EYE", 3}, {"NOSE", 4},
+                                                       {"MOUSE", 5}, {"EAR", 6}, {"CHEST", 11}, {"HIP", 21},
+                                                       {"LEG", 22}, {"TAIL", 23}};
 
 using Row = LedgerRow;
 using Attempt = AttemptRow;
@@ -44,9 +53,53 @@ std::optional<std::string> ReviveRule(const Row& r, const RunContext& run, const
   return std::nullopt;
 }
 
+/// A garage purchase: paid in its currency, noted as the ledger notes that kind. Where the thing bought is
+/// stored is checked over the whole ledger (CheckPurchases), both ways.
+DebitRule PurchaseRule(const char* what, int currency, const char* notePattern) {
+  return [=](const Row& r, const RunContext&, const std::vector<Row>&) -> std::optional<std::string> {
+    if (r.type != currency)
+      return std::string(what) + " debit " + std::to_string(r.id) + " is not in " + (currency == GEM ? "gems" : "coins");
+    if (!std::regex_match(r.note, std::regex(notePattern)))
+      return std::string(what) + " debit " + std::to_string(r.id) + " has the note '" + r.note + "'";
+    return std::nullopt;
+  };
+}
+
 const std::map<int64_t, DebitRule> kDebitRules = {
     {REVIVE_SINGLE, ReviveRule},
+    {BIKE_UNLOCK, PurchaseRule("bike", COIN, "^$")},
+    {BIKE_UPGRADE, PurchaseRule("upgrade", COIN, "^type_(ACCELERATOIN|MAX_SPEED|HANDLING|BRAKE|NITRO)_lvl_[1-9]$")},
+    {COLOR_UNLOCK, PurchaseRule("colour", GEM, "^[0-9]+$")},
+    {WHEEL_UNLOCK, PurchaseRule("wheel colour", GEM, "^[0-9]+$")},
+    {DECAL_UNLOCK, PurchaseRule("decal", GEM, "^[A-Z]+_[0-9]+$")},
 };
+
+/// Every garage debit has what it bought and everything bought beyond what each bike owns from the start
+/// has its debit: owned bikes beyond the first, upgrade levels above 1 by attribute, and the colour,
+/// wheel colour and decal ids in the owned lists beyond the first of each.
+void CheckPurchases(SQLite::Database& db, const std::vector<Row>& all, Audit& a) {
+  auto debits = [&](int event, const std::string& prefix) {
+    int64_t n = 0;
+    for (const Row& r : all) n += r.event == event && r.delta < 0 && r.note.rfind(prefix, 0) == 0;
+    return n;
+  };
+  auto one = [&](const std::string& sql) { return db.execAndGet(sql).getInt64(); };
+  // Ids after the first in a comma-joined list.
+  const std::string extra = "COALESCE(SUM(LENGTH(ids) - LENGTH(REPLACE(ids, ',', ''))), 0)";
+  auto expect = [&](const std::string& what, int64_t paid, int64_t owned) {
+    if (paid != owned)
+      a.problems.push_back(what + ": " + std::to_string(paid) + " debit(s) but " + std::to_string(owned) + " owned");
+  };
+  expect("bikes", debits(BIKE_UNLOCK, ""), one("SELECT COUNT(*) FROM t_bike") - 1);
+  for (int t = 0; t < 5; ++t)
+    expect(std::string("upgrades of ") + kUpgradeNames[t], debits(BIKE_UPGRADE, std::string("type_") + kUpgradeNames[t] + "_"),
+           one("SELECT COALESCE(SUM(level - 1), 0) FROM t_bike_upgrade WHERE type=" + std::to_string(t + 1)));
+  expect("colours", debits(COLOR_UNLOCK, ""), one("SELECT " + extra + " FROM t_bike_dress WHERE type=1"));
+  expect("wheel colours", debits(WHEEL_UNLOCK, ""), one("SELECT " + extra + " FROM t_bike_dress WHERE type=2"));
+  for (const auto& [name, code] : kDecalPositions)
+    expect(std::string("decals at ") + name, debits(DECAL_UNLOCK, std::string(name) + "_"),
+           one("SELECT " + extra + " FROM t_bike_dress WHERE type=3 AND type_2=" + std::to_string(code)));
+}
 
 std::vector<Row> LedgerRows(SQLite::Database& db, int64_t above) {
   std::vector<Row> rows;
@@ -183,6 +236,7 @@ Audit AuditAfterRun(const std::string& dbPath, const Baseline& start, const Mark
     const std::vector<Row> all = history ? WithHistory(file, *history, a) : file;
     a.rows = static_cast<int64_t>(all.size());
     CheckBalances(db, start, all, a);
+    CheckPurchases(db, all, a);
     CheckRun(db, before, history, a);
   } catch (const std::exception& e) {
     a.problems.push_back(std::string("the database cannot be read: ") + e.what());

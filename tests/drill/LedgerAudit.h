@@ -3,8 +3,9 @@
 // for by what it bought; and, for the run just killed, the race it recorded agrees with what it booked.
 //
 // Each kind of debit has a rule (kDebitRules in LedgerAudit.cpp). A debit of a kind without a rule is
-// reported, so a new way of spending (a bike, an upgrade, a paint) fails the drill until its rule says
-// where the thing bought is stored (t_bike, t_bike_upgrade, t_bike_dress) and how it is matched.
+// reported, so a new way of spending fails the drill until its rule says how it is matched. The garage's
+// purchases (a bike, an upgrade, a paint, a wheel colour, a decal) are matched both ways against where
+// they are stored (t_bike, t_bike_upgrade, t_bike_dress).
 #pragma once
 #include <cstdint>
 #include <map>

@@ -6,6 +6,5 @@ GameObject* BuildCoinPanel(Transform*) { return nullptr; }
 GameObject* BuildGemPanel(Transform*) { return nullptr; }
 GameObject* BuildProfilePanel(Transform*) { return nullptr; }
 GameObject* BuildAchievePanel(Transform*) { return nullptr; }
-void BuildGarageViews(GameObject*, GameObject*) {}
 
 }  // namespace vq::content

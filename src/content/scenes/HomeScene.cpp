@@ -1,6 +1,7 @@
-// The home scene "Garage": the showroom with the display bike, the home screen over it, the race-choice
-// screens, the settings, update, leaderboard and daily-reward panels, and the main menu that runs them,
-// all found through the scene's HomeContext.
+// The home scene "Garage": the showroom with the display bike, the home screen over it, the garage's
+// editing view, the race-choice screens, the settings, update, leaderboard and daily-reward panels, and
+// the main menu that runs them, all found through the scene's HomeContext.
+#include "content/garage/GarageViews.h"
 #include "content/home/ChoiceScreens.h"
 #include "content/home/HomePanels.h"
 #include "content/home/HomeScreenLayout.h"
@@ -13,11 +14,12 @@
 #include "game/config/RacingGameConfig.h"
 #include "game/data/DataPlayer.h"
 #include "game/frontend/ChoiceSelectors.h"
+#include "game/garage/GarageAutopilot.h"
+#include "game/garage/MouseOrbit.h"
 #include "game/frontend/HomeContext.h"
 #include "game/frontend/MainMenu.h"
 #include "game/frontend/PanelUpdate.h"
 #include "game/frontend/SettingsMenu.h"
-#include "game/frontend/ShowroomCamera.h"
 #include "game/online/ProfileController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -49,20 +51,6 @@ class LocalProfileLoad : public Component {
   }
 };
 
-/// Puts the chosen bike on the display spot and its name under it, once the catalogue is awake.
-class ShowroomBike : public Component {
- public:
-  Ref<Text> nameLabel;
-  void Start() override {
-    const int id = Prefs::GetInt("SelectedBikeId", 1);
-    ShowDisplayBike(transform(), id);
-    RacingGameConfig* cfg = RacingGameConfig::instance;
-    const BikeConfig* bike = cfg ? cfg->GetBikeConfig(id) : nullptr;
-    if (!bike && cfg) bike = cfg->GetBikeConfig(RacingGameConfig::DEFAULT_BIKE_ID);
-    if (Text* t = nameLabel.get(); t && bike) t->setText(bike->name);
-  }
-};
-
 void WireMainView(const HomeScreen& s, const Ref<MainMenu>& menu) {
   OnTap(s.profile, menu, [](MainMenu& m) { m.ShowProfilePanel(); });
   OnTap(s.settings, menu, [](MainMenu& m) { m.ShowSettingPanel(); });
@@ -74,6 +62,7 @@ void WireMainView(const HomeScreen& s, const Ref<MainMenu>& menu) {
   OnTap(s.garage, menu, [](MainMenu& m) { m.StartEditing(); });
   OnTap(s.endEdit, menu, [](MainMenu& m) { m.EndEditing(); });
   OnTap(s.update, menu, [](MainMenu& m) { m.ShowUpdatePanel(); });
+  OnTap(s.buyDress, menu, [](MainMenu& m) { m.TouchBuyDress(); });
 }
 
 void WireChoices(const ChoiceScreens& c, const Ref<MainMenu>& menu, Button* play) {
@@ -107,8 +96,6 @@ MainMenu* BuildHome() {
   UseGameServices(*ctx);
   Showroom room = BuildShowroom();
   HomeScreen screen = BuildHomeScreen();
-  room.spawnPoint->gameObject()->AddComponent<ShowroomBike>()->nameLabel = screen.bikeName;
-  BuildGarageViews(screen.carsNode, screen.upgradesNode);
   ChoiceScreens choices = BuildChoiceScreens(screen.panelLayer);
   SettingsPanelParts settings = BuildSettingsPanel(screen.panelLayer);
   UpdatePanelParts update = BuildUpdatePanel(screen.panelLayer);
@@ -133,6 +120,17 @@ MainMenu* BuildHome() {
   menu->btnUpdate = screen.update->gameObject();
   menu->cameraController = room.cameraController;
   menu->fpsText = screen.fpsText;
+  // The garage's selector lives on the menu's object, where the menu looks for it.
+  GarageSlots garage;
+  garage.carsNode = screen.carsNode;
+  garage.upgradesNode = screen.upgradesNode;
+  garage.host = root;
+  garage.spawnPoint = room.spawnPoint;
+  garage.dragLayer = screen.mainView->transform();
+  garage.orbit = room.cameraController;
+  garage.bikeName = screen.bikeName;
+  garage.buyDressButton = screen.buyDress->gameObject();
+  BuildGarageViews(*ctx, garage);
 
   ctx->mainMenu = menu;
   ctx->modeSelect = choices.modeSelect;
@@ -190,6 +188,8 @@ void RegisterPreview(Engine& engine, const char* name, const char* open) {
 
 void RegisterHomeScenes(Engine& engine) {
   engine.RegisterScene(HOME_SCENE, BuildGarage);
+  // The garage shopping by itself, for drills.
+  engine.RegisterScene("GarageAutoplay", [](Scene&) { BuildHome()->gameObject()->AddComponent<GarageAutopilot>(); });
   RegisterPreview(engine, "GarageModeSelect", "mode");
   RegisterPreview(engine, "GarageSceneSelect", "scene");
   RegisterPreview(engine, "GarageSettings", "settings");

@@ -1,5 +1,5 @@
 // The home scene's services on the game's own systems: the player record, the sound controller, the
-// dialog host, the ad controller and the quality owner while they run, and the platform.
+// dialog host, the ad controller and the quality owner while they run, the platform and the stores.
 #include "game/ads/AdController.h"
 #include "game/data/DataPlayer.h"
 #include "game/frontend/HomeContext.h"
@@ -39,6 +39,9 @@ class ControllerDialogs : public HomeDialogs {
  public:
   void ShowMsgDialog(const std::string& msg, int countDown) override {
     UIController::instance->ShowMsgDialog(msg, countDown);
+  }
+  void ShowConfirmDialog(const std::string& title, const std::string& msg, std::function<void()> onConfirm) override {
+    UIController::instance->ShowConfirmDialog(nullptr, title, msg, std::move(onConfirm));
   }
 };
 
@@ -85,6 +88,7 @@ void UseGameServices(HomeContext& ctx) {
   ctx.ads.Own(std::make_unique<ControllerAds>(), [] { return AdController::instance != nullptr; });
   ctx.quality.Own(std::make_unique<ControllerQuality>());
   ctx.platform.Own(std::make_unique<DesktopPlatform>());
+  ctx.garageStore.Own(std::make_unique<LiveGarageStore>());
 }
 
 }  // namespace vq
