@@ -175,7 +175,7 @@ void RunLane(const Lane& l, Tally& t) {
   History history;
   std::optional<UploadAudit> uploads;
   if (l.server) uploads.emplace(*l.server, l.data);
-  for (int runs = 0, nextDrain = kDrainEvery; t.kills < l.quota && runs < l.quota * 4; ++runs) {
+  for (int runs = 0, nextDrain = kDrainEvery, printed = 0; t.kills < l.quota && runs < l.quota * 4; ++runs) {
     const Scenario& sc = PickScenario(rng, l.server != nullptr);
     if (sc.needsGems) TopUpGems(l);
     if (sc.server && rng() % 4 == 0) UploadAudit::AgeBacklog(DbOf(l));
@@ -233,6 +233,12 @@ void RunLane(const Lane& l, Tally& t) {
     if (const std::string p = RestartProblem(l, rng); !p.empty()) {
       ++t.failedRestarts;
       t.details.push_back(what + ": " + p);
+    }
+    if (t.kills >= printed + 100) {
+      printed = t.kills;
+      std::printf("  %s: %d kills, %d mismatches, %d failed restarts\n", fs::path(l.data).filename().c_str(), t.kills,
+                  t.mismatches, t.failedRestarts);
+      std::fflush(stdout);
     }
     if (uploads && (t.kills >= nextDrain || t.kills >= l.quota)) {
       Drain(l, rng, *uploads, history, t);
