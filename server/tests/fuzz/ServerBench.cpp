@@ -90,6 +90,14 @@ ApiResponse ServerBench::Send(const std::string& method, const std::string& targ
                               const std::string& contentType) {
   ApiRequest req;
   req.method = method;
+  req.body = body;
+  req.contentType = contentType;
+  if (!token.empty()) req.authorization = "Bearer " + token;
+  req.remoteAddr = "127.0.0.1";
+  return Dispatch(std::move(req), target);
+}
+
+ApiResponse ServerBench::Dispatch(ApiRequest req, const std::string& target) const {
   const size_t q = target.find('?');
   req.path = router.localPath(target.substr(0, q));
   try {
@@ -97,11 +105,15 @@ ApiResponse ServerBench::Send(const std::string& method, const std::string& targ
   } catch (const ApiError& e) {
     return ErrorReply(e.status, e.ret, e.code, e.what());
   }
-  req.body = body;
-  req.contentType = contentType;
-  if (!token.empty()) req.authorization = "Bearer " + token;
-  req.remoteAddr = "127.0.0.1";
   return router.dispatch(req);
+}
+
+void ServerBench::AddConsole(const std::string& operatorToken) {
+  config.console.token = operatorToken;
+  config.console.loginAttemptsPerMinute = 1000;  // the most the settings allow
+  stats = std::make_unique<RequestStats>(std::vector<std::string>{"/login", "/report_booking"});
+  console = std::make_unique<Console>(config, clock, OpenConsoleStore("", dataDir, *store), *stats, false);
+  console->addRoutes(router);
 }
 
 json ServerBench::Body(const ApiResponse& r) {

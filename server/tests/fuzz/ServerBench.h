@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "admin/Console.h"
+#include "admin/RequestStats.h"
 #include "app/ServerConfig.h"
 #include "domain/Clock.h"
 #include "endpoints/ServerContext.h"
@@ -17,9 +19,13 @@ class ServerBench {
  public:
   ServerBench();
 
-  /// method path?query with the body, as the listener hands it over; the player's token unless told.
+  /// method path?query with the body, as the listener hands it over, with the player's token.
   ApiResponse Send(const std::string& method, const std::string& target, const std::string& body = "",
                    const std::string& contentType = "");
+  /// The request as given (method, body, headers) to path?query, decoded as the listener decodes it.
+  ApiResponse Dispatch(ApiRequest req, const std::string& target) const;
+  /// Adds the operator console at /admin with this operator token.
+  void AddConsole(const std::string& operatorToken);
   /// The reply as a JSON object (a reply written out as text is read back first).
   static nlohmann::json Body(const ApiResponse& r);
   /// Stops the harness unless the reply has the shape every reply has: 2xx with "ret" 0, or a refusal
@@ -34,6 +40,8 @@ class ServerBench {
   std::unique_ptr<Store> store;
   std::unique_ptr<ServerContext> ctx;
   Router router;
+  std::unique_ptr<RequestStats> stats;
+  std::unique_ptr<Console> console;
   int64_t uid = 0;
   std::string token;
   /// The device identifier of the game that made the seeds.
