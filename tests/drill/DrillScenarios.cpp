@@ -35,6 +35,21 @@ std::vector<std::string> AnyRace(std::mt19937& rng) {
   return a;
 }
 
+// The home screen left to itself with the backend up: the login, then the uploader draining the backlog.
+std::vector<std::string> Uploading(std::mt19937& rng) {
+  return {"--scene", "Garage", "--fixed-dt", "0.0166667", "--seed", std::to_string(rng() % 100000), "--frames",
+          std::to_string(std::uniform_int_distribution<int>(300, 6000)(rng))};
+}
+
+const std::vector<std::string> kUploadLines = {
+    "ProfileController.Login : ",                      // the login is sent
+    "ProfileController.Login Received",                // its reply is read: the identity is stored next
+    "ReportBookingIfHave: ",                           // a ledger row's report is sent
+    "BookingController.ReportBookingIfHave Received",  // its reply is read: the row is marked, old ones deleted
+    "ReportLevelIfHave: ",                             // a race's report is sent
+    "BookingController.ReportLevelIfHave Received",    // its reply is read: the race is marked and deleted
+};
+
 const std::vector<std::string> kRaceLines = {
     "DataLevelsTry.Insert newId",             // the attempt row is in
     "PlayerController.OnCollisionEnter",      // an impact; a crash opens the revive panel
@@ -57,6 +72,12 @@ const std::vector<std::string> kGarageLines = {
     "stored, balance",                // committed; memory follows
 };
 
+std::vector<std::string> Both(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+  std::vector<std::string> all = a;
+  all.insert(all.end(), b.begin(), b.end());
+  return all;
+}
+
 }  // namespace
 
 const std::vector<Scenario>& Scenarios() {
@@ -64,8 +85,14 @@ const std::vector<Scenario>& Scenarios() {
       {"reviving race", 3, RevivingRace, kRaceLines, 900, true, false},
       {"any race", 1, AnyRace, kRaceLines, 700, true, false},
       {"garage shopping", 2, GarageShopping, kGarageLines, 600, false, false},
+      {"uploading race", 2, RevivingRace, Both(kRaceLines, kUploadLines), 900, true, true},
+      {"uploading", 2, Uploading, kUploadLines, 1200, false, true},
   };
   return all;
+}
+
+std::vector<std::string> DrainArgs(std::mt19937& rng) {
+  return {"--scene", "Garage", "--fixed-dt", "0.0166667", "--seed", std::to_string(rng() % 100000), "--frames", "9000"};
 }
 
 std::vector<std::string> RestartArgs(std::mt19937& rng) {

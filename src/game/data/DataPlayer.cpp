@@ -241,6 +241,11 @@ bool DataPlayer::AddExp(int delta, const std::string&) {
 }
 
 bool DataPlayer::AddReward(const RewardItem& item, BookingEventType eventType, const std::string& note) {
+  // A reward only ever gives: an amount below zero (a broken reply or table) would be a debit.
+  if (item.num < 0) {
+    Log::warn("DataPlayer.AddReward refused: an amount of {}", item.num);
+    return false;
+  }
   if (item.type == MoneyType::GEM) return AddGem(item.num, eventType, note);
   if (item.type == MoneyType::COIN) return AddCoin(item.num, eventType, note);
   return false;
