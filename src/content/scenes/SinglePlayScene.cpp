@@ -90,6 +90,7 @@ void BuildTraffic() {
   }
   spawner->vehiclePrefabs = TrafficCarPrefabs();
   spawner->warmPool = true;
+  spawner->initialTraffic = true;
 }
 
 void BuildSinglePlay(Scene&) {
