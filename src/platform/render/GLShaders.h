@@ -58,6 +58,7 @@ in vec3 v_vertexLight;
 in vec4 v_shadow;
 uniform vec4 u_color;
 uniform vec3 u_emission;
+uniform float u_gloss;
 uniform int u_unlit;
 uniform int u_useTex;
 uniform sampler2D u_tex;
@@ -109,6 +110,8 @@ void main() {
   } else {
     vec3 n = normalize(v_nrm);
     vec3 light = mix(u_ambGround, u_ambSky, n.y * 0.5 + 0.5) + v_vertexLight;
+    vec3 toEye = normalize(u_camPos - v_world);
+    vec3 shine = vec3(0.0);
     for (int i = 0; i < 4; ++i) {
       if (i >= u_plCount) break;
       vec3 L;
@@ -125,8 +128,14 @@ void main() {
         if (u_plSpot[i].w > -1.0) att *= smoothstep(u_plSpot[i].w, mix(u_plSpot[i].w, 1.0, 0.25), dot(-L, u_plSpot[i].xyz));
       }
       light += u_plCol[i].rgb * max(dot(n, L), 0.0) * att;
+      if (u_gloss > 0.0) shine += u_plCol[i].rgb * pow(max(dot(n, normalize(L + toEye)), 0.0), 60.0) * att;
     }
     rgb = albedo.rgb * light;
+    // A wet surface: highlights of the pixel lights, and the sky's light at grazing angles.
+    if (u_gloss > 0.0) {
+      float grazing = pow(1.0 - max(dot(n, toEye), 0.0), 4.0);
+      rgb = mix(rgb, u_ambSky * 1.4, u_gloss * 0.6 * grazing) + shine * u_gloss;
+    }
   }
   rgb += u_emission;
   rgb = mix(u_fogColor, rgb, fogFactor(distance(v_world, u_camPos)));
@@ -195,7 +204,9 @@ void main() {
   float h = dir.y;
   vec3 col;
   if (h >= 0.0) col = mix(u_horizon, u_top, pow(h, 1.0 / max(u_exponent, 0.05)));
-  else col = mix(u_horizon, u_ground, pow(min(-h * 6.0, 1.0), 0.6));
+  // Below the horizon the ground colour takes over within a degree or so: what shows there is the
+  // thin gap past the end of the world's geometry, which should read as more of the same land or sea.
+  else col = mix(u_horizon, u_ground, min(-h * 45.0, 1.0));
   float s = dot(dir, u_sunDir);
   float disc = smoothstep(u_sunCos - 0.0004, u_sunCos + 0.0004, s);
   float glow = u_sunGlow * (0.6 * pow(max(s, 0.0), 40.0) + 0.35 * pow(max(s, 0.0), 6.0));
