@@ -16,6 +16,9 @@ std::vector<Prefab> ForestRoads();
 std::vector<Prefab> DesertRoads();
 std::vector<Prefab> MountainRoads();
 std::vector<Prefab> SeashoreRoads();
+/// The city's own templates. The road spawner lays City from its Forest array, so a City race puts
+/// these there (see the race scene).
+std::vector<Prefab> CityRoads();
 
 /// Hatchback, sedan, SUV, van, truck and bus.
 std::vector<Prefab> TrafficCarPrefabs();

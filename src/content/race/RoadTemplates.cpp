@@ -37,6 +37,8 @@ void BuildSegment(GameObject& root, int number, SegmentKind kind, const NextFn& 
 
   AttachMesh(Child(root, "Scenery"), SegmentMesh(kind), RaceMat::World);
   AttachMesh(Child(root, "LampHeads"), SegmentLampMesh(kind), RaceMat::Lamp, false);
+  if (auto road = SegmentWetRoadMesh(kind)) AttachMesh(Child(root, "WetRoad"), road, RaceMat::WetRoad, false);
+  if (auto windows = SegmentWindowMesh(kind)) AttachMesh(Child(root, "Windows"), windows, RaceMat::Window, false);
 
   for (float side : {-1.0f, 1.0f}) {
     GameObject* rail = Child(root, side < 0 ? "GuardLeft" : "GuardRight");
@@ -108,6 +110,11 @@ std::vector<Prefab> DesertRoads() {
 std::vector<Prefab> MountainRoads() {
   return {Segment("Mountain", 1, SegmentKind::MountainRocks), Segment("Mountain", 2, SegmentKind::MountainPines),
           MountainCutIn()};
+}
+
+std::vector<Prefab> CityRoads() {
+  return {Segment("City", 1, SegmentKind::CityBlocks), Segment("City", 2, SegmentKind::CityTowers),
+          Segment("City", 3, SegmentKind::CityPark), Segment("City", 4, SegmentKind::CityOverpass, {}, true)};
 }
 
 std::vector<Prefab> SeashoreRoads() {

@@ -3,6 +3,7 @@
 #include "content/hud/RaceScreen.h"
 #include "content/race/RaceDressing.h"
 #include "content/race/RaceLook.h"
+#include "content/race/SkyDressing.h"
 #include "content/race/RaceTemplates.h"
 #include "content/race/StandInRider.h"
 #include "content/audio/GameClips.h"
@@ -68,7 +69,8 @@ void BuildCamera() {
 RoadSpawner* BuildRoad() {
   GameObject* go = GameObject::Create("RoadSpawner");
   auto* spawner = go->AddComponent<RoadSpawner>();
-  spawner->forestRoads = ForestRoads();
+  // The spawner lays City from its Forest array; a City race fills it with the city's own templates.
+  spawner->forestRoads = RaceLookNow().scenery == PlaySceneType::City ? CityRoads() : ForestRoads();
   spawner->deserstRoads = DesertRoads();
   spawner->mountainRoads = MountainRoads();
   spawner->seashoreRoads = SeashoreRoads();
@@ -124,7 +126,7 @@ void BuildSinglePlay(Scene&) {
 
   GameObject* root = GameObject::Create("GameManager");
   auto* gm = root->AddComponent<GameManager>();
-  gm->sceneEnvConfigs = SceneEnvConfigs();
+  gm->sceneEnvConfigs = SceneEnvConfigs(weather);
   gm->weatherEnvConfigs = WeatherEnvConfigs();
   gm->envLights.emplace_back(sun);
   gm->spawnPoint = spawn;
@@ -137,6 +139,7 @@ void BuildSinglePlay(Scene&) {
   AddRaceModesAndScreen(gm);
 
   MakeWeatherFx(weather);
+  MakeSkyClouds(weather);
 }
 
 }  // namespace
