@@ -251,6 +251,8 @@ AudioSource* AddSound(GameObject& root, const char* clip, bool loop, bool playOn
   s->loop = loop;
   s->playOnAwake = playOnAwake;
   s->spatialBlend = 0;
+  // The engine layers swell in at the start and die away when the bike stops for a crash.
+  if (loop) s->fadeIn = 0.35f;
   return s;
 }
 
