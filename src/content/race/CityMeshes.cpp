@@ -16,7 +16,7 @@ constexpr float kFacadeX = 26.0f;      // where the first row of buildings begin
 constexpr float kFloor = 3.2f;
 constexpr float kProud = 0.15f;        // windows stand off their wall so they never fight it at a distance
 
-const Color kPavement = Color::Hex(0xa7a9ab);
+const Color kPavement = Color::Hex(0x96989b);
 const Color kKerb = Color::Hex(0xc9cacb);
 const Color kGlassDark = Color::Hex(0x34414f);
 const Color kGlassDay = Color::Hex(0x5f7e99);
@@ -108,7 +108,7 @@ void AddTower(MeshBuilder& b, MeshBuilder& lit, PropRng& r, float side, float z0
   PaneTowardsRoad(b, side, xn, z0 + 1, z0 + width - 1, 0.5f, 3.0f, kGlassDark);
   for (int fl = 1; fl < floors; ++fl) {
     const float y0 = static_cast<float>(fl) * kFloor + 0.5f, y1 = y0 + 2.2f;
-    MeshBuilder& m = Pick(b, lit, r, 0.3f);
+    MeshBuilder& m = Pick(b, lit, r, 0.22f);
     const Color c = &m == &lit ? Color::white() : Color::Hex(0x4f7592);
     PaneTowardsRoad(m, side, xn, z0 + 0.8f, z0 + width - 0.8f, y0, y1, c);
     PaneTowardsRider(m, z0, xn + side * 0.8f, xf - side * 0.8f, y0, y1, c);

@@ -60,7 +60,7 @@ void ApplyLampLook(WeatherMode weather) {
   // Windows: lit glass by day, warm light from inside at night (dimmer where dusk or cloud dims the day).
   Material& windows = *Shared(RaceMat::Window);
   windows.unlit = night || dim;
-  windows.color = night ? Color::Hex(0xffd98a) : dim ? Color::Hex(0xc9b98a) : Color::Hex(0x6f8faa);
+  windows.color = night ? Color::Hex(0xf7cf7e) : dim ? Color::Hex(0xa89a72) : Color::Hex(0x6f8faa);
 }
 
 GameObject* Child(GameObject& root, const std::string& name, Vector3 local) {

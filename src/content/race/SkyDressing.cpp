@@ -33,7 +33,7 @@ std::shared_ptr<Mesh> CloudMesh() {
     for (int i = 0; i < count; ++i) {
       // Spread across the view ahead, far enough to stay put like the sky, inside the far clip.
       const float x = (static_cast<float>(i) / static_cast<float>(count - 1) - 0.5f) * 1600 + r.range(-60, 60);
-      AddCloud(b, r, {x, r.range(190, 300), r.range(800, 1150)}, r.range(30, 48), Color::white());
+      AddCloud(b, r, {x, r.range(95, 165), r.range(850, 1200)}, r.range(30, 48), Color::white());
     }
     m = b.Build("SkyClouds");
   }
