@@ -2,8 +2,6 @@
 // and a start-up load of every store with 10,000 ledger rows waiting for upload.
 #include <benchmark/benchmark.h>
 
-#include <SQLiteCpp/SQLiteCpp.h>
-
 #include <filesystem>
 
 #include "game/config/RacingGameConfig.h"
@@ -52,12 +50,7 @@ void BM_StartupLoadWith10000LedgerRows(benchmark::State& state) {
   DataDir dir;
   LoadCatalogue();
   ProfileController::LoadLocalProfile();
-  {
-    SQLite::Database& db = DBController::getInstance()->getCon();
-    SQLite::Transaction tx(db);
-    for (int i = 0; i < 10000; ++i) DataBooking::getInstance()->Add(BookingEventType::LEVEL_TRY, MoneyType::COIN, 10, 1000 + 10 * i, "");
-    tx.commit();
-  }
+  for (int i = 0; i < 10000; ++i) DataBooking::getInstance()->Add(BookingEventType::LEVEL_TRY, MoneyType::COIN, 10, 1000 + 10 * i, "");
   for (auto _ : state) {
     DBController::Shutdown();
     ProfileController::LoadLocalProfile();

@@ -6,11 +6,8 @@
 #include <sys/resource.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <thread>
-
-#include <epoxy/gl.h>
 
 #include "content/scenes/Scenes.h"
 #include "platform/core/Engine.h"
@@ -18,11 +15,10 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/QualitySettings.h"
-#include "platform/render/RenderBackend.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/services/Application.h"
 #include "platform/services/Log.h"
-#include "platform/window/Window.h"
+#include "platform/window/GameLoop.h"
 
 namespace {
 
@@ -69,27 +65,22 @@ void DemoFrame(benchmark::State& state) {
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
   Engine engine;
   Application::SetHeadless(false);
-  WindowOptions o;
+  LoopOptions o;
   o.width = 1280;
   o.height = 720;
   o.vsync = false;
-  o.resizable = false;
-  Window& window = engine.service<Window>();
-  std::string why;
+  GameLoop display(engine);
   // A busy virtual display sometimes refuses a connection; try a few times before giving up.
   bool open = false;
   for (int attempt = 0; attempt < 5 && !open; ++attempt) {
-    open = window.Open(o, &why);
+    open = display.Open(o);
     if (!open) std::this_thread::sleep_for(std::chrono::milliseconds(500));
   }
   if (!open) {
-    std::fprintf(stderr, "render_bench: %s\n", why.c_str());
-    state.SkipWithError(("no GL context: " + why).c_str());
+    state.SkipWithError("no GL context (see the log line above)");
     return;
   }
   RenderSystem& rs = engine.service<RenderSystem>();
-  rs.UseBackend(CreateGLRenderBackend(false));
-  rs.SetViewportSize(window.width(), window.height());
   content::RegisterScenes(engine);
   if (state.range(1) >= 0) {
     engine.LoadScene(content::RENDER_DEMO_SCENE);
@@ -101,14 +92,14 @@ void DemoFrame(benchmark::State& state) {
   QualitySettings::SetQualityLevel(static_cast<int>(state.range(0)));
   for (int i = 0; i < 10; ++i) {  // first uploads and shadow map out of the way
     engine.Step(1.0f / 60.0f);
-    window.SwapBuffers();
+    display.Present();
   }
   double drawCalls = 0, triangles = 0;
   const double cpuStart = ProcessCpuSeconds();
   for (auto _ : state) {
     engine.Step(1.0f / 60.0f);
-    window.SwapBuffers();
-    glFinish();  // count the GPU's (here: the CPU rasteriser's) work in the frame it belongs to
+    display.Present();
+    rs.Finish();  // count the GPU's (here: the CPU rasteriser's) work in the frame it belongs to
     drawCalls += rs.lastFrame().drawCalls;
     triangles += rs.lastFrame().triangles;
   }
@@ -119,8 +110,7 @@ void DemoFrame(benchmark::State& state) {
   state.counters["fps"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
   state.counters["drawCalls"] = drawCalls / n;
   state.counters["triangles"] = triangles / n;
-  rs.UseBackend(nullptr);
-  window.Close();
+  display.Close();
 }
 // Arguments: quality level, extra moving traffic cars (0 = the demo as it is, -1 = no scene, sky only).
 BENCHMARK(DemoFrame)->Args({1, -1})->Args({1, 0})->Args({3, 0})->Args({5, 0})->Args({1, 110})->Args({5, 110})->Unit(benchmark::kMillisecond)->Iterations(100)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();

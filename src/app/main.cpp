@@ -9,15 +9,12 @@
 #include "content/bike/BikeInput.h"
 #include "content/bike/BikeTemplates.h"
 #include "game/config/RacingGameConfig.h"
-#include "platform/audio/AudioService.h"
 #include "platform/core/Engine.h"
-#include "platform/input/InputSdl.h"
 #include "platform/input/InputService.h"
 #include "platform/services/Application.h"
 #include "platform/services/Log.h"
 #include "platform/services/Prefs.h"
 #include "platform/window/GameLoop.h"
-#include "platform/window/Window.h"
 
 namespace {
 
@@ -74,14 +71,8 @@ int main(int argc, char** argv) {
   lo.fixedDt = opt.fixedDt;
   lo.screenshot = opt.screenshot;
   if (!loop.Open(lo)) return 3;
-  engine.service<AudioService>();  // opens the sound device now, so a missing one is reported at start
-  if (Window* w = engine.findService<Window>(); w && w->isOpen()) {
-    InputStartSdl();
-    w->AddEventListener(InputFeedSdlEvent);
-  }
   engine.LoadScene(opt.scene);
   loop.Run();
-  InputStopSdl();
   Prefs::Save();
   Log::info("Velquora stopped after {} frames", Time::frameCount());
   return 0;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "content/race/GroundCover.h"
 #include "game/config/GameTypes.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector.h"
@@ -28,13 +29,6 @@ enum class RaceMat {
   Rain,      // transparent unlit streaks of falling rain
 };
 
-/// What the race world looks like in this race (read by builders while they make objects).
-struct RaceLookState {
-  PlaySceneType scenery = PlaySceneType::Forest;
-  WeatherMode weather = WeatherMode::NOON;
-  bool night() const { return weather == WeatherMode::NIGHT; }
-};
-RaceLookState& RaceLookNow();
 /// Sets the lamp materials for the weather (they glow only at night).
 void ApplyLampLook(WeatherMode weather);
 
@@ -60,13 +54,13 @@ inline constexpr float kRailX = 15.4f;
 /// Centre line of lane i (0..7); lanes 0 to 3 lie left of x = 0.
 constexpr float LaneX(int i) { return (static_cast<float>(i) - 3.5f) * kLaneWidth; }
 
-/// The static geometry of a segment kind (road, markings, rails, ground and props), built once per
-/// kind and weather cover (see RaceLookNow).
-std::shared_ptr<Mesh> SegmentMesh(SegmentKind kind);
+/// The static geometry of a segment kind (road, markings, rails, ground and props) under what the
+/// weather leaves on it, built once per kind and cover.
+std::shared_ptr<Mesh> SegmentMesh(SegmentKind kind, GroundCover cover = GroundCover::Dry);
 /// The windows of the segment that light up at night (null where the kind has none).
 std::shared_ptr<Mesh> SegmentWindowMesh(SegmentKind kind);
-/// In rain, the road surface of the segment, drawn glossy (null in other weathers: it is in SegmentMesh).
-std::shared_ptr<Mesh> SegmentWetRoadMesh(SegmentKind kind);
+/// In rain, the road surface of the segment, drawn glossy (null under other covers: it is in SegmentMesh).
+std::shared_ptr<Mesh> SegmentWetRoadMesh(SegmentKind kind, GroundCover cover);
 /// The glowing heads of the segment's street lamps (empty where the kind has none).
 std::shared_ptr<Mesh> SegmentLampMesh(SegmentKind kind);
 /// Where the segment's street lamps stand (local), for night lights.

@@ -333,9 +333,8 @@ struct SegmentSet {
 };
 
 /// The meshes of a kind under the race's weather, built once per kind and cover.
-const SegmentSet& SegmentMeshes(SegmentKind kind) {
+const SegmentSet& SegmentMeshes(SegmentKind kind, GroundCover cover) {
   static std::map<std::pair<SegmentKind, GroundCover>, SegmentSet> cache;
-  const GroundCover cover = GroundCoverOf(RaceLookNow().weather);
   SegmentSet& set = cache[{kind, cover}];
   if (!set.world) {
     MeshBuilder b, road, windows;
@@ -351,9 +350,12 @@ const SegmentSet& SegmentMeshes(SegmentKind kind) {
 
 }  // namespace
 
-std::shared_ptr<Mesh> SegmentMesh(SegmentKind kind) { return SegmentMeshes(kind).world; }
-std::shared_ptr<Mesh> SegmentWetRoadMesh(SegmentKind kind) { return SegmentMeshes(kind).wetRoad; }
-std::shared_ptr<Mesh> SegmentWindowMesh(SegmentKind kind) { return SegmentMeshes(kind).windows; }
+std::shared_ptr<Mesh> SegmentMesh(SegmentKind kind, GroundCover cover) { return SegmentMeshes(kind, cover).world; }
+std::shared_ptr<Mesh> SegmentWetRoadMesh(SegmentKind kind, GroundCover cover) {
+  return SegmentMeshes(kind, cover).wetRoad;
+}
+// The windows are the same under every cover (snow lies on them as on any wall: not at all).
+std::shared_ptr<Mesh> SegmentWindowMesh(SegmentKind kind) { return SegmentMeshes(kind, GroundCover::Dry).windows; }
 
 int SegmentLampCount(SegmentKind) { return 4; }
 

@@ -3,6 +3,7 @@
 // street lamps (lit at night) in its mesh. Names end in "_" and the template number (the pool key).
 #include <functional>
 
+#include "content/race/GroundCover.h"
 #include "content/race/RaceLook.h"
 #include "content/race/RaceTemplates.h"
 #include "game/race/world/RoadSegment.h"
@@ -24,7 +25,10 @@ namespace {
 
 using NextFn = std::function<std::vector<Prefab>()>;
 
-void BuildSegment(GameObject& root, int number, SegmentKind kind, const NextFn& next, bool scoreGate) {
+void BuildSegment(GameObject& root, int number, SegmentKind kind, WeatherMode weather, const NextFn& next,
+                  bool scoreGate) {
+  const bool night = weather == WeatherMode::NIGHT;
+  const GroundCover cover = GroundCoverOf(weather);
   DefineRaceLayers();
   root.setTag("Road");
   auto* seg = root.AddComponent<RoadSegment>();
@@ -35,9 +39,9 @@ void BuildSegment(GameObject& root, int number, SegmentKind kind, const NextFn& 
   ground->setCenter({0, -0.5f, kSegmentLength / 2});
   seg->groundCollider = ground;
 
-  AttachMesh(Child(root, "Scenery"), SegmentMesh(kind), RaceMat::World);
+  AttachMesh(Child(root, "Scenery"), SegmentMesh(kind, cover), RaceMat::World);
   AttachMesh(Child(root, "LampHeads"), SegmentLampMesh(kind), RaceMat::Lamp, false);
-  if (auto road = SegmentWetRoadMesh(kind)) AttachMesh(Child(root, "WetRoad"), road, RaceMat::WetRoad, false);
+  if (auto road = SegmentWetRoadMesh(kind, cover)) AttachMesh(Child(root, "WetRoad"), road, RaceMat::WetRoad, false);
   if (auto windows = SegmentWindowMesh(kind)) AttachMesh(Child(root, "Windows"), windows, RaceMat::Window, false);
 
   for (float side : {-1.0f, 1.0f}) {
@@ -49,7 +53,7 @@ void BuildSegment(GameObject& root, int number, SegmentKind kind, const NextFn& 
     box->setCenter({side * kRailX, 1.3f, kSegmentLength / 2});
   }
 
-  if (RaceLookNow().night()) {
+  if (night) {
     // Two of the four lamps, one each side, throw real light; the glow of all four is in their material.
     for (int i : {0, 3}) {
       GameObject* lampObj = Child(root, "StreetLight", SegmentLampPosition(kind, i));
@@ -71,54 +75,65 @@ void BuildSegment(GameObject& root, int number, SegmentKind kind, const NextFn& 
   }
 }
 
-Prefab Segment(const std::string& scenery, int number, SegmentKind kind, NextFn next = {}, bool scoreGate = false) {
+/// The race's weather: street lamps throw light at night, rain and snow lie on the ground.
+Prefab Segment(const std::string& scenery, int number, SegmentKind kind, WeatherMode weather, NextFn next = {},
+               bool scoreGate = false) {
   return Prefab{scenery + "_" + std::to_string(number),
-                [=](GameObject& root) { BuildSegment(root, number, kind, next, scoreGate); }};
+                [=](GameObject& root) { BuildSegment(root, number, kind, weather, next, scoreGate); }};
 }
 
-Prefab MountainCutOut() { return Segment("Mountain", 5, SegmentKind::MountainCutOut); }
-Prefab MountainCut() {
+Prefab MountainCutOut(WeatherMode weather) { return Segment("Mountain", 5, SegmentKind::MountainCutOut, weather); }
+Prefab MountainCut(WeatherMode weather) {
   // Most cuttings end after one stretch; some run on.
-  return Segment("Mountain", 4, SegmentKind::MountainCut,
-                 [] { return std::vector<Prefab>{MountainCut(), MountainCutOut(), MountainCutOut()}; }, true);
+  return Segment("Mountain", 4, SegmentKind::MountainCut, weather,
+                 [weather] {
+                   return std::vector<Prefab>{MountainCut(weather), MountainCutOut(weather), MountainCutOut(weather)};
+                 },
+                 true);
 }
-Prefab MountainCutIn() {
-  return Segment("Mountain", 3, SegmentKind::MountainCutIn, [] { return std::vector<Prefab>{MountainCut()}; });
+Prefab MountainCutIn(WeatherMode weather) {
+  return Segment("Mountain", 3, SegmentKind::MountainCutIn, weather,
+                 [weather] { return std::vector<Prefab>{MountainCut(weather)}; });
 }
 
-Prefab SeashoreLanding() { return Segment("Seashore", 4, SegmentKind::SeashoreLanding); }
-Prefab SeashoreBridge() {
-  return Segment("Seashore", 3, SegmentKind::SeashoreBridge,
-                 [] { return std::vector<Prefab>{SeashoreBridge(), SeashoreLanding(), SeashoreLanding()}; }, true);
+Prefab SeashoreLanding(WeatherMode weather) { return Segment("Seashore", 4, SegmentKind::SeashoreLanding, weather); }
+Prefab SeashoreBridge(WeatherMode weather) {
+  return Segment("Seashore", 3, SegmentKind::SeashoreBridge, weather,
+                 [weather] {
+                   return std::vector<Prefab>{SeashoreBridge(weather), SeashoreLanding(weather), SeashoreLanding(weather)};
+                 },
+                 true);
 }
-Prefab SeashoreApproach() {
-  return Segment("Seashore", 2, SegmentKind::SeashoreApproach, [] { return std::vector<Prefab>{SeashoreBridge()}; });
+Prefab SeashoreApproach(WeatherMode weather) {
+  return Segment("Seashore", 2, SegmentKind::SeashoreApproach, weather,
+                 [weather] { return std::vector<Prefab>{SeashoreBridge(weather)}; });
 }
 
 }  // namespace
 
-std::vector<Prefab> ForestRoads() {
-  return {Segment("Forest", 1, SegmentKind::ForestMixed), Segment("Forest", 2, SegmentKind::ForestDense),
-          Segment("Forest", 3, SegmentKind::ForestMeadow)};
+std::vector<Prefab> ForestRoads(WeatherMode weather) {
+  return {Segment("Forest", 1, SegmentKind::ForestMixed, weather), Segment("Forest", 2, SegmentKind::ForestDense, weather),
+          Segment("Forest", 3, SegmentKind::ForestMeadow, weather)};
 }
 
-std::vector<Prefab> DesertRoads() {
-  return {Segment("Desert", 1, SegmentKind::DesertDunes), Segment("Desert", 2, SegmentKind::DesertMesas),
-          Segment("Desert", 3, SegmentKind::DesertOasis)};
+std::vector<Prefab> DesertRoads(WeatherMode weather) {
+  return {Segment("Desert", 1, SegmentKind::DesertDunes, weather), Segment("Desert", 2, SegmentKind::DesertMesas, weather),
+          Segment("Desert", 3, SegmentKind::DesertOasis, weather)};
 }
 
-std::vector<Prefab> MountainRoads() {
-  return {Segment("Mountain", 1, SegmentKind::MountainRocks), Segment("Mountain", 2, SegmentKind::MountainPines),
-          MountainCutIn()};
+std::vector<Prefab> MountainRoads(WeatherMode weather) {
+  return {Segment("Mountain", 1, SegmentKind::MountainRocks, weather),
+          Segment("Mountain", 2, SegmentKind::MountainPines, weather), MountainCutIn(weather)};
 }
 
-std::vector<Prefab> CityRoads() {
-  return {Segment("City", 1, SegmentKind::CityBlocks), Segment("City", 2, SegmentKind::CityTowers),
-          Segment("City", 3, SegmentKind::CityPark), Segment("City", 4, SegmentKind::CityOverpass, {}, true)};
+std::vector<Prefab> CityRoads(WeatherMode weather) {
+  return {Segment("City", 1, SegmentKind::CityBlocks, weather), Segment("City", 2, SegmentKind::CityTowers, weather),
+          Segment("City", 3, SegmentKind::CityPark, weather),
+          Segment("City", 4, SegmentKind::CityOverpass, weather, {}, true)};
 }
 
-std::vector<Prefab> SeashoreRoads() {
-  return {Segment("Seashore", 1, SegmentKind::SeashoreBeach), SeashoreApproach()};
+std::vector<Prefab> SeashoreRoads(WeatherMode weather) {
+  return {Segment("Seashore", 1, SegmentKind::SeashoreBeach, weather), SeashoreApproach(weather)};
 }
 
 }  // namespace vq::content

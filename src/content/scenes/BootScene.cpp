@@ -34,11 +34,11 @@ void BuildBoot(Scene&) {
 
 }  // namespace
 
-void RegisterScenes(Engine& engine) {
+void RegisterScenes(Engine& engine, SceneOptions options) {
   engine.RegisterScene(BOOT_SCENE, BuildBoot);
   RegisterRenderDemo(engine);
   RegisterUiGallery(engine);
-  RegisterSinglePlayScene(engine);
+  RegisterSinglePlayScene(engine, options);
   RegisterHudPreviewScenes(engine);
   RegisterGaragePlaceholder(engine);
 }

@@ -13,6 +13,7 @@
 #include "game/data/DataBooking.h"
 #include "game/data/DataLevelsTry.h"
 #include "game/data/DataPlayer.h"
+#include "game/data/detail/Connection.h"
 #include "platform/services/Application.h"
 #include "platform/services/Log.h"
 
@@ -28,6 +29,8 @@ std::unique_ptr<DBController>& owned() {
 }  // namespace
 
 DBController::~DBController() = default;
+
+SQLite::Database& data::Connection() { return *DBController::getInstance()->dbcon; }
 
 DBController* DBController::getInstance() {
   if (!instance) Open(Application::persistentDataPath());

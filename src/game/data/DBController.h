@@ -12,6 +12,10 @@ class Database;
 
 namespace vq {
 
+namespace data {
+SQLite::Database& Connection();
+}
+
 class DBController {
  public:
   static constexpr const char* DB_NAME = "velquora";
@@ -27,7 +31,6 @@ class DBController {
   /// Closes the connection and forgets every store's copy in memory (tests and tools).
   static void Shutdown();
 
-  SQLite::Database& getCon() { return *dbcon; }
   /// False when the file could not be used and this session keeps its changes in memory only.
   bool isSaving() const { return saving; }
   const std::string& path() const { return filePath; }
@@ -41,6 +44,7 @@ class DBController {
   ~DBController();
 
  private:
+  friend SQLite::Database& data::Connection();
   DBController() = default;
   void OpenFile(const std::string& dataDir);
   void OpenInMemory(const std::string& why);

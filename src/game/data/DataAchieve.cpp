@@ -8,6 +8,7 @@
 
 #include "game/config/RacingGameConfig.h"
 #include "game/data/DBController.h"
+#include "game/data/detail/Connection.h"
 #include "platform/services/Log.h"
 
 namespace vq {
@@ -17,7 +18,7 @@ std::unique_ptr<DataAchieve>& owned() {
   static std::unique_ptr<DataAchieve> s;
   return s;
 }
-SQLite::Database& con() { return DBController::getInstance()->getCon(); }
+SQLite::Database& con() { return data::Connection(); }
 const std::vector<AchieveConfig>& catalogue() {
   static const std::vector<AchieveConfig> none;
   return RacingGameConfig::instance ? RacingGameConfig::instance->AchievesConfig() : none;

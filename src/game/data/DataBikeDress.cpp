@@ -9,6 +9,7 @@
 
 #include "game/config/RacingGameConfig.h"
 #include "game/data/DBController.h"
+#include "game/data/detail/Connection.h"
 #include "platform/services/Log.h"
 
 namespace vq {
@@ -18,7 +19,7 @@ std::unique_ptr<DataBikeDress>& owned() {
   static std::unique_ptr<DataBikeDress> s;
   return s;
 }
-SQLite::Database& con() { return DBController::getInstance()->getCon(); }
+SQLite::Database& con() { return data::Connection(); }
 bool Holds(const std::vector<int>& v, int id) { return std::find(v.begin(), v.end(), id) != v.end(); }
 }  // namespace
 

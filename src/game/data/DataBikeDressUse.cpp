@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "game/data/DBController.h"
+#include "game/data/detail/Connection.h"
 #include "platform/services/Log.h"
 
 namespace vq {
@@ -14,7 +15,7 @@ std::unique_ptr<DataBikeDressUse>& owned() {
   static std::unique_ptr<DataBikeDressUse> s;
   return s;
 }
-SQLite::Database& con() { return DBController::getInstance()->getCon(); }
+SQLite::Database& con() { return data::Connection(); }
 
 template <class K>
 int ValueOr0(const std::map<K, int>& m, K k) {

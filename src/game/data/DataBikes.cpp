@@ -9,6 +9,7 @@
 #include "game/config/RacingGameConfig.h"
 #include "game/data/DBController.h"
 #include "game/data/DataAchieve.h"
+#include "game/data/detail/Connection.h"
 #include "platform/services/Log.h"
 
 namespace vq {
@@ -18,7 +19,7 @@ std::unique_ptr<DataBikes>& owned() {
   static std::unique_ptr<DataBikes> s;
   return s;
 }
-SQLite::Database& con() { return DBController::getInstance()->getCon(); }
+SQLite::Database& con() { return data::Connection(); }
 }  // namespace
 
 DataBikeUpgradeItem::DataBikeUpgradeItem() : DataBikeUpgradeItem(0) {}

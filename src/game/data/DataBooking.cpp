@@ -6,6 +6,7 @@
 
 #include "game/data/DBController.h"
 #include "game/data/DataPlayer.h"
+#include "game/data/detail/Connection.h"
 #include "game/online/TimeManager.h"
 #include "platform/services/Application.h"
 #include "platform/services/Digest.h"
@@ -61,7 +62,7 @@ void DataBooking::ResetInstance() {
 
 bool DataBooking::initTables() {
   auto* db = DBController::getInstance();
-  db->getCon().exec(
+  data::Connection().exec(
       "CREATE TABLE IF NOT EXISTS t_booking (id INTEGER PRIMARY KEY AUTOINCREMENT, server_id INT DEFAULT 0, uid INT "
       "DEFAULT 0, device INT DEFAULT 0, event INT, type INT, delta INT, result INT, note VARCHAR(128) DEFAULT '', time "
       "DATETIME DEFAULT '1970-01-01', time_local DATETIME DEFAULT '1970-01-01', version VARCHAR(16) NOT NULL, checksum "
@@ -83,7 +84,7 @@ std::string DataBooking::Checksum(BookingEventType eventType, MoneyType moneyTyp
 bool DataBooking::Add(BookingEventType eventType, MoneyType moneyType, int64_t delta, int64_t result,
                       const std::string& note) {
   try {
-    auto& db = DBController::getInstance()->getCon();
+    auto& db = data::Connection();
     auto& q = insertStatement();
     if (!q)
       q = std::make_unique<SQLite::Statement>(
@@ -117,7 +118,7 @@ bool DataBooking::Add(BookingEventType eventType, MoneyType moneyType, int64_t d
 
 std::optional<DataBookingItem> DataBooking::QueryOneForUpload() {
   try {
-    SQLite::Statement q(DBController::getInstance()->getCon(),
+    SQLite::Statement q(data::Connection(),
                         std::string("SELECT ") + KEYS +
                             " FROM t_booking WHERE server_id=0 AND uid>0 ORDER BY id ASC LIMIT 1");
     if (!q.executeStep()) return std::nullopt;
@@ -144,8 +145,8 @@ std::optional<DataBookingItem> DataBooking::QueryOneForUpload() {
 
 void DataBooking::UpdateUidAndDeviceId(int64_t uid, int64_t deviceId) {
   try {
-    DBController::getInstance()->getCon().exec("UPDATE t_booking SET uid=" + std::to_string(uid) +
-                                               ", device=" + std::to_string(deviceId) + " WHERE uid=0 AND device=0");
+    data::Connection().exec("UPDATE t_booking SET uid=" + std::to_string(uid) +
+                            ", device=" + std::to_string(deviceId) + " WHERE uid=0 AND device=0");
   } catch (const std::exception& e) {
     Log::error("DataBooking.UpdateUidAndDeviceId failed: {}", e.what());
   }
@@ -153,8 +154,8 @@ void DataBooking::UpdateUidAndDeviceId(int64_t uid, int64_t deviceId) {
 
 void DataBooking::UpdateServerId(int64_t id, int64_t serverId) {
   try {
-    DBController::getInstance()->getCon().exec("UPDATE t_booking SET server_id=" + std::to_string(serverId) +
-                                               " WHERE id=" + std::to_string(id));
+    data::Connection().exec("UPDATE t_booking SET server_id=" + std::to_string(serverId) +
+                            " WHERE id=" + std::to_string(id));
   } catch (const std::exception& e) {
     Log::error("DataBooking.UpdateServerId failed: {}", e.what());
   }
@@ -162,7 +163,7 @@ void DataBooking::UpdateServerId(int64_t id, int64_t serverId) {
 
 void DataBooking::DeleteUploaded() {
   try {
-    SQLite::Statement q(DBController::getInstance()->getCon(),
+    SQLite::Statement q(data::Connection(),
                         "DELETE FROM t_booking WHERE server_id>0 AND time<?1 AND time_local<?1");
     q.bind(1, DateTime::Now().AddDays(-2).ToString());
     q.exec();

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "game/data/DBController.h"
+#include "game/data/detail/Connection.h"
 #include "game/online/TimeManager.h"
 #include "platform/services/Application.h"
 #include "platform/services/Log.h"
@@ -16,7 +17,7 @@ std::unique_ptr<DataLevelsTry>& owned() {
   static std::unique_ptr<DataLevelsTry> s;
   return s;
 }
-SQLite::Database& con() { return DBController::getInstance()->getCon(); }
+SQLite::Database& con() { return data::Connection(); }
 
 constexpr const char* KEYS =
     "id, server_id, uid, level, way_dire, scene, weather, pass, score, duration, bike, boosters, inter_ad, revive_num, "

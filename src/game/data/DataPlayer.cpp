@@ -7,6 +7,7 @@
 #include "game/common/NotificationCenter.h"
 #include "game/config/RacingGameConfig.h"
 #include "game/data/DBController.h"
+#include "game/data/detail/Connection.h"
 #include "platform/core/Random.h"
 #include "platform/services/Application.h"
 #include "platform/services/Log.h"
@@ -23,7 +24,7 @@ std::unique_ptr<SQLite::Statement>& modifyValStatement() {
   return s;
 }
 
-SQLite::Database& con() { return DBController::getInstance()->getCon(); }
+SQLite::Database& con() { return data::Connection(); }
 
 // A version part that is not a whole number counts as 0, so "1.2.beta" compares like "1.2.0". Parts are
 // kept as digit strings without leading zeros, so numbers of any length compare correctly.

@@ -1,5 +1,5 @@
-// What the audio service needs from a sound device: voices that play one clip each. One backend per
-// file: OpenAL Soft, and a silent one that keeps time so playing sounds still end when they should.
+// What the audio service needs from a sound device: voices that play one clip each. The backends
+// (OpenAL Soft, and a silent one that keeps time) live in detail/, one per file.
 #pragma once
 #include <memory>
 
@@ -46,8 +46,5 @@ class AudioBackend {
   virtual void Advance(float dt) { (void)dt; }
 };
 
-/// OpenAL Soft on the default device; null (after one log line) when no device or context opens.
-std::unique_ptr<AudioBackend> MakeOpenALBackend();
-std::unique_ptr<AudioBackend> MakeSilentBackend();
 
 }  // namespace vq

@@ -3,7 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/GameObject.h"
-#include "platform/render/RenderWorld.h"
+#include "platform/render/detail/RenderWorld.h"
 #include "platform/services/Application.h"
 
 namespace vq {

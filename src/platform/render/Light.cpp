@@ -1,6 +1,6 @@
 #include "platform/render/Light.h"
 
-#include "platform/render/RenderWorld.h"
+#include "platform/render/detail/RenderWorld.h"
 
 namespace vq {
 

@@ -1,7 +1,7 @@
 #include "platform/render/MeshRenderer.h"
 
 #include "platform/core/GameObject.h"
-#include "platform/render/RenderWorld.h"
+#include "platform/render/detail/RenderWorld.h"
 
 namespace vq {
 

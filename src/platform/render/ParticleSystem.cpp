@@ -6,7 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/render/QualitySettings.h"
-#include "platform/render/RenderWorld.h"
+#include "platform/render/detail/RenderWorld.h"
 
 namespace vq {
 

@@ -1,5 +1,5 @@
-// Platform-internal: the frame as the renderer hands it to a backend (draw lists in world space),
-// and the backend interface the GL and null backends implement.
+// The frame as the renderer hands it to a backend (draw lists in world space, then the screen overlay),
+// and the backend interface the GL backend (in detail/) and the null backend implement.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -9,6 +9,7 @@
 
 #include "platform/math/Color.h"
 #include "platform/math/Vector.h"
+#include "platform/render/OverlayDrawList.h"
 
 namespace vq {
 
@@ -100,8 +101,12 @@ class RenderBackend {
   virtual void DrawView(const ViewData& view, const std::vector<const DrawBatch*>& shadowCasters,
                         const std::vector<const DrawBatch*>& opaque, const std::vector<const DrawBatch*>& transparent,
                         const std::vector<ParticleBatch>& particles) = 0;
-  /// Post effects, then the overlay passes, leaving the finished frame in the window's back buffer.
+  /// Post effects, leaving the finished frame in the window's back buffer.
   virtual void EndFrame(const PostEffects& post) = 0;
+  /// Screen-space triangles over the finished frame (or the picture being drawn), in list order.
+  virtual void DrawOverlay(const UiDrawList&) {}
+  /// Waits until the GPU has drawn everything it was given (benchmarks).
+  virtual void Finish() {}
   /// Top row first.
   virtual bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) = 0;
   /// Draws the following views into a picture of its own instead of the frame (no post effects).
@@ -121,8 +126,5 @@ class NullRenderBackend : public RenderBackend {
   void EndFrame(const PostEffects&) override {}
   bool ReadPixels(std::vector<uint8_t>&, int&, int&) override { return false; }
 };
-
-/// The OpenGL 3.3 core / OpenGL ES 3.0 backend; needs the context current when made and used.
-std::unique_ptr<RenderBackend> CreateGLRenderBackend(bool gles);
 
 }  // namespace vq

@@ -15,9 +15,10 @@
 namespace vq {
 
 class RenderBackend;
+class RenderWorld;
 class Camera;
-struct DrawBatch;
-struct RenderVertex;
+class OverlaySource;
+struct ViewData;
 
 /// What the last frame cost.
 struct FrameStats {
@@ -51,6 +52,11 @@ class RenderSystem : public EngineService, public EngineModule {
   int height() const { return height_; }
 
   void Render() override;
+  /// Sources drawn over every frame after the 3D views, in the order added (the UI adds itself).
+  void AddOverlay(OverlaySource* source);
+  void RemoveOverlay(OverlaySource* source);
+  /// Waits until the GPU has drawn the frames given so far (benchmarks count its work per frame).
+  void Finish();
   const FrameStats& lastFrame() const { return stats_; }
   int64_t framesRendered() const { return frames_; }
 
@@ -64,15 +70,20 @@ class RenderSystem : public EngineService, public EngineModule {
 
  private:
   struct Cached;
-  struct Group;
+  struct Stages;
   Cached& GeometryOf(class MeshRenderer* r);
   void BuildVertices(class MeshRenderer* r, Cached& c);
+  /// One view in stages: lights, shadow fit, cull and batch, particle quads, then the backend draws it.
   void DrawCamera(Camera* cam, float aspect, bool isMain);
+  ViewData ViewOf(Camera* cam, float aspect) const;
+  /// Every drawable mesh renderer as a batch item, with its world-space geometry looked up.
+  void CollectItems(RenderWorld& world);
   void Prune();
 
   std::unordered_map<uint64_t, std::unique_ptr<Cached>> cache_;  // world-space vertices per renderer
-  std::unordered_map<uint64_t, std::unique_ptr<Group>> groups_;  // merged batches by group key
+  std::unique_ptr<Stages> stages_;
   std::unique_ptr<RenderBackend> backend_;
+  std::vector<OverlaySource*> overlays_;
   int width_ = 1280, height_ = 720;
   FrameStats stats_;
   int64_t frames_ = 0;

@@ -6,12 +6,11 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/GameObject.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/services/Application.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UiOverlayGl.h"
-#include "platform/ui/UiSdlBridge.h"
 
 namespace vq {
 namespace {
@@ -87,17 +86,28 @@ uint8_t Mul(uint8_t a, float f) {
 }  // namespace
 
 UiSystem& UiSystem::Get() {
-  UiSystem& ui = Engine::current()->service<UiSystem>();
-  if (!ui.overlay_) {
-    ui.overlay_ = MakeUiOverlay(ui);
+  Engine& e = *Engine::current();
+  // The renderer is made first so that it outlives the UI that it draws.
+  RenderSystem& renderer = e.service<RenderSystem>();
+  UiSystem& ui = e.service<UiSystem>();
+  if (!ui.engine_) {
+    ui.engine_ = &e;
+    renderer.AddOverlay(&ui);
     if (Application::screenWidth() > 0 && Application::screenHeight() > 0)
       ui.SetScreenSize(Application::screenWidth(), Application::screenHeight());
-    AttachUiToWindow();
   }
   return ui;
 }
 
-UiSystem::~UiSystem() = default;
+UiSystem::~UiSystem() {
+  if (!engine_) return;
+  if (RenderSystem* renderer = engine_->findService<RenderSystem>()) renderer->RemoveOverlay(this);
+}
+
+const UiDrawList& UiSystem::BuildOverlay(int widthPixels, int heightPixels) {
+  SetScreenSize(widthPixels, heightPixels);
+  return BuildDrawList();
+}
 
 void UiSystem::SetScreenSize(int width, int height) {
   width_ = std::max(1, width);

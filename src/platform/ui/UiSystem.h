@@ -1,41 +1,20 @@
 // The UI of one engine: the canvases alive, the screen size they scale to, and the draw list they
 // produce each frame. The draw list needs no GL, so layout, meshes and hit tests all run headless; the
-// GL overlay pass only uploads and draws it.
+// renderer hands it to its backend after the 3D scene.
 #pragma once
 #include <memory>
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/render/OverlayDrawList.h"
 #include "platform/ui/UiTexture.h"
 
 namespace vq {
 
 class Canvas;
 class Graphic;
-class OverlayPass;
 
-struct UiDrawVertex {
-  float x, y;  // screen pixels, origin top-left
-  float u, v;
-  uint8_t r, g, b, a;
-};
-
-/// Triangles that share one texture and one clip rectangle.
-struct UiDrawBatch {
-  std::shared_ptr<UiTexture> texture;
-  int firstIndex = 0, indexCount = 0;
-  bool clipped = false;
-  int clipX = 0, clipY = 0, clipW = 0, clipH = 0;  // screen pixels, origin top-left
-};
-
-struct UiDrawList {
-  std::vector<UiDrawVertex> vertices;
-  std::vector<uint32_t> indices;
-  std::vector<UiDrawBatch> batches;
-  void Clear() { vertices.clear(); indices.clear(); batches.clear(); }
-};
-
-class UiSystem : public EngineService {
+class UiSystem : public EngineService, public OverlaySource {
  public:
   /// The UI of the current engine (made on first use).
   static UiSystem& Get();
@@ -58,12 +37,15 @@ class UiSystem : public EngineService {
   /// Lays out and fills the draw list of every canvas.
   const UiDrawList& BuildDrawList();
   const UiDrawList& drawList() const { return list_; }
+  /// The renderer's call each frame: the screen size, then the draw list.
+  const UiDrawList& BuildOverlay(int widthPixels, int heightPixels) override;
 
  private:
   int width_ = 1280, height_ = 720;
   std::vector<Canvas*> canvases_;
   UiDrawList list_;
-  std::unique_ptr<OverlayPass> overlay_;
+  Engine* engine_ = nullptr;  // whose renderer draws this UI, once Get() made it
+
 };
 
 }  // namespace vq

@@ -1,16 +1,8 @@
 #include "platform/ui/UiTexture.h"
 
 #include <algorithm>
-#include <atomic>
 
 namespace vq {
-
-UiTexture::UiTexture(int width, int height)
-    : width_(std::max(1, width)), height_(std::max(1, height)),
-      rgba_(static_cast<size_t>(width_) * height_ * 4, 0) {
-  static std::atomic<uint64_t> next{1};
-  uid_ = next++;
-}
 
 std::shared_ptr<UiTexture> UiTexture::White() {
   static std::shared_ptr<UiTexture> white = [] {

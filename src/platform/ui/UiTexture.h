@@ -6,31 +6,18 @@
 #include <vector>
 
 #include "platform/math/Vector.h"
+#include "platform/render/OverlayImage.h"
 
 namespace vq {
 
-/// An RGBA8 image, rows from the top. The GL side uploads it again whenever `version` moves on.
-class UiTexture {
+/// An RGBA8 image, rows from the top. The GPU side uploads it again whenever `version` moves on.
+class UiTexture : public OverlayImage {
  public:
-  UiTexture(int width, int height);
-  int width() const { return width_; }
-  int height() const { return height_; }
+  using OverlayImage::OverlayImage;
   uint8_t* pixel(int x, int y) { return &rgba_[(static_cast<size_t>(y) * width_ + x) * 4]; }
   const uint8_t* pixel(int x, int y) const { return &rgba_[(static_cast<size_t>(y) * width_ + x) * 4]; }
-  const std::vector<uint8_t>& rgba() const { return rgba_; }
-  std::vector<uint8_t>& rgba() { return rgba_; }
-  uint64_t version() const { return version_; }
-  /// Unique for the life of the process (never reused by a later texture).
-  uint64_t uid() const { return uid_; }
-  void MarkChanged() { ++version_; }
   /// A process-wide 1x1 white texture that plain-colour images draw with.
   static std::shared_ptr<UiTexture> White();
-
- private:
-  int width_, height_;
-  std::vector<uint8_t> rgba_;
-  uint64_t version_ = 1;
-  uint64_t uid_;
 };
 
 /// Rectangle with its origin at the bottom-left corner (canvas convention: y grows upward).

@@ -3,12 +3,16 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/audio/AudioService.h"
+#include "platform/input/detail/InputSdl.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/detail/GLRenderBackend.h"
 #include "platform/services/Application.h"
 #include "platform/services/Log.h"
-#include "platform/window/Window.h"
+#include "platform/window/detail/UiSdlBridge.h"
+#include "platform/window/detail/Window.h"
 
 namespace vq {
 
@@ -19,6 +23,7 @@ bool GameLoop::Open(const LoopOptions& o) {
     rs.UseBackend(std::make_unique<NullRenderBackend>());
     rs.SetViewportSize(o.width, o.height);
     Application::SetScreenSize(o.width, o.height);
+    engine_.service<AudioService>();  // opens the sound device now, so a missing one is reported at start
     return true;
   }
   WindowOptions wo;
@@ -26,6 +31,7 @@ bool GameLoop::Open(const LoopOptions& o) {
   wo.width = o.width;
   wo.height = o.height;
   wo.gles = o.gles;
+  wo.vsync = o.vsync;
   std::string why;
   Window& w = engine_.service<Window>();
   if (!w.Open(wo, &why)) {
@@ -43,7 +49,24 @@ bool GameLoop::Open(const LoopOptions& o) {
   rs.UseBackend(std::move(backend));
   rs.SetViewportSize(w.width(), w.height());
   windowed_ = true;
+  engine_.service<AudioService>();
+  InputStartSdl();
+  w.AddEventListener(InputFeedSdlEvent);
+  AttachUiToWindow();
   return true;
+}
+
+void GameLoop::Present() {
+  if (windowed_) engine_.service<Window>().SwapBuffers();
+}
+
+void GameLoop::Close() {
+  // GL objects go while their context still exists.
+  if (RenderSystem* rs = engine_.findService<RenderSystem>()) rs->UseBackend(nullptr);
+  if (!windowed_) return;
+  windowed_ = false;
+  if (Window* w = engine_.findService<Window>()) w->Close();
+  InputStopSdl();
 }
 
 int GameLoop::Run() {
@@ -79,9 +102,7 @@ int GameLoop::Run() {
       std::this_thread::sleep_until(next);
     }
   }
-  // GL objects go while their context still exists.
-  rs.UseBackend(nullptr);
-  if (w) w->Close();
+  Close();
   return 0;
 }
 

@@ -1,5 +1,6 @@
-// The program's frame loop: opens the display (a window with the GL renderer, or nothing with the null
-// renderer when headless), then steps the engine, draws and paces frames until the game quits.
+// The desktop entry of the program: opens the display (a window with the GL renderer, its input and
+// UI bridges and the sound device, or nothing with the null renderer when headless), then pumps the
+// window's events, steps the engine, draws and paces frames until the game quits.
 #pragma once
 #include <string>
 
@@ -20,16 +21,22 @@ struct LoopOptions {
   std::string title = "Velquora";
   /// Desktop GL by default; the phone build's API when set.
   bool gles = false;
+  /// Wait for the display's refresh on each frame (benchmarks turn it off).
+  bool vsync = true;
 };
 
 class GameLoop {
  public:
   explicit GameLoop(Engine& engine) : engine_(engine) {}
-  /// Opens the display; on failure logs one line saying why and how to run without a display, and
-  /// returns false (the program should then exit non-zero).
+  /// Opens the display and the sound device; on failure logs one line saying why and how to run
+  /// without a display, and returns false (the program should then exit non-zero).
   bool Open(const LoopOptions& options);
-  /// Runs frames; returns the process exit code.
+  /// Runs frames, then closes what Open opened; returns the process exit code.
   int Run();
+  /// Shows the frame just drawn (for callers that step the engine themselves, like benchmarks).
+  void Present();
+  /// Lets go of the renderer's GPU objects, the input devices and the window.
+  void Close();
 
  private:
   Engine& engine_;

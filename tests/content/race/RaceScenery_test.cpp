@@ -20,15 +20,13 @@ using content::SegmentKind;
 
 constexpr int kKinds = static_cast<int>(SegmentKind::CityOverpass) + 1;
 
-/// The looks of one race while a test builds meshes; the next test starts from noon in the forest.
+using content::GroundCover;
+
+/// The lamp and window materials follow the race's weather; the next test starts from noon.
 class RaceSceneryTest : public EngineTest {
  protected:
-  void Look(PlaySceneType scenery, WeatherMode weather) {
-    content::RaceLookNow() = {scenery, weather};
-    content::ApplyLampLook(weather);
-  }
   void TearDown() override {
-    Look(PlaySceneType::Forest, WeatherMode::NOON);
+    content::ApplyLampLook(WeatherMode::NOON);
     EngineTest::TearDown();
   }
 };
@@ -38,19 +36,17 @@ int Triangles(const std::shared_ptr<Mesh>& m) { return m ? m->triangleCount() : 
 TEST_F(RaceSceneryTest, EverySegmentStaysInsideTheFramesTriangleBudget) {
   // About six segments are in view at once, beside up to two dozen cars: 3200 triangles a segment
   // keeps the frame near the 30,000 the software renderer holds at 60 fps.
-  for (WeatherMode w : {WeatherMode::NOON, WeatherMode::NIGHT, WeatherMode::RAINY, WeatherMode::SNOWY}) {
-    Look(PlaySceneType::City, w);
+  for (GroundCover cover : {GroundCover::Dry, GroundCover::Wet, GroundCover::Snow}) {
     for (int k = 0; k < kKinds; ++k) {
       const auto kind = static_cast<SegmentKind>(k);
-      const int total = Triangles(content::SegmentMesh(kind)) + Triangles(content::SegmentWindowMesh(kind)) +
-                        Triangles(content::SegmentWetRoadMesh(kind)) + Triangles(content::SegmentLampMesh(kind));
-      EXPECT_LE(total, 3200) << "kind " << k << " weather " << static_cast<int>(w);
+      const int total = Triangles(content::SegmentMesh(kind, cover)) + Triangles(content::SegmentWindowMesh(kind)) +
+                        Triangles(content::SegmentWetRoadMesh(kind, cover)) + Triangles(content::SegmentLampMesh(kind));
+      EXPECT_LE(total, 3200) << "kind " << k << " cover " << static_cast<int>(cover);
     }
   }
 }
 
 TEST_F(RaceSceneryTest, CityHasItsOwnTemplatesWithBuildingsBothSidesAndNothingLowOverTheLanes) {
-  Look(PlaySceneType::City, WeatherMode::NOON);
   const auto roads = content::CityRoads();
   ASSERT_GE(roads.size(), 3u);
   for (const Prefab& p : roads) {
@@ -98,7 +94,6 @@ TEST_F(RaceSceneryTest, CityHasItsOwnTemplatesWithBuildingsBothSidesAndNothingLo
 }
 
 TEST_F(RaceSceneryTest, WindowsFaceTheRoadOrTheOncomingRider) {
-  Look(PlaySceneType::City, WeatherMode::NIGHT);
   for (SegmentKind kind : {SegmentKind::CityBlocks, SegmentKind::CityTowers}) {
     const auto m = content::SegmentWindowMesh(kind);
     ASSERT_TRUE(m);
@@ -116,13 +111,13 @@ TEST_F(RaceSceneryTest, WindowsFaceTheRoadOrTheOncomingRider) {
 }
 
 TEST_F(RaceSceneryTest, WindowsGlowAtNightAndAreGlassByDay) {
-  Look(PlaySceneType::City, WeatherMode::NOON);
+  content::ApplyLampLook(WeatherMode::NOON);
   GameObject* road = Instantiate(content::CityRoads()[0], {0, 0, 0}, Quaternion::identity());
   Transform* windows = road->transform()->Find("Windows");
   ASSERT_NE(windows, nullptr);
   const Material* glass = windows->gameObject()->GetComponent<MeshRenderer>()->sharedMaterial.get();
   EXPECT_FALSE(glass->unlit) << "lit by the sun like the walls";
-  Look(PlaySceneType::City, WeatherMode::NIGHT);
+  content::ApplyLampLook(WeatherMode::NIGHT);
   EXPECT_TRUE(glass->unlit) << "light from inside";
   EXPECT_GT(glass->color.r, 0.9f);
   EXPECT_GT(glass->color.r, glass->color.b) << "warm";
@@ -130,14 +125,12 @@ TEST_F(RaceSceneryTest, WindowsGlowAtNightAndAreGlassByDay) {
 
 TEST_F(RaceSceneryTest, RainGlossesTheRoadAndSnowLiesBesideIt) {
   const SegmentKind kind = SegmentKind::ForestMixed;
-  Look(PlaySceneType::Forest, WeatherMode::NOON);
-  const auto dry = content::SegmentMesh(kind);
-  EXPECT_EQ(content::SegmentWetRoadMesh(kind), nullptr) << "a dry road is part of the scenery mesh";
+  const auto dry = content::SegmentMesh(kind, GroundCover::Dry);
+  EXPECT_EQ(content::SegmentWetRoadMesh(kind, GroundCover::Dry), nullptr) << "a dry road is part of the scenery mesh";
 
-  Look(PlaySceneType::Forest, WeatherMode::RAINY);
-  const auto wet = content::SegmentWetRoadMesh(kind);
+  const auto wet = content::SegmentWetRoadMesh(kind, GroundCover::Wet);
   ASSERT_TRUE(wet);
-  GameObject* road = Instantiate(content::ForestRoads()[0], {0, 0, 0}, Quaternion::identity());
+  GameObject* road = Instantiate(content::ForestRoads(WeatherMode::RAINY)[0], {0, 0, 0}, Quaternion::identity());
   Transform* wetRoad = road->transform()->Find("WetRoad");
   ASSERT_NE(wetRoad, nullptr);
   EXPECT_GT(wetRoad->gameObject()->GetComponent<MeshRenderer>()->sharedMaterial->gloss, 0.5f);
@@ -152,8 +145,7 @@ TEST_F(RaceSceneryTest, RainGlossesTheRoadAndSnowLiesBesideIt) {
   }
   EXPECT_LT(wetMax, dryRoad);
 
-  Look(PlaySceneType::Forest, WeatherMode::SNOWY);
-  const auto snowy = content::SegmentMesh(kind);
+  const auto snowy = content::SegmentMesh(kind, GroundCover::Snow);
   bool whiteVerge = false, whiteRoad = false;
   for (size_t i = 0; i < snowy->vertices().size(); ++i) {
     const Vector3 p = snowy->vertices()[i];

@@ -12,7 +12,7 @@
 #include "platform/core/Engine.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
-#include "platform/ui/UiSnapshot.h"
+#include "platform/window/UiSnapshot.h"
 #include "platform/ui/UiSystem.h"
 #include "support/TestSupport.h"
 

@@ -5,6 +5,7 @@
 #include "game/data/DBController.h"
 #include "game/data/DataBooking.h"
 #include "game/data/DataPlayer.h"
+#include "game/data/detail/Connection.h"
 
 namespace vq::test {
 namespace {
@@ -17,10 +18,10 @@ class RefusedWritesTest : public DataTest {
     player = DataPlayer::getInstance();
   }
   void Refuse(const std::string& trigger, const std::string& event) {
-    DBController::instance->getCon().exec("CREATE TRIGGER " + trigger + " " + event +
-                                          " BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    data::Connection().exec("CREATE TRIGGER " + trigger + " " + event +
+                            " BEGIN SELECT RAISE(ABORT, 'refused'); END");
   }
-  void Allow(const std::string& trigger) { DBController::instance->getCon().exec("DROP TRIGGER " + trigger); }
+  void Allow(const std::string& trigger) { data::Connection().exec("DROP TRIGGER " + trigger); }
   DataPlayer* player = nullptr;
 };
 

@@ -26,14 +26,6 @@ using content::LaneX;
 
 class InitialTrafficTest : public EngineTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    RaceLinks::records = &records;
-  }
-  void TearDown() override {
-    RaceLinks::records = nullptr;
-    EngineTest::TearDown();
-  }
 
   /// The race's spawner as the race scene builds it: eight lanes 120 units behind it, 1000 ahead of a
   /// bike on lane 4, its pool warmed and the stretch ahead laid at set-up.
@@ -43,6 +35,8 @@ class InitialTrafficTest : public EngineTest {
     engine->random().Seed(seed);
     {
       Engine::BuildScope scope;
+      RaceContext* race = MakeRaceContext();
+      race->records.Use(records);
       GameObject::Create("GameManager")->AddComponent<GameManager>();
       GameObject* b = GameObject::Create("Bike");
       b->setTag("Player");

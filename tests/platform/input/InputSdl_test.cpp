@@ -3,7 +3,7 @@
 #include <SDL.h>
 
 #include "platform/input/Input.h"
-#include "platform/input/InputSdl.h"
+#include "platform/input/detail/InputSdl.h"
 #include "platform/services/Application.h"
 #include "support/TestSupport.h"
 

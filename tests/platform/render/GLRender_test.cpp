@@ -14,13 +14,14 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/MotionBlur.h"
-#include "platform/render/OverlayPass.h"
+#include "platform/render/OverlayDrawList.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/RenderBackend.h"
+#include "platform/render/detail/GLRenderBackend.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Texture2D.h"
-#include "platform/window/Window.h"
+#include "platform/window/detail/Window.h"
 #include "support/TestSupport.h"
 
 namespace vq {
@@ -367,34 +368,38 @@ TEST_F(GLRenderTest, TexturesAreSampledTheRightWayRound) {
   EXPECT_LT(right.r + right.b, 0.1f);
 }
 
-class CornerOverlay : public OverlayPass {
+/// A red square over the bottom-left corner of the screen, drawn as the UI is: through the backend.
+class CornerOverlay : public OverlaySource {
  public:
-  void DrawOverlay(int width, int height) override {
+  const UiDrawList& BuildOverlay(int width, int height) override {
     seenWidth = width;
     seenHeight = height;
-    GLboolean depth = GL_TRUE;
-    glGetBooleanv(GL_DEPTH_TEST, &depth);
-    depthTestOff = depth == GL_FALSE;
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(0, 0, 16, 16);  // bottom-left corner
-    glClearColor(1, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glDisable(GL_SCISSOR_TEST);
+    list.Clear();
+    const float y0 = static_cast<float>(height - 16), y1 = static_cast<float>(height);
+    for (auto [x, y] : {std::pair{0.0f, y0}, {16.0f, y0}, {16.0f, y1}, {0.0f, y1}})
+      list.vertices.push_back({x, y, 0.5f, 0.5f, 255, 0, 0, 255});
+    list.indices = {0, 1, 2, 2, 3, 0};
+    list.batches.push_back({white, 0, 6});
+    return list;
   }
+  std::shared_ptr<OverlayImage> white = [] {
+    auto img = std::make_shared<OverlayImage>(1, 1);
+    std::fill(img->rgba().begin(), img->rgba().end(), uint8_t{255});
+    return img;
+  }();
+  UiDrawList list;
   int seenWidth = 0, seenHeight = 0;
-  bool depthTestOff = false;
 };
 
 TEST_F(GLRenderTest, OverlayPassesDrawOnTopOfTheFinishedFrameAndReachTheScreenshot) {
   OPEN_OR_SKIP();
   LoadDemo();
   CornerOverlay overlay;
-  RegisterOverlayPass(&overlay);
+  renderer->AddOverlay(&overlay);
   Render();
-  UnregisterOverlayPass(&overlay);
+  renderer->RemoveOverlay(&overlay);
   EXPECT_EQ(overlay.seenWidth, kW);
   EXPECT_EQ(overlay.seenHeight, kH);
-  EXPECT_TRUE(overlay.depthTestOff);
   const uint8_t* corner = &pixels[(static_cast<size_t>(h - 4) * w + 4) * 4];  // rows are top first
   EXPECT_EQ(corner[0], 255);
   EXPECT_EQ(corner[1], 0);

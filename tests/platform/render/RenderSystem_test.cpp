@@ -11,6 +11,10 @@
 #include "platform/render/QualitySettings.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
 #include "support/TestSupport.h"
 
 namespace vq {
@@ -192,6 +196,54 @@ TEST_F(RenderSystemTest, CameraPicksTheTaggedMainAndProjectsPoints) {
 }
 
 TEST_F(RenderSystemTest, PicturesNeedAGpu) { EXPECT_EQ(renderer->RenderToTexture(camera, 32, 32), nullptr); }
+
+/// Writes down the order of the backend calls of a frame and the UI lists it was given.
+class CallLogBackend : public NullRenderBackend {
+ public:
+  explicit CallLogBackend(bool geometry) : geometry_(geometry) {}
+  bool needsGeometry() const override { return geometry_; }
+  void BeginFrame(int, int) override { calls.push_back("begin"); }
+  void DrawView(const ViewData&, const std::vector<const DrawBatch*>&, const std::vector<const DrawBatch*>&,
+                const std::vector<const DrawBatch*>&, const std::vector<ParticleBatch>&) override {
+    calls.push_back("view");
+  }
+  void EndFrame(const PostEffects&) override { calls.push_back("end"); }
+  void DrawOverlay(const UiDrawList& list) override {
+    calls.push_back("overlay");
+    overlayTriangles = static_cast<int>(list.indices.size() / 3);
+    overlayRight = 0;
+    for (const UiDrawVertex& v : list.vertices) overlayRight = std::max(overlayRight, v.x);
+  }
+  std::vector<std::string> calls;
+  int overlayTriangles = 0;
+  float overlayRight = 0;
+
+ private:
+  bool geometry_;
+};
+
+TEST_F(RenderSystemTest, TheUiIsDrawnThroughTheBackendOverTheFinishedFrame) {
+  Canvas* canvas = CreateCanvas("Canvas");
+  GameObject* panel = CreateUIObject("Panel", canvas->transform());
+  EnsureRectTransform(panel)->StretchToParent();
+  panel->AddComponent<Image>();
+  UiSystem::Get();
+  for (bool geometry : {true, false}) {
+    auto log = std::make_unique<CallLogBackend>(geometry);
+    CallLogBackend* backend = log.get();
+    renderer->UseBackend(std::move(log));
+    renderer->SetViewportSize(640, 360);
+    Frame();
+    if (geometry) {
+      EXPECT_EQ(backend->calls, (std::vector<std::string>{"begin", "view", "end", "overlay"}));
+      EXPECT_EQ(backend->overlayTriangles, 2) << "the panel's quad";
+      EXPECT_FLOAT_EQ(backend->overlayRight, 640.0f) << "laid out for the frame's size";
+    } else {
+      // A backend that only counts is spared building the UI's vertices, as it is the scene's.
+      EXPECT_EQ(backend->calls, (std::vector<std::string>{"begin", "view", "end"}));
+    }
+  }
+}
 
 TEST_F(RenderSystemTest, MaterialCopyLeavesTheSharedOneAlone) {
   MeshRenderer* a = Box({0, 0, 10});

@@ -10,7 +10,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/UiSystem.h"
-#include "platform/window/Window.h"
+#include "platform/window/detail/UiSdlBridge.h"
+#include "platform/window/detail/Window.h"
 #include "support/TestSupport.h"
 
 namespace vq {
@@ -34,6 +35,7 @@ TEST_F(SdlBridgeTest, WindowEventsDriveButtonsAndTextFields) {
   auto* field = fgo->AddComponent<InputField>();
   Frames(1);
   UiSystem::Get();
+  AttachUiToWindow();
 
   auto mouse = [&](Uint32 type, int x, int y, Uint32 which = 0) {
     SDL_Event e{};

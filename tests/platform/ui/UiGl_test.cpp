@@ -5,12 +5,13 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
-#include "platform/render/OverlayPass.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/detail/GLRenderBackend.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
-#include "platform/window/Window.h"
+#include "platform/window/detail/Window.h"
 #include "support/TestSupport.h"
 
 namespace vq {
@@ -18,7 +19,7 @@ namespace {
 
 class UiGlTest : public test::EngineTest, public ::testing::WithParamInterface<bool> {};
 
-// The overlay's shaders compile and draw on desktop GL 3.3 core and on GLES 3.0 (the phone's API).
+// The UI's shaders compile and draw on desktop GL 3.3 core and on GLES 3.0 (the phone's API).
 TEST_P(UiGlTest, OverlayDrawsColouredPanelsAndText) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   Window& window = engine->service<Window>();
@@ -48,14 +49,20 @@ TEST_P(UiGlTest, OverlayDrawsColouredPanelsAndText) {
   t->setAlignment(TextAnchor::MiddleCenter);
   Frames(1);
 
-  glViewport(0, 0, 320, 180);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
-  for (OverlayPass* p : std::vector<OverlayPass*>(OverlayPasses())) p->DrawOverlay(320, 180);
+  // The UI reaches the screen the way the game draws it: through the renderer's GL backend.
+  RenderSystem& renderer = engine->service<RenderSystem>();
+  renderer.UseBackend(CreateGLRenderBackend(window.isGles()));
+  ASSERT_FALSE(renderer.isNull());
+  renderer.SetViewportSize(320, 180);
+  UiSystem::Get();
+  Frames(1);
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-  std::vector<uint8_t> px(320 * 180 * 4);
-  glReadPixels(0, 0, 320, 180, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-  auto at = [&](int x, int yFromTop) { return &px[(static_cast<size_t>(179 - yFromTop) * 320 + x) * 4]; };
+  std::vector<uint8_t> px;
+  int pw = 0, ph = 0;
+  ASSERT_TRUE(renderer.ReadPixels(px, pw, ph));
+  ASSERT_EQ(pw, 320);
+  ASSERT_EQ(ph, 180);
+  auto at = [&](int x, int yFromTop) { return &px[(static_cast<size_t>(yFromTop) * 320 + x) * 4]; };
   const uint8_t* left = at(10, 10);
   EXPECT_GT(left[0], 240);
   EXPECT_LT(left[2], 10);
@@ -66,6 +73,7 @@ TEST_P(UiGlTest, OverlayDrawsColouredPanelsAndText) {
   for (int x = 0; x < 320; ++x)
     if (at(x, 90)[1] > 200) ++white;
   EXPECT_GT(white, 20) << "the label's glyphs were drawn";
+  renderer.UseBackend(nullptr);
   window.Close();
 }
 

@@ -1,14 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
+#include <stb/stb_image.h>
 
 #include <cstdio>
 #include <filesystem>
 
 #include "platform/render/RenderSystem.h"
 #include "platform/services/Log.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/window/GameLoop.h"
-#include "platform/window/Window.h"
+#include "platform/window/detail/Window.h"
 #include "support/TestSupport.h"
 
 namespace vq {
@@ -94,6 +100,50 @@ TEST_F(GameLoopTest, WindowEventsReachListenersFocusAndQuit) {
   w.Dispatch(e);
   EXPECT_EQ(types.size(), 3u);
   EXPECT_TRUE(engine->quitRequested());
+}
+
+// The desktop entry is all a program needs: once open, the window's events reach the input layer and
+// the UI, and the UI is drawn into the window's frames.
+TEST_F(GameLoopTest, AnOpenDesktopFeedsInputAndTheUiAndDrawsTheUi) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  GameLoop loop(*engine);
+  LoopOptions o;
+  o.width = 320;
+  o.height = 180;
+  o.frames = 1;
+  o.fixedDt = 0.02;
+  o.screenshot = dir->file("ui.png");
+  if (!loop.Open(o)) GTEST_SKIP() << "no GL context here";
+  Canvas* canvas = CreateCanvas("Canvas");
+  GameObject* go = CreateUIObject("Button", canvas->transform());
+  EnsureRectTransform(go)->StretchToParent();
+  go->AddComponent<Image>()->setColor(Color(0, 1, 0, 1));
+  int clicks = 0;
+  go->AddComponent<Button>()->onClick.AddListener([&] { ++clicks; });
+  engine->Step(0.02f);
+
+  Window& w = engine->service<Window>();
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = 160;
+  e.button.y = 90;
+  w.Dispatch(e);
+  e.type = SDL_MOUSEBUTTONUP;
+  w.Dispatch(e);
+  SDL_Event k{};
+  k.type = SDL_KEYDOWN;
+  k.key.keysym.sym = SDLK_SPACE;
+  w.Dispatch(k);
+  EXPECT_EQ(loop.Run(), 0);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::Space));
+  int pw = 0, ph = 0, n = 0;
+  unsigned char* px = stbi_load(o.screenshot.c_str(), &pw, &ph, &n, 4);
+  ASSERT_NE(px, nullptr);
+  EXPECT_GT(px[(90 * 320 + 160) * 4 + 1], 200) << "the green button fills the frame";
+  EXPECT_LT(px[(90 * 320 + 160) * 4 + 0], 30);
+  stbi_image_free(px);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 
 namespace vq {
@@ -48,7 +49,7 @@ class PauseMenu : public Component {
 
   bool paused() const { return paused_; }
 
-  GameObject* pauseMenu = nullptr;
+  Ref<GameObject> pauseMenu;
   PauseHooks hooks;
 
   void Start() override;

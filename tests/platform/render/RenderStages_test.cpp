@@ -1,0 +1,313 @@
+// The stages a view is drawn in, on plain data and without a GPU: which lights light it, where the
+// shadow map lies, what is culled and how the rest is batched, and the particle quads.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <set>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/render/Material.h"
+#include "platform/render/detail/Batcher.h"
+#include "platform/render/detail/LightChoice.h"
+#include "platform/render/detail/ParticleQuads.h"
+#include "platform/render/detail/ShadowFit.h"
+
+namespace vq {
+namespace {
+
+// Lights are told apart by their position's x.
+LightCandidate Lamp(float id, float z, float intensity = 1, LightRenderMode mode = LightRenderMode::Auto) {
+  LightCandidate l;
+  l.type = LightType::Point;
+  l.position = {id, 0, z};
+  l.intensity = intensity;
+  l.range = 10;
+  l.renderMode = mode;
+  return l;
+}
+
+LightCandidate Sun(float id, LightShadows shadows = LightShadows::Soft) {
+  LightCandidate l;
+  l.type = LightType::Directional;
+  l.position = {id, 0, 0};
+  l.forward = Vector3{0.3f, -1, 0.4f}.normalized();
+  l.shadows = shadows;
+  return l;
+}
+
+std::vector<int> Ids(const std::vector<LightData>& lights) {
+  std::vector<int> out;
+  for (const LightData& l : lights) out.push_back(static_cast<int>(l.position.x));
+  return out;
+}
+
+struct LightCase {
+  const char* what;
+  std::vector<LightCandidate> lights;
+  int pixelLightCount;
+  bool shadowsOn;
+  std::vector<int> pixel, vertex;
+  int shadowCaster;  // id, or -1 for none
+};
+
+TEST(LightChoiceTest, PixelLightsFollowTheQualityCountBrightestFirst) {
+  const std::vector<LightCandidate> street = {Lamp(1, 30), Lamp(2, 5), Lamp(3, 12), Lamp(4, 60), Lamp(5, 80), Lamp(6, 90)};
+  std::vector<LightCandidate> withSun = street;
+  withSun.push_back(Sun(9));
+  const std::vector<LightCase> cases = {
+      {"no pixel lights: all per vertex, at most four", street, 0, false, {}, {2, 3, 1, 4}, -1},
+      {"two pixel lights: the nearest two", street, 2, false, {2, 3}, {1, 4, 5, 6}, -1},
+      {"the count is capped at what the shader holds", street, 8, false, {2, 3, 1, 4}, {5, 6}, -1},
+      {"a sun outweighs every lamp", withSun, 1, false, {9}, {2, 3, 1, 4}, -1},
+      {"even a bright lamp close by", {Lamp(1, 1, 3), Sun(9)}, 1, false, {9}, {1}, -1},
+      {"the shadow-casting sun is per pixel even at count 0", withSun, 0, true, {9}, {2, 3, 1, 4}, 9},
+      {"no shadows asked: the sun is an ordinary light", withSun, 0, false, {}, {9, 2, 3, 1}, -1},
+      {"a forced-pixel lamp takes a pixel slot past the count",
+       {Lamp(1, 5), Lamp(2, 50, 1, LightRenderMode::ForcePixel)}, 1, false, {1, 2}, {}, -1},
+      {"a forced-vertex lamp stays per vertex however bright",
+       {Lamp(1, 5, 5, LightRenderMode::ForceVertex), Lamp(2, 50)}, 4, false, {2}, {1}, -1},
+      {"dark, unmasked and zero-intensity lights are left out",
+       {Lamp(1, 5, 0), [] { auto l = Lamp(2, 5); l.color = Color(0, 0, 0, 1); return l; }(),
+        [] { auto l = Lamp(3, 5); l.cullingMask = 0; return l; }(), Lamp(4, 5)},
+       4, false, {4}, {}, -1},
+      {"a sun with no shadows or forced per vertex casts none",
+       {Sun(1, LightShadows::None), [] { auto l = Sun(2); l.renderMode = LightRenderMode::ForceVertex; return l; }()},
+       4, true, {1}, {2}, -1},
+  };
+  for (const LightCase& c : cases) {
+    LightChoice choice;
+    ChooseLights(c.lights, {0, 0, 0}, c.pixelLightCount, c.shadowsOn, choice);
+    EXPECT_EQ(Ids(choice.pixel), c.pixel) << c.what;
+    EXPECT_EQ(Ids(choice.vertex), c.vertex) << c.what;
+    EXPECT_EQ(choice.shadowCaster ? static_cast<int>(choice.shadowCaster->position.x) : -1, c.shadowCaster) << c.what;
+  }
+}
+
+TEST(LightChoiceTest, LightDataCarriesColourTimesIntensityAndTheSpotCone) {
+  LightCandidate spot = Lamp(1, 5, 2);
+  spot.type = LightType::Spot;
+  spot.color = Color(0.5f, 0.25f, 1, 1);
+  spot.spotAngle = 60;
+  spot.range = 0;
+  LightChoice choice;
+  ChooseLights({spot}, {0, 0, 0}, 4, false, choice);
+  ASSERT_EQ(choice.pixel.size(), 1u);
+  const LightData& d = choice.pixel[0];
+  EXPECT_EQ(d.type, 2);
+  EXPECT_FLOAT_EQ(d.color.r, 1.0f);
+  EXPECT_FLOAT_EQ(d.color.b, 2.0f);
+  EXPECT_NEAR(d.spotCos, std::cos(30.0f * 3.14159265f / 180.0f), 1e-5f) << "the cone's half angle";
+  EXPECT_GT(d.range, 0.0f) << "a zero range must not divide by zero in the shader";
+}
+
+glm::vec4 Project(const glm::mat4& m, Vector3 p) { return m * glm::vec4(p.x, p.y, p.z, 1.0f); }
+
+TEST(ShadowFitTest, TheMapCoversTheGroundAheadAndDoesNotShimmer) {
+  const Vector3 fwd{0, 0, 1};
+  const Vector3 light = Vector3{0.3f, -1, 0.4f}.normalized();
+  const ShadowFit fit = FitShadow({0, 2, 0}, fwd, light, 60, 1024);
+  EXPECT_EQ(fit.resolution, 1024);
+  EXPECT_NEAR(fit.lightDirection.magnitude(), 1.0f, 1e-5f);
+  for (Vector3 p : {Vector3{0, 0, 0}, Vector3{0, 0, 40}, Vector3{-10, 0, 20}, Vector3{10, 3, 30}}) {
+    const glm::vec4 c = Project(fit.viewProj, p);
+    EXPECT_LE(std::abs(c.x), 1.0f) << p.x << " " << p.z;
+    EXPECT_LE(std::abs(c.y), 1.0f) << p.x << " " << p.z;
+    EXPECT_LE(std::abs(c.z), 1.0f) << p.x << " " << p.z;
+  }
+  // Moving the camera by less than a texel either keeps the map where it is or moves it by whole
+  // texels: a world point then lands on the same spot of a texel.
+  const float texel = 2.0f / static_cast<float>(fit.resolution);
+  const Vector3 probe{3, 0, 25};
+  const glm::vec4 a = Project(fit.viewProj, probe);
+  for (float dx : {0.001f, 0.013f, 0.05f, 0.37f}) {
+    const glm::vec4 b = Project(FitShadow({dx, 2, 0.5f * dx}, fwd, light, 60, 1024).viewProj, probe);
+    const float shift = (b.x - a.x) / texel;
+    EXPECT_NEAR(shift, std::round(shift), 0.02f) << "camera moved by " << dx;
+  }
+}
+
+TEST(ShadowFitTest, ASunStraightOverheadAndATinyResolutionStillGiveAUsableMap) {
+  const ShadowFit fit = FitShadow({0, 2, 0}, {0, 0, 1}, {0, -1, 0}, 40, 16);
+  EXPECT_EQ(fit.resolution, 256);
+  for (int c = 0; c < 4; ++c)
+    for (int r = 0; r < 4; ++r) EXPECT_TRUE(std::isfinite(fit.viewProj[c][r]));
+  const glm::vec4 ahead = Project(fit.viewProj, {0, 0, 15});
+  EXPECT_LE(std::abs(ahead.x), 1.0f);
+  EXPECT_LE(std::abs(ahead.y), 1.0f);
+}
+
+/// Boxes of 8 vertices and 12 triangles as the renderer would hand them over.
+class BatcherTest : public ::testing::Test {
+ protected:
+  BatcherTest() {
+    for (uint32_t i = 0; i < 36; ++i) box.push_back(i % 8);
+    proj = glm::perspectiveLH_NO(glm::radians(60.0f), 16.0f / 9.0f, 0.3f, 500.0f);
+    view = glm::lookAtLH(glm::vec3(0, 0, 0), glm::vec3(0, 0, 1), glm::vec3(0, 1, 0));
+  }
+  BatchItem& Add(Vector3 at, const Material* m, int layer = 0, size_t vertexCount = 8) {
+    auto& v = vertexStore.emplace_back(vertexCount);
+    for (size_t i = 0; i < vertexCount; ++i) v[i].px = at.x;
+    BatchItem item;
+    item.id = items.size() + 1;
+    item.material = m;
+    item.layer = layer;
+    item.bounds = Bounds(at, {1, 1, 1});
+    item.vertexCount = vertexCount;
+    item.vertices = &v;
+    item.triangles = &box;
+    items.push_back(item);
+    return items.back();
+  }
+  ViewCull Cull(bool shadows = false) {
+    ViewCull c{Frustum(proj * view), std::nullopt, ~0, {0, 0, 0}};
+    if (shadows) c.shadow.emplace(FitShadow({0, 0, 0}, {0, 0, 1}, Vector3{0.3f, -1, 0.4f}.normalized(), 60, 1024).viewProj);
+    return c;
+  }
+  void Run(const ViewCull& cull) {
+    prepared.clear();
+    batcher.CullAndBatch(items, cull, ++frame, [&](size_t i) { prepared.insert(i); }, lists);
+  }
+
+  std::vector<uint32_t> box;
+  std::deque<std::vector<RenderVertex>> vertexStore;
+  std::vector<BatchItem> items;
+  glm::mat4 proj, view;
+  Batcher batcher;
+  DrawLists lists;
+  std::set<size_t> prepared;
+  int64_t frame = 0;
+  Material red{"Red"}, blue{"Blue"}, glass{"Glass"};
+};
+
+TEST_F(BatcherTest, OnlyWhatTheViewSeesInItsLayersIsBatchedAndPrepared) {
+  Add({0, 0, 10}, &red);          // 0: ahead
+  Add({0, 0, -10}, &red);         // 1: behind
+  Add({200, 0, 10}, &red);        // 2: far off to the side
+  Add({0, 0, 600}, &red);         // 3: past the far plane
+  Add({1, 0, 20}, &red, 5);       // 4: ahead, but in a layer the camera leaves out
+  ViewCull cull = Cull();
+  cull.cullingMask = ~(1 << 5);
+  Run(cull);
+  EXPECT_EQ(lists.visibleRenderers, 1);
+  ASSERT_EQ(lists.opaque.size(), 1u);
+  EXPECT_EQ(lists.opaque[0]->indices.size(), 36u);
+  EXPECT_EQ(lists.triangles, 12);
+  EXPECT_EQ(prepared, (std::set<size_t>{0})) << "vertices are built for what is drawn only";
+  EXPECT_TRUE(lists.casters.empty());
+}
+
+TEST_F(BatcherTest, OneBatchPerMaterialAndShadowFlagsWithIndicesIntoItsOwnVertices) {
+  for (int i = 0; i < 3; ++i) Add({static_cast<float>(i), 0, 10}, &red);
+  for (int i = 0; i < 2; ++i) Add({static_cast<float>(i), 1, 12}, &blue);
+  Add({3, 0, 10}, &red).receiveShadows = false;
+  Run(Cull());
+  ASSERT_EQ(lists.opaque.size(), 3u);
+  std::map<std::pair<const Material*, bool>, const DrawBatch*> byGroup;
+  for (const DrawBatch* b : lists.opaque) byGroup[{b->material, b->receiveShadows}] = b;
+  ASSERT_EQ(byGroup.size(), 3u);
+  const DrawBatch* reds = byGroup[{&red, true}];
+  const DrawBatch* blues = byGroup[{&blue, true}];
+  ASSERT_NE(reds, nullptr);
+  EXPECT_EQ(reds->vertices.size(), 24u);
+  EXPECT_EQ(reds->indices.size(), 3u * 36u);
+  // Each member's triangles point at its own vertices (which carry its x).
+  for (size_t k = 0; k < reds->indices.size(); ++k)
+    EXPECT_FLOAT_EQ(reds->vertices[reds->indices[k]].px, static_cast<float>(k / 36)) << "index " << k;
+  ASSERT_NE(blues, nullptr);
+  EXPECT_EQ(blues->indices.size(), 2u * 36u);
+  EXPECT_EQ(lists.triangles, 6 * 12);
+}
+
+TEST_F(BatcherTest, OpaqueBatchesGoNearToFarAndTransparentOnesFarToNear) {
+  glass.transparent = true;
+  Material mats[3] = {Material("A"), Material("B"), Material("C")};
+  Material panes[3] = {Material("P"), Material("Q"), Material("R")};
+  for (Material& p : panes) p.transparent = true;
+  const float zs[3] = {40, 10, 25};
+  for (int i = 0; i < 3; ++i) {
+    Add({0, 0, zs[i]}, &mats[i]);
+    Add({0, 2, zs[i]}, &panes[i]);
+  }
+  Run(Cull());
+  ASSERT_EQ(lists.opaque.size(), 3u);
+  ASSERT_EQ(lists.transparent.size(), 3u);
+  for (size_t i = 1; i < 3; ++i) {
+    EXPECT_LT(lists.opaque[i - 1]->center.z, lists.opaque[i]->center.z);
+    EXPECT_GT(lists.transparent[i - 1]->center.z, lists.transparent[i]->center.z);
+  }
+}
+
+TEST_F(BatcherTest, BigGroupsAreChunkedAndAMoverRebuildsOnlyItsOwnChunk) {
+  const size_t big = kChunkVertices / 4 + 100;  // three fit a chunk, a fourth does not
+  for (int i = 0; i < 8; ++i) Add({static_cast<float>(i) * 0.1f, 0, 10}, &red, 0, big);
+  Run(Cull());
+  ASSERT_EQ(lists.opaque.size(), 3u) << "3 + 3 + 2 members";
+  std::map<uint64_t, uint64_t> before;
+  for (const DrawBatch* b : lists.opaque) {
+    EXPECT_LE(b->vertices.size(), kChunkVertices);
+    before[b->id] = b->signature;
+  }
+  items[7].transformVersion += 1;  // the last one moved
+  Run(Cull());
+  ASSERT_EQ(lists.opaque.size(), 3u);
+  int changed = 0;
+  for (const DrawBatch* b : lists.opaque) {
+    ASSERT_TRUE(before.count(b->id)) << "chunks keep their ids";
+    if (before[b->id] != b->signature) ++changed;
+  }
+  EXPECT_EQ(changed, 1);
+  EXPECT_EQ(prepared, (std::set<size_t>{6, 7})) << "only the moved chunk is merged again";
+
+  // A single item larger than a chunk still gets drawn, in a chunk of its own.
+  items.clear();
+  vertexStore.clear();
+  Add({0, 0, 10}, &red, 0, kChunkVertices + 10);
+  Run(Cull());
+  ASSERT_EQ(lists.opaque.size(), 1u);
+  EXPECT_EQ(lists.opaque[0]->vertices.size(), kChunkVertices + 10);
+}
+
+TEST_F(BatcherTest, ShadowCastersComeFromTheShadowFrustumNotTheView) {
+  Add({0, 0, 10}, &red);                        // seen and casting
+  Add({0, 0, -5}, &red);                        // behind the camera, but its shadow can fall ahead
+  Add({0, 0, 12}, &blue).castShadows = false;   // seen, casts nothing
+  Add({0, 0, 300}, &red);                       // seen, but past where shadows are drawn
+  Run(Cull(true));
+  ASSERT_EQ(lists.casters.size(), 1u);
+  EXPECT_EQ(lists.casters[0]->indices.size(), 2u * 36u) << "the two near casting boxes";
+  EXPECT_EQ(lists.visibleRenderers, 3);
+  Run(Cull(false));
+  EXPECT_TRUE(lists.casters.empty()) << "no shadow map, no casters";
+}
+
+TEST(ParticleQuadsTest, AlphaSpritesFarToNearAdditiveApartAndNothingBehindTheNearPlane) {
+  const ViewBasis view{{0, 0, 0}, {0, 0, 1}, {1, 0, 0}, {0, 1, 0}, 0.3f};
+  ParticleSprites sprites;
+  for (float z : {5.0f, 20.0f, 0.1f, 12.0f}) sprites.alpha.push_back({{0, 0, z}, 2, Color(1, 1, 1, 0.5f), z});
+  sprites.additive.push_back({{1, 0, 8}, 1, Color(1, 0.5f, 0, 1), 8});
+  std::vector<ParticleBatch> out;
+  EXPECT_EQ(BuildParticleQuads(sprites, view, out), 4);
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_FALSE(out[0].additive);
+  ASSERT_EQ(out[0].vertices.size(), 12u) << "the sprite behind the near plane is left out";
+  for (size_t q = 0; q < 3; ++q) EXPECT_FLOAT_EQ(out[0].vertices[q * 4].pz, q == 0 ? 20.0f : q == 1 ? 12.0f : 5.0f);
+  // A quad spans the sprite's size along the camera's right and up and faces the camera.
+  const RenderVertex* v = out[0].vertices.data();
+  EXPECT_FLOAT_EQ(v[2].px - v[0].px, 2.0f);
+  EXPECT_FLOAT_EQ(v[1].py - v[0].py, 2.0f);
+  EXPECT_FLOAT_EQ(v[0].nz, -1.0f);
+  EXPECT_EQ(v[0].a, 128);
+  EXPECT_TRUE(out[1].additive);
+  EXPECT_EQ(out[1].vertices.size(), 4u);
+
+  sprites.Clear();
+  sprites.additive.push_back({{0, 0, 5}, 1, Color::white(), 5});
+  EXPECT_EQ(BuildParticleQuads(sprites, view, out), 1);
+  ASSERT_EQ(out.size(), 1u) << "no empty batch for the kind without sprites";
+  EXPECT_TRUE(out[0].additive);
+}
+
+}  // namespace
+}  // namespace vq
