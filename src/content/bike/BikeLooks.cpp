@@ -13,6 +13,7 @@
 #include "game/race/bike/PlayerController.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Layers.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
@@ -188,6 +189,8 @@ Light* AddLight(Transform* parent, const char* name, Vector3 local, Color color,
   l->range = range;
   l->intensity = start;
   l->renderMode = LightRenderMode::ForceVertex;
+  DefineRiderLayer();
+  l->cullingMask = LayerMask::Everything & ~(1 << LAYER_RIDER);
   auto glowMat = std::make_shared<Material>(std::string(name) + "Glow", color * 0.35f);
   auto* r = AddMeshRenderer(go, std::move(glowMesh), glowMat);
   auto* glow = go->AddComponent<LightGlow>();

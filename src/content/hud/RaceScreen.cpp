@@ -133,7 +133,7 @@ void WirePanels(RaceHud& hud, RaceScreenBinder* binder) {
     const RaceReward reward{m->coinRewardDistance, m->coinRewardNearMiss, m->coinRewardHighSpeed,
                             m->coinRewardWrongWay, m->coinReward, m->expAdd};
     return BuildResultLines(m->totalScore, distance, r ? static_cast<float>(r->nearMisses) : 0,
-                            r ? r->highSpeedTotal : 0, wrongWay, reward);
+                            r ? r->nearMissCount : 0, r ? r->highSpeedTotal : 0, wrongWay, reward);
   };
   rs.rewardedAdLoaded = [ads] { return ads() && ads()->isRewardedAdLoaded(); };
   rs.showRewardedAd = [ads, p = Ref<GameOverPanel>(hud.result), last = std::make_shared<RewardedAdObject*>(nullptr)](

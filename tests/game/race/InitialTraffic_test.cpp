@@ -94,7 +94,7 @@ TEST_F(InitialTrafficTest, TheRoadAheadIsLaidByTheSpawnersOwnRules) {
       EXPECT_GE(car->_maximumSpeed, car->maximumSpeed);
       EXPECT_LE(car->_maximumSpeed, car->maximumSpeed * 1.5f);
       const float ahead = p.z - 30;
-      EXPECT_GE(ahead, 40) << "the bike starts with room in front of it";
+      EXPECT_GE(ahead, 60) << "the bike starts with room in front of it";
       EXPECT_LT(ahead, spawner->DistanceFromPlayer) << "nothing lies past where the spawner places cars";
       near += ahead < 400 ? 1 : 0;
       EXPECT_TRUE(ids.insert(car->carId).second) << "ids never repeat";

@@ -142,6 +142,7 @@ void PlayerController::CheckSide(Vector3 origin, Vector3 dir, bool& contact, int
 
 void PlayerController::HandleNearMiss(int score, int) {
   nearMisses += score;
+  ++nearMissCount;
   if (GameManager* gm = race_ ? race_->gameManager.get() : nullptr) gm->AddScore(static_cast<float>(score));
   comboCd = maxComboCd;
   ++combo;

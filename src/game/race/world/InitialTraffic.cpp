@@ -19,7 +19,7 @@ namespace {
 constexpr float kUnitsPerMetre = 2.4f;      // the spawner's distances are metres
 constexpr float kKmhToUnits = 1.0f / 1.5f;  // km/h to world units a second
 constexpr float kBehindLimit = 50;          // the despawn rule's distance behind the bike
-constexpr float kClearAhead = 40;           // units in front of the bike kept free at the start
+constexpr float kClearAhead = 60;           // units in front of the bike kept free at the start
 constexpr float kFollowGap = 24;            // units a car keeps behind a slower one in its lane
 
 struct Laid {
