@@ -10,6 +10,7 @@
 #include "game/race/bike/BikeControl.h"
 #include "game/race/bike/BikeSounds.h"
 #include "game/race/bike/LightGlow.h"
+#include "game/race/bike/CrashSequence.h"
 #include "game/race/bike/PlayerController.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
@@ -374,6 +375,7 @@ void BuildBike(GameObject& root, const BikeLook& look) {
   GameObject* hands = BuildHands(p.eye);
   hands->SetActive(false);
   refs.hands = hands;
+  root.AddComponent<CrashSequence>();
 }
 
 }  // namespace vq::content

@@ -49,6 +49,10 @@ void CrashTumble::StepRider(float dt) {
   if (r.resting) return;
   r.velocity.y -= kGravity * dt;
   r.position = r.position + r.velocity * dt;
+  if (std::fabs(r.position.x) > lateralLimit) {
+    r.position.x = std::copysign(lateralLimit, r.position.x);
+    r.velocity.x = 0;
+  }
   r.rotation = Spun(r.rotation, r.spin, dt);
   const float floor = groundY + riderRestHeight;
   if (r.position.y > floor) return;

@@ -23,6 +23,8 @@ class CrashTumble {
   float groundY = 0;
   /// How far above the road the rider's origin stays when lying (about half his thickness).
   float riderRestHeight = 0.25f;
+  /// The rider lands within this distance of the road's centre line (inside the rails).
+  float lateralLimit = 14.5f;
 
   /// Starts from the impact: the bike where it is, moving at velocity; the rider where he sits. side
   /// (−1 left, +1 right) is where the bike falls and the rider is thrown.
@@ -30,6 +32,8 @@ class CrashTumble {
              Quaternion riderRotation, float side);
   /// Advances both bodies by dt seconds of game time.
   void Step(float dt);
+  /// The bike has slid into something and stops where it is.
+  void StopBike() { bike_.velocity = Vector3::zero(); }
 
   const Body& rider() const { return rider_; }
   const Body& bike() const { return bike_; }
