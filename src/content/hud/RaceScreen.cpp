@@ -310,6 +310,7 @@ void AddRaceModesAndScreen(RaceContext& race, GameManager* gm) {
   gm->sceneRefs.timeText = hud.timeText;
   for (GameSingleMode* h : handlers) {
     h->sceneRefs.lowSpeedNode = hud.lowSpeedNode;
+    h->sceneRefs.lowSpeedTarget = hud.lowSpeedTarget;
     h->sceneRefs.scoreNode = hud.scoreNode;
     h->sceneRefs.distanceNode = hud.gameUI->distanceNode;
     h->sceneRefs.finishLine = gm->sceneRefs.finishLineTemplate;
