@@ -110,7 +110,8 @@ void main() {
   } else {
     vec3 n = normalize(v_nrm);
     vec3 light = mix(u_ambGround, u_ambSky, n.y * 0.5 + 0.5) + v_vertexLight;
-    vec3 toEye = normalize(u_camPos - v_world);
+    // Only glossy surfaces need the way to the eye.
+    vec3 toEye = u_gloss > 0.0 ? normalize(u_camPos - v_world) : vec3(0.0);
     vec3 shine = vec3(0.0);
     for (int i = 0; i < 4; ++i) {
       if (i >= u_plCount) break;
@@ -292,7 +293,7 @@ vec3 smoothEdges(vec2 uv) {
   float rangeMax = max(max(lumaN, lumaW), max(lumaE, max(lumaS, lumaM)));
   float rangeMin = min(min(lumaN, lumaW), min(lumaE, min(lumaS, lumaM)));
   float range = rangeMax - rangeMin;
-  if (range < max(0.0312, rangeMax * 0.125)) return rgbM;
+  if (range < max(0.0625, rangeMax * 0.166)) return rgbM;
   float lumaNW = lum(fetch(uv + vec2(-px.x, px.y)));
   float lumaSE = lum(fetch(uv + vec2(px.x, -px.y)));
   float lumaNE = lum(fetch(uv + vec2(px.x, px.y)));
@@ -318,8 +319,8 @@ vec3 smoothEdges(vec2 uv) {
   float lumaEndN = lum(fetch(posN)) - lumaNN * 0.5;
   float lumaEndP = lum(fetch(posP)) - lumaNN * 0.5;
   bool doneN = abs(lumaEndN) >= gradientScaled, doneP = abs(lumaEndP) >= gradientScaled;
-  const float steps[8] = float[8](1.5, 2.0, 2.0, 2.0, 2.0, 4.0, 8.0, 8.0);
-  for (int i = 0; i < 8; ++i) {
+  const float steps[5] = float[5](1.5, 2.0, 4.0, 8.0, 12.0);
+  for (int i = 0; i < 5; ++i) {
     if (doneN && doneP) break;
     if (!doneN) {
       posN -= offNP * steps[i];
