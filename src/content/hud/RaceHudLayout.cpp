@@ -8,6 +8,7 @@
 #include "content/hud/UiKit.h"
 #include "content/hud/VectorShape.h"
 #include "content/ui/UiSprites.h"
+#include "game/data/DataPlayer.h"
 #include "game/race/hud/CurrencyNodes.h"
 #include "game/race/hud/DynamicScoreDisplayer.h"
 #include "game/race/hud/GameUI.h"
@@ -195,6 +196,17 @@ void BuildControls(RaceHud& hud, Transform* root) {
   Pedal(hud.rightBoth->transform(), "Throttle", RIGHT, {0, 0}, {160, 160}, true);
 }
 
+/// Puts the result panel's experience bar where the player stands when the race begins, so the
+/// panel shows the race's gain (and any level-up) rather than starting at the total after the payout.
+class ExpBarStartPoint : public Component {
+ public:
+  Ref<ExpBar> bar;
+  void Start() override {
+    DataPlayer* p = DataPlayer::getInstance();
+    if (ExpBar* b = bar.get()) b->Begin(p->getExp(), p->getLevel());
+  }
+};
+
 }  // namespace
 
 RaceHud BuildRaceHud() {
@@ -212,6 +224,7 @@ RaceHud BuildRaceHud() {
   BuildRevivePanel(hud, root);
   BuildPauseMenu(hud, root);
   BuildResultPanel(hud, root);
+  hud.canvas->gameObject()->AddComponent<ExpBarStartPoint>()->bar = hud.expBar;
   hud.pauseButton->onClick.AddListener([p = Ref<PauseMenu>(hud.pause)] {
     if (PauseMenu* m = p.get()) m->Pause();
   });

@@ -10,8 +10,10 @@
 #include "game/race/panels/PauseMenu.h"
 #include "game/race/panels/RevivePanelSingle.h"
 #include "game/ui/CountAnimation.h"
+#include "game/ui/NavigationScope.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
@@ -87,6 +89,12 @@ void BuildRevivePanel(RaceHud& hud, Transform* root) {
                       TextAnchor::MiddleRight, true);
   hud.giveUpButton = MakeButton(b, "GiveUp", "GIVE UP", BOTTOM, {0, 20}, {260, 58}, Color::Hex(0x37474f), 24);
   Text* tip = Label(b, "TipAdLoading", "Ad loading...", 17, TOP, {0, -106}, {440, 22}, ACCENT);
+  // A stripe running under the line while the ad loads.
+  Image* track = Plain(tip->transform(), "LoadingTrack", BOTTOM, {0, -4}, {300, 4}, Color::Hex(0x2a3342));
+  track->gameObject()->AddComponent<RectMask2D>();
+  GameObject* stripe = Node(track->transform(), "Stripe", CENTER, {0, 0}, {300, 4});
+  Plain(stripe->transform(), "Glow", CENTER, {0, 0}, {90, 4}, ACCENT);
+  track->gameObject()->AddComponent<RunningBar>()->bar = Rect(stripe);
   hud.revive = shade->gameObject()->AddComponent<RevivePanelSingle>();
   hud.revive->tipAdLoading = tip->gameObject();
   Ref<Text> priceRef(price);
@@ -94,6 +102,9 @@ void BuildRevivePanel(RaceHud& hud, Transform* root) {
     if (Text* t = priceRef.get()) t->setText(s);
   };
   hud.revive->SetMoney(20);
+  auto* nav = shade->gameObject()->AddComponent<NavigationScope>();
+  nav->closable = false;  // the player answers: revive or give up
+  nav->firstSelected = hud.reviveAdButton;
   hud.revivePanel->SetActive(false);
 }
 
@@ -133,6 +144,9 @@ void BuildPauseMenu(RaceHud& hud, Transform* root) {
   hud.resumeButton = MakeButton(b, "Resume", "RESUME", BOTTOM, {-175, 30}, {160, 76}, GOOD, 28);
   hud.restartButton = MakeButton(b, "Restart", "RESTART", BOTTOM, {0, 30}, {160, 76}, Color::Hex(0x37474f), 28);
   hud.exitButton = MakeButton(b, "Exit", "EXIT", BOTTOM, {175, 30}, {160, 76}, DANGER, 28);
+  auto* nav = shade->gameObject()->AddComponent<NavigationScope>();
+  nav->backButton = hud.resumeButton;  // back resumes the race
+  nav->firstSelected = hud.resumeButton;
   shade->gameObject()->SetActive(false);
 }
 
@@ -172,7 +186,13 @@ void BuildResultPanel(RaceHud& hud, Transform* root) {
                                   TextAnchor::MiddleRight, true));
   Label(b, "ExpCaption", "EXPERIENCE", 22, TOP_LEFT, {44, -430}, {300, 34}, DIM, TextAnchor::MiddleLeft);
   hud.expAdd = Label(b, "ExpAdd", "+0", 28, TOP_RIGHT, {-44, -430}, {200, 38}, GOOD, TextAnchor::MiddleRight, true);
-  hud.expBar = Node(b, "ExpBar", TOP, {0, -474}, {700, 22})->AddComponent<ExpBar>();
+  Image* badge = Panel(b, "LevelNode", TOP_LEFT, {44, -463}, {96, 44}, ACCENT);
+  Label(badge->transform(), "Prefix", "Lv.", 20, LEFT, {10, 0}, {40, 40}, Color::Hex(0x1f2937), TextAnchor::MiddleLeft, true);
+  auto* level = badge->gameObject()->AddComponent<PlayerLevelNode>();
+  level->label = Label(badge->transform(), "Level", "1", 24, LEFT, {46, 0}, {48, 40}, Color::Hex(0x1f2937),
+                       TextAnchor::MiddleLeft, true);
+  hud.expBar = Node(b, "ExpBar", TOP, {58, -474}, {580, 22})->AddComponent<ExpBar>();
+  hud.expBar->levelNode = badge->gameObject();
   hud.expBar->fillImage = FillBar(hud.expBar->transform(), "ExpFill", STRETCH, {0, 0}, {0, 0}, Color::Hex(0x2a3342), GOOD);
   hud.expBar->progText = Label(hud.expBar->transform(), "ExpText", "0/100", 16, CENTER, {0, 0}, {300, 22});
   hud.garageButton = MakeButton(b, "Garage", "GARAGE", BOTTOM, {-246, 28}, {214, 76}, Color::Hex(0x37474f), 26);
@@ -188,6 +208,9 @@ void BuildResultPanel(RaceHud& hud, Transform* root) {
                   hud.totalOppositeDirection, hud.totalDistanceMoney, hud.totalNearMissMoney, hud.totalOverspeedMoney,
                   hud.totalOppositeDirectionMoney, hud.totalMoney, hud.expAdd})
     Slides(t->gameObject(), ButtonSlideAnimation::SlideFrom::Right, false);
+  auto* nav = shade->gameObject()->AddComponent<NavigationScope>();
+  nav->closable = false;  // the race is over: home or another race
+  nav->firstSelected = hud.againButton;
   hud.finishMenu->SetActive(false);
 }
 

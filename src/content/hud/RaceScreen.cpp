@@ -24,6 +24,7 @@
 #include "game/race/panels/RevivePanelSingle.h"
 #include "game/race/world/HR_TrafficCar.h"
 #include "game/race/world/VehicleSpawner.h"
+#include "game/ui/SettingController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -103,7 +104,8 @@ void WirePanels(RaceHud& hud, RaceScreenBinder* binder) {
 
   auto& ph = hud.pause->hooks;
   ph.gameEnd = [gm](int star) { if (gm()) gm()->GameEnd(star); };
-  ph.backPressed = [] { return Input::GetKeyDown(KeyCode::Escape); };
+  // The pad's B brakes in a race, so its Start button pauses.
+  ph.backPressed = [] { return Input::GetKeyDown(KeyCode::Escape) || Input::GetGamepadButtonDown(GamepadButton::Start); };
   ph.pauseEngineSound = [bike] { if (BikeControl* k = bike()) race_scene::PauseEngineSounds(k->gameObject(), true); };
   ph.resumeEngineSound = [bike] { if (BikeControl* k = bike()) race_scene::PauseEngineSounds(k->gameObject(), false); };
   ph.hasCamShake = [] { return FindObjectOfType<CameraShake>() != nullptr; };
@@ -112,6 +114,10 @@ void WirePanels(RaceHud& hud, RaceScreenBinder* binder) {
   ph.showBanner = [ads] { if (ads()) ads()->ShowBanner(); };
   ph.hideBanner = [ads] { if (ads()) ads()->HideBanner(); };
   ph.inputUsesKeyboard = [] { return InputSystem::isUseKeyboard(); };
+  ph.keyboardToggleWanted = [] { return SettingController::KeyboardOnlyDevice(); };
+  ph.setBikeSteerSpeed = [b](float v) {
+    if (InputSystem* in = b ? b->input.get() : nullptr) in->steerSpeed = v;
+  };
   ph.setInputKeyboard = [b](bool on) {
     if (InputSystem* in = b ? b->input.get() : nullptr) {
       in->useKeyboard = on;

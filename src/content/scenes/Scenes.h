@@ -23,6 +23,9 @@ void RegisterScenes(Engine& engine, SceneOptions options = {});
 inline constexpr const char* SINGLE_PLAY_SCENE = "SinglePlay";
 inline constexpr const char* HOME_SCENE = "Garage";
 void RegisterSinglePlayScene(Engine& engine, SceneOptions options = {});
+/// "Garage" and its previews with one screen open: "GarageModeSelect", "GarageSceneSelect",
+/// "GarageSettings", "GarageUpdate", "GarageEditing", "GarageLoading".
+void RegisterHomeScenes(Engine& engine);
 
 inline constexpr const char* UI_GALLERY_SCENE = "UiGallery";
 void RegisterUiGallery(Engine& engine);

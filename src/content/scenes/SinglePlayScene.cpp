@@ -8,7 +8,9 @@
 #include "content/race/StandInRider.h"
 #include "content/audio/GameClips.h"
 #include "content/scenes/Scenes.h"
-#include "content/ads/AdScreen.h"
+#include "content/online/OnlinePanels.h"
+#include "content/online/OnlineServices.h"
+#include "content/ui/LongLivedControllers.h"
 #include "game/config/RacingGameConfig.h"
 #include "game/online/ProfileController.h"
 #include "game/race/GameManager.h"
@@ -22,7 +24,9 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ColorGrading.h"
 #include "platform/render/Light.h"
+#include "platform/render/MotionBlur.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/services/Log.h"
 #include "platform/services/Prefs.h"
@@ -32,11 +36,15 @@ namespace {
 
 constexpr Vector3 kSpawnAt{LaneX(4), 0, 30};
 
-/// Loads the stored profile once the catalogue has woken, unless the profile client already did.
+/// Loads the stored profile once the catalogue has woken, unless the profile client already did: the
+/// bike and the race read it before the profile client of a race started directly gets to start.
 class LocalProfileLoad : public Component {
  public:
   void Awake() override {
-    if (!ProfileController::instance) ProfileController::LoadLocalProfile();
+    ProfileController* profile = ProfileController::instance;
+    if (profile && profile->profileLoaded) return;
+    ProfileController::LoadLocalProfile();
+    if (profile) profile->profileLoaded = true;
   }
 };
 
@@ -65,6 +73,11 @@ void BuildCamera() {
   cam->nearClipPlane = 0.3f;
   cam->farClipPlane = 1400;
   go->AddComponent<AudioListener>();
+  // The scrape shake follows the camera-shake setting from the start; the pause menu keeps to it too.
+  go->AddComponent<CameraShake>()->isActive = Prefs::GetInt("Vibrate", 0) == 3;
+  go->AddComponent<MotionBlur>();
+  // Switched on with the colour-effect setting when the race announces its kind.
+  go->AddComponent<ColorGrading>()->setEnabled(false);
   go->AddComponent<BikeCamera>();
   go->AddComponent<ChaseViewStandIn>();
 }
@@ -108,8 +121,10 @@ void BuildSinglePlay(Scene&, SceneOptions options) {
   SetFogLook(scenery);
   // Started straight into a race (tools, tests): bring the catalogue and the stored profile.
   if (!RacingGameConfig::instance) GameObject::Create("RacingGameConfig")->AddComponent<RacingGameConfig>();
+  CreateOnlineServices();
   GameObject::Create("LocalProfile")->AddComponent<LocalProfileLoad>();
-  CreateAdController();
+  // Music, clicks, the game-over sound and dialogs in every race, however it was started.
+  EnsureLongLivedControllers(false);
 
   // The parts of this race find each other and the game's services through this.
   auto* race = GameObject::Create("RaceContext")->AddComponent<RaceContext>();
@@ -145,6 +160,7 @@ void BuildSinglePlay(Scene&, SceneOptions options) {
   if (!gm->sceneRefs.windSound) gm->sceneRefs.windSound = SynthesizeClip(clips::Wind);
   gm->sceneRefs.finishLineTemplate = FinishLinePrefab();
   AddRaceModesAndScreen(*race, gm);
+  AddRaceRankPanel(gm);
 
   MakeWeatherFx(weather);
   MakeSkyClouds(weather);

@@ -100,7 +100,7 @@ class RaceQuality {
 };
 
 /// Fills ctx with the game's own services: the ad controller, sound and dialog hosts while they run,
-/// the attempt table and player record, and the renderer's quality level. Analytics and the report
+/// the attempt table and player record, and the graphics quality owner. Analytics and the report
 /// uploader stay empty until their owners exist.
 void UseGameServices(RaceContext& ctx);
 

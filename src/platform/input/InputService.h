@@ -28,6 +28,9 @@ class InputService : public EngineService, public EngineModule {
   /// The tilt emulation new input services start with (the command line sets it).
   static void SetDefaultTiltEmulation(TiltEmulation m);
 
+  /// Fingers one frame keeps track of; touches past them are ignored while these stay down.
+  static constexpr size_t kMaxTouches = 32;
+
   InputService();
 
   /// Queues an event for the next frame (ignored while a recording plays back).
@@ -58,6 +61,14 @@ class InputService : public EngineService, public EngineModule {
   bool touchSeen() const { return touchSeen_; }
 
   Vector3 acceleration() const { return acceleration_; }
+  /// What the device has, once the platform has looked (the desktop entry does when it starts input).
+  struct DeviceFacts {
+    bool known = false;
+    bool touchScreen = false;
+    bool accelerometer = false;
+  };
+  void SetDeviceFacts(DeviceFacts f) { facts_ = f; }
+  const DeviceFacts& deviceFacts() const { return facts_; }
   void SetTiltEmulation(TiltEmulation m) { tiltMode_ = m; }
   TiltEmulation tiltEmulation() const { return tiltMode_; }
 
@@ -112,6 +123,7 @@ class InputService : public EngineService, public EngineModule {
   float KeyAxisRaw(const KeyAxis& a) const;
   float StickAxis(bool horizontal) const;
   int LowestFreeFinger() const;
+  void IndexTouches();
   Pad* PadAt(int64_t slot, bool create);
   const Pad* PadAt(int pad) const;
   void Warn(const std::string& what) const;
@@ -123,6 +135,10 @@ class InputService : public EngineService, public EngineModule {
   bool mouseSeen_ = false;
   bool touchSeen_ = false;
   std::vector<ActiveTouch> active_;
+  // The index in active_ of each finger still down, by its device key, and the finger ids in use, so
+  // each touch event costs the same however many fingers there are.
+  std::unordered_map<int64_t, size_t> downByKey_;
+  std::bitset<kMaxTouches> fingerIdsUsed_;
   std::vector<Touch> frameTouches_;
   Vector3 sensor_{0, 0, -1};
   bool sensorSeen_ = false;
@@ -136,6 +152,7 @@ class InputService : public EngineService, public EngineModule {
   size_t playbackNext_ = 0;
   int64_t playbackFrame_ = 0;
   mutable std::unordered_set<std::string> warned_;
+  DeviceFacts facts_;
 };
 
 }  // namespace vq

@@ -1,0 +1,10 @@
+#include "content/home/HomePanels.h"
+
+namespace vq::content {
+
+GameObject* BuildCoinPanel(Transform*) { return nullptr; }
+GameObject* BuildGemPanel(Transform*) { return nullptr; }
+GameObject* BuildProfilePanel(Transform*) { return nullptr; }
+GameObject* BuildAchievePanel(Transform*) { return nullptr; }
+
+}  // namespace vq::content
