@@ -11,9 +11,11 @@
 #include "game/race/bike/BikeControl.h"
 #include "game/race/bike/BikeSounds.h"
 #include "game/race/bike/LightGlow.h"
+#include "game/race/bike/CrashSequence.h"
 #include "game/race/bike/PlayerController.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Layers.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
@@ -189,6 +191,8 @@ Light* AddLight(Transform* parent, const char* name, Vector3 local, Color color,
   l->range = range;
   l->intensity = start;
   l->renderMode = LightRenderMode::ForceVertex;
+  DefineRiderLayer();
+  l->cullingMask = LayerMask::Everything & ~(1 << LAYER_RIDER);
   auto glowMat = std::make_shared<Material>(std::string(name) + "Glow", color * 0.35f);
   auto* r = AddMeshRenderer(go, std::move(glowMesh), glowMat);
   auto* glow = go->AddComponent<LightGlow>();
@@ -252,6 +256,8 @@ AudioSource* AddSound(GameObject& root, const char* clip, bool loop, bool playOn
   s->loop = loop;
   s->playOnAwake = playOnAwake;
   s->spatialBlend = 0;
+  // The engine layers swell in at the start and die away when the bike stops for a crash.
+  if (loop) s->fadeIn = 0.35f;
   return s;
 }
 
@@ -406,6 +412,7 @@ void BuildBike(GameObject& root, const BikeLook& look) {
   GameObject* hands = BuildHands(p.eye);
   hands->SetActive(false);
   refs.hands = hands;
+  root.AddComponent<CrashSequence>();
 
   AddBikeDecor(root, look, p.body, bodyPaint->gameObject(), paintMat, wheelMat, DecalSpots(look, f, widen));
 }

@@ -141,7 +141,7 @@ void WirePanels(RaceHud& hud, RaceScreenBinder* binder) {
     const RaceReward reward{m->coinRewardDistance, m->coinRewardNearMiss, m->coinRewardHighSpeed,
                             m->coinRewardWrongWay, m->coinReward, m->expAdd};
     return BuildResultLines(m->totalScore, distance, r ? static_cast<float>(r->nearMisses) : 0,
-                            r ? r->highSpeedTotal : 0, wrongWay, reward);
+                            r ? r->nearMissCount : 0, r ? r->highSpeedTotal : 0, wrongWay, reward);
   };
   rs.rewardedAdLoaded = [ads] { return ads() && ads()->isRewardedAdLoaded(); };
   rs.showRewardedAd = [ads, p = Ref<GameOverPanel>(hud.result), last = std::make_shared<RewardedAdObject*>(nullptr)](
@@ -320,6 +320,7 @@ void AddRaceModesAndScreen(RaceContext& race, GameManager* gm) {
   gm->sceneRefs.timeText = hud.timeText;
   for (GameSingleMode* h : handlers) {
     h->sceneRefs.lowSpeedNode = hud.lowSpeedNode;
+    h->sceneRefs.lowSpeedTarget = hud.lowSpeedTarget;
     h->sceneRefs.scoreNode = hud.scoreNode;
     h->sceneRefs.distanceNode = hud.gameUI->distanceNode;
     h->sceneRefs.finishLine = gm->sceneRefs.finishLineTemplate;

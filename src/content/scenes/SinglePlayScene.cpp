@@ -3,6 +3,7 @@
 #include "content/hud/RaceScreen.h"
 #include "content/race/RaceDressing.h"
 #include "content/race/RaceLook.h"
+#include "content/race/SkyDressing.h"
 #include "content/race/RaceTemplates.h"
 #include "content/race/StandInRider.h"
 #include "content/audio/GameClips.h"
@@ -82,10 +83,11 @@ void BuildCamera() {
   go->AddComponent<ChaseViewStandIn>();
 }
 
-void BuildRoad(RaceContext& race, WeatherMode weather) {
+void BuildRoad(RaceContext& race, PlaySceneType scenery, WeatherMode weather) {
   GameObject* go = GameObject::Create("RoadSpawner");
   auto* spawner = go->AddComponent<RoadSpawner>();
-  spawner->forestRoads = ForestRoads(weather);
+  // The spawner lays City from its Forest array; a City race fills it with the city's own templates.
+  spawner->forestRoads = scenery == PlaySceneType::City ? CityRoads(weather) : ForestRoads(weather);
   spawner->deserstRoads = DesertRoads(weather);
   spawner->mountainRoads = MountainRoads(weather);
   spawner->seashoreRoads = SeashoreRoads(weather);
@@ -107,6 +109,7 @@ void BuildTraffic(RaceContext& race, WeatherMode weather) {
   }
   spawner->vehiclePrefabs = TrafficCarPrefabs(weather);
   spawner->warmPool = true;
+  spawner->initialTraffic = true;
   race.vehicleSpawner = spawner;
 }
 
@@ -130,7 +133,7 @@ void BuildSinglePlay(Scene&, SceneOptions options) {
 
   BuildCamera();
   Light* sun = MakeSun(weather);
-  BuildRoad(*race, weather);
+  BuildRoad(*race, scenery, weather);
   BuildTraffic(*race, weather);
 
   GameObject* spawn = GameObject::Create("SpawnPoint");
@@ -147,7 +150,7 @@ void BuildSinglePlay(Scene&, SceneOptions options) {
   GameObject* root = GameObject::Create("GameManager");
   auto* gm = root->AddComponent<GameManager>();
   race->gameManager = gm;
-  gm->sceneRefs.sceneEnvConfigs = SceneEnvConfigs();
+  gm->sceneRefs.sceneEnvConfigs = SceneEnvConfigs(weather);
   gm->sceneRefs.weatherEnvConfigs = WeatherEnvConfigs();
   gm->sceneRefs.envLights.emplace_back(sun);
   gm->sceneRefs.spawnPoint = spawn;
@@ -161,6 +164,7 @@ void BuildSinglePlay(Scene&, SceneOptions options) {
   AddRaceRankPanel(gm);
 
   MakeWeatherFx(weather);
+  MakeSkyClouds(weather);
 }
 
 /// A race that crashes after two seconds and asks to revive with gems it does not have, for looking at

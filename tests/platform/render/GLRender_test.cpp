@@ -434,6 +434,37 @@ TEST_F(GLRenderTest, CheapLevelsDrawTheSceneSmallerAndScaleItUpToTheFullFrame) {
   }
 }
 
+TEST_F(GLRenderTest, TheHighestLevelSmoothsStairStepsAlongEdges) {
+  // A white plate tilted a little in front of a black background: its top and bottom edges run almost
+  // level across the frame, the worst case for stair-steps. Without smoothing every pixel there is
+  // either plate or background; with it, the steps blend.
+  OPEN_OR_SKIP();
+  GameObject* camGo = GameObject::Create("Camera");
+  auto* cam = camGo->AddComponent<Camera>();
+  cam->clearFlags = Camera::ClearFlags::SolidColor;
+  cam->backgroundColor = Color::black();
+  cam->fieldOfView = 40;
+  GameObject* plate = GameObject::Create("Plate");
+  auto mat = std::make_shared<Material>("Plate", Color::white());
+  mat->unlit = true;
+  mat->doubleSided = true;
+  AddMeshRenderer(plate, Mesh::CreateBox({6, 1.6f, 0.05f}), mat);
+  plate->transform()->SetPositionAndRotation({0, 0, 6}, Quaternion::Euler(0, 0, 4));
+  auto blended = [&](int level) {
+    QualitySettings::SetQualityLevel(level);
+    Render();
+    int partial = 0;
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+      const int v = pixels[i];
+      partial += v > 40 && v < 215 ? 1 : 0;
+    }
+    return partial;
+  };
+  const int sharp = blended(4), smooth = blended(5);
+  EXPECT_LT(sharp, 40) << "level 4 draws without smoothing";
+  EXPECT_GT(smooth, kW) << "level 5 blends along both long edges";
+}
+
 TEST_F(GLRenderTest, ADecalShowsOnTheSurfaceItIsProjectedOntoAndNowhereElse) {
   OPEN_OR_SKIP();
   RenderSettings& rs = RenderSettings::current();
