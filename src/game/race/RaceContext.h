@@ -6,9 +6,14 @@
 #pragma once
 #include "game/common/Multicast.h"
 #include "game/common/SceneContext.h"
+#include <optional>
+
 #include "game/common/Service.h"
+#include "game/race/RaceChoices.h"
 #include "game/race/RaceServices.h"
 #include "game/race/bike/BikeConfigLink.h"
+#include "game/race/bike/BikeControlsTap.h"
+#include "game/race/replay/RaceCommands.h"
 #include "platform/core/Object.h"
 
 namespace vq {
@@ -51,6 +56,22 @@ class RaceContext : public SceneContext {
   Service<RaceQuality> quality;
   /// Empty: the game's catalogue and upgrade store.
   Service<BikeCatalogue> bikeCatalogue;
+  /// The ads and records as the session's own decisions reach them, when they differ from what the
+  /// race screen shows: a recording keeps each answer, a replay gives the recorded ones.
+  Service<RaceAdService> sessionAds;
+  Service<RaceRecords> sessionRecords;
+  RaceAdService* SessionAds() const { return sessionAds.set() ? sessionAds.get() : ads.get(); }
+  RaceRecords* SessionRecords() const { return sessionRecords.set() ? sessionRecords.get() : records.get(); }
+  /// Makes the race's replay when its result is written; empty: no replay is kept.
+  Service<RaceReplayMaker> replay;
+  /// Where the bike's input enters the simulation (a recording or a replay); empty: nothing taps it.
+  Service<BikeControlsTap> controlsTap;
+
+  /// The race's choices when the builder set them (a replay's own); otherwise the preferences'.
+  std::optional<RaceChoices> choices;
+  RaceChoices Choices() const { return choices ? *choices : RaceChoices::FromPrefs(); }
+  /// The session commands, recorded, held to the frame's end, or played back.
+  RaceCommandGate commands;
 
   /// The rider controller's notifications, held here so a listener can subscribe before the bike
   /// is spawned. OnNearMiss(score, side), side Left 0 or Right 1; OnGameOver after a crash.
