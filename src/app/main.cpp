@@ -12,6 +12,8 @@
 #include "platform/core/Engine.h"
 #include "platform/input/InputService.h"
 #include "platform/services/Application.h"
+#include "platform/services/Http.h"
+#include "platform/services/DataDirLock.h"
 #include "platform/services/Log.h"
 #include "platform/services/Prefs.h"
 #include "platform/window/GameLoop.h"
@@ -37,6 +39,7 @@ int main(int argc, char** argv) {
   // The autopilot rides races: without a scene named, start in one.
   if (opt.autoplay && opt.scene == content::BOOT_SCENE) opt.scene = content::SINGLE_PLAY_SCENE;
   const std::string dataDir = opt.dataDir.empty() ? Application::DefaultDataPath() : opt.dataDir;
+  if (!DataDirLock::AcquireOrExplain(dataDir)) return 4;
   Log::Init(dataDir, opt.logLevel);
   Engine engine;
   Application::SetPersistentDataPath(dataDir);
@@ -44,6 +47,11 @@ int main(int argc, char** argv) {
   Prefs::Open(dataDir);
   app::WriteRaceChoices(opt);
   if (!opt.backend.empty() && !RacingGameConfig::SetHomeUrl(opt.backend)) return 2;
+  if (!opt.backendCa.empty()) {
+    HttpSettings http = Http::Settings();
+    http.caFile = opt.backendCa;
+    Http::Configure(http);
+  }
   uint64_t seed = opt.seed ? *opt.seed
                            : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   engine.random().Seed(seed);
@@ -69,11 +77,12 @@ int main(int argc, char** argv) {
   lo.height = opt.height;
   lo.frames = opt.frames;
   lo.fixedDt = opt.fixedDt;
+  lo.maxFps = opt.maxFps;
   lo.screenshot = opt.screenshot;
   if (!loop.Open(lo)) return 3;
   engine.LoadScene(opt.scene);
-  loop.Run();
+  const int code = loop.Run();
   Prefs::Save();
   Log::info("Velquora stopped after {} frames", Time::frameCount());
-  return 0;
+  return code;
 }

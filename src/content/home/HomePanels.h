@@ -1,7 +1,7 @@
-// The home scene's panels, one builder each. The settings panel and the update panel are here; the
-// coin, gem, profile, leaderboard, daily-reward and achievement panels and the garage's editing views
-// come with their own screens: until then their builders return null and the menu's openers say the
-// panel is coming.
+// The home scene's panels, one builder each. The settings panel and the update panel are here, the
+// leaderboard and daily-reward panels with the online screens (content/online/OnlinePanels.h); the
+// coin, gem, profile and achievement panels and the garage's editing views come with their own
+// screens: until then their builders return null and the menu's openers say the panel is coming.
 #pragma once
 
 namespace vq {
@@ -29,8 +29,6 @@ UpdatePanelParts BuildUpdatePanel(Transform* parent);
 GameObject* BuildCoinPanel(Transform* parent);
 GameObject* BuildGemPanel(Transform* parent);
 GameObject* BuildProfilePanel(Transform* parent);
-GameObject* BuildRankPanel(Transform* parent);
-GameObject* BuildLoginRewardPanel(Transform* parent);
 GameObject* BuildAchievePanel(Transform* parent);
 /// Fills the garage's editing view (the bike list in carsNode, the upgrade rows in upgradesNode).
 void BuildGarageViews(GameObject* carsNode, GameObject* upgradesNode);

@@ -1,10 +1,12 @@
 // The home scene "Garage": the showroom with the display bike, the home screen over it, the race-choice
-// screens, the settings and update panels, and the main menu that runs them, all found through the
-// scene's HomeContext.
+// screens, the settings, update, leaderboard and daily-reward panels, and the main menu that runs them,
+// all found through the scene's HomeContext.
 #include "content/home/ChoiceScreens.h"
 #include "content/home/HomePanels.h"
 #include "content/home/HomeScreenLayout.h"
 #include "content/home/HomeShowroom.h"
+#include "content/online/OnlinePanels.h"
+#include "content/online/OnlineServices.h"
 #include "content/scenes/Scenes.h"
 #include "content/ui/LongLivedControllers.h"
 #include "content/ui/UiSprites.h"
@@ -98,6 +100,7 @@ MainMenu* BuildHome() {
   if (!RacingGameConfig::instance) GameObject::Create("RacingGameConfig")->AddComponent<RacingGameConfig>();
   GameObject::Create("LocalProfile")->AddComponent<LocalProfileLoad>();
   EnsureLongLivedControllers();
+  CreateOnlineServices();
 
   GameObject* root = GameObject::Create("Home");
   auto* ctx = root->AddComponent<HomeContext>();
@@ -116,8 +119,10 @@ MainMenu* BuildHome() {
   menu->coinPanel = BuildCoinPanel(screen.panelLayer);
   menu->gemPanel = BuildGemPanel(screen.panelLayer);
   menu->profilePanel = BuildProfilePanel(screen.panelLayer);
-  menu->rankPanel = BuildRankPanel(screen.panelLayer);
+  menu->rankPanel = BuildHomeRankPanel(screen.panelLayer);
   menu->loginRewardPanel = BuildLoginRewardPanel(screen.panelLayer);
+  // The daily rewards open by themselves once one can be claimed.
+  OpenLoginRewardWhenDue(menu->loginRewardPanel.get());
   menu->achievePanel = BuildAchievePanel(screen.panelLayer);
   menu->garageBtn = screen.garage->gameObject();
   menu->endEditBtn = screen.endEdit->gameObject();
@@ -161,6 +166,8 @@ class HomePreview : public Component {
     if (open == "settings") menu->ShowSettingPanel();
     if (open == "update") menu->CheckVersion();
     if (open == "editing") menu->StartEditing();
+    if (open == "rank") menu->ShowRankPanel();
+    if (open == "daily") menu->ShowLoginRewardPanel();
     if (open == "loading") {
       co_await NextFrame{};
       ctx->sceneSelect->StartLevel();
@@ -189,6 +196,8 @@ void RegisterHomeScenes(Engine& engine) {
   RegisterPreview(engine, "GarageUpdate", "update");
   RegisterPreview(engine, "GarageEditing", "editing");
   RegisterPreview(engine, "GarageLoading", "loading");
+  RegisterPreview(engine, "GarageRank", "rank");
+  RegisterPreview(engine, "GarageDailyReward", "daily");
 }
 
 }  // namespace vq::content

@@ -7,6 +7,8 @@
 #include "content/race/StandInRider.h"
 #include "content/audio/GameClips.h"
 #include "content/scenes/Scenes.h"
+#include "content/online/OnlinePanels.h"
+#include "content/online/OnlineServices.h"
 #include "content/ui/LongLivedControllers.h"
 #include "game/config/RacingGameConfig.h"
 #include "game/online/ProfileController.h"
@@ -38,11 +40,15 @@ namespace {
 
 constexpr Vector3 kSpawnAt{LaneX(4), 0, 30};
 
-/// Loads the stored profile once the catalogue has woken, unless the profile client already did.
+/// Loads the stored profile once the catalogue has woken, unless the profile client already did: the
+/// bike and the race read it before the profile client of a race started directly gets to start.
 class LocalProfileLoad : public Component {
  public:
   void Awake() override {
-    if (!ProfileController::instance) ProfileController::LoadLocalProfile();
+    ProfileController* profile = ProfileController::instance;
+    if (profile && profile->profileLoaded) return;
+    ProfileController::LoadLocalProfile();
+    if (profile) profile->profileLoaded = true;
   }
 };
 
@@ -145,8 +151,11 @@ void BuildSinglePlay(Scene&, SceneOptions options, bool replaying) {
   SetFogLook(scenery);
   // Started straight into a race (tools, tests): bring the catalogue and the stored profile.
   if (!RacingGameConfig::instance) GameObject::Create("RacingGameConfig")->AddComponent<RacingGameConfig>();
-  // A replay changes nothing stored, so it needs no profile.
-  if (!replay) GameObject::Create("LocalProfile")->AddComponent<LocalProfileLoad>();
+  // A replay changes nothing stored and sends nothing, so it needs neither the profile nor the backend.
+  if (!replay) {
+    CreateOnlineServices();
+    GameObject::Create("LocalProfile")->AddComponent<LocalProfileLoad>();
+  }
   // Music, clicks, the game-over sound and dialogs in every race, however it was started.
   EnsureLongLivedControllers(false);
 
@@ -187,6 +196,7 @@ void BuildSinglePlay(Scene&, SceneOptions options, bool replaying) {
   if (!gm->sceneRefs.windSound) gm->sceneRefs.windSound = SynthesizeClip(clips::Wind);
   gm->sceneRefs.finishLineTemplate = FinishLinePrefab();
   AddRaceModesAndScreen(*race, gm, pilotSeed);
+  AddRaceRankPanel(gm);
 
   MakeWeatherFx(weather);
 }

@@ -1,6 +1,7 @@
 #include "game/data/DBController.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -78,6 +79,8 @@ void DBController::OpenFile(const std::string& dataDir) {
     // synced at checkpoints, which is what a game on a phone can afford on every coin change.
     dbcon->exec("PRAGMA journal_mode=WAL");
     dbcon->exec("PRAGMA synchronous=NORMAL");
+    // SQLite quietly opens a file it may not write read-only; every save would then fail.
+    if (sqlite3_db_readonly(dbcon->getHandle(), "main") == 1) throw std::runtime_error("the file cannot be written");
     saving = true;
   } catch (const std::exception& e) {
     OpenInMemory(e.what());

@@ -3,6 +3,7 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <random>
 
 #include "game/common/NotificationCenter.h"
@@ -144,6 +145,7 @@ void DataPlayer::initData() {
     loginRewardDay = static_cast<int>(vals["login_reward_day"]);
     loginRewardStreak = static_cast<int>(vals["login_reward_streak"]);
     uname = strs["uname"];
+    token = strs.count("token") ? strs["token"] : std::string();
     level = RacingGameConfig::exp2Level(exp);
     createTime = DateTime::Parse(strs["create_time"]).value_or(DateTime::Now());
     loginRewardClaimTime = DateTime::Parse(strs["login_reward_claim_time"]).value_or(DateTime::Epoch());
@@ -152,23 +154,37 @@ void DataPlayer::initData() {
   }
 }
 
-bool DataPlayer::ChangeBalance(MoneyType type, int delta, BookingEventType eventType, const std::string& note) {
+int64_t DataPlayer::StoredVal(const std::string& name) {
+  SQLite::Statement q(con(), "SELECT val FROM t_player WHERE name=?");
+  q.bind(1, name);
+  if (!q.executeStep()) throw std::runtime_error("no row " + name);
+  return q.getColumn(0).getInt64();
+}
+
+bool DataPlayer::ChangeBalance(MoneyType type, int64_t delta, BookingEventType eventType, const std::string& note) {
   const bool gem = type == MoneyType::GEM;
-  int64_t& balance = gem ? numGem : numCoin;
-  const int64_t next = balance + static_cast<int64_t>(delta);
-  if (next < 0) return false;
+  const char* row = gem ? "gem" : "coin";
+  const char* what = gem ? "AddGem" : "AddCoin";
+  int64_t next = 0;
   try {
-    // The ledger row and the balance it leads to commit together or not at all; memory follows the
-    // database only once both are stored.
-    SQLite::Transaction tx(con());
+    // The write lock is taken before the stored balance is read, so the new balance is worked out from
+    // the value on disk and no copy that another writer has outdated is ever written back. The ledger row
+    // and the balance it leads to commit together or not at all; memory follows once both are stored.
+    SQLite::Transaction tx(con(), SQLite::TransactionBehavior::IMMEDIATE);
+    const int64_t stored = StoredVal(row);
+    if (__builtin_add_overflow(stored, delta, &next)) {
+      Log::error("DataPlayer.{} refused: {} {} does not fit", what, stored, delta);
+      return false;
+    }
+    if (next < 0) return false;
     if (!DataBooking::getInstance()->Add(eventType, type, delta, next, note)) return false;
-    if (!Modify(gem ? "gem" : "coin", next)) return false;
+    if (!Modify(row, next)) return false;
     tx.commit();
   } catch (const std::exception& e) {
-    Log::error("DataPlayer.{} failed: {}", gem ? "AddGem" : "AddCoin", e.what());
+    Log::error("DataPlayer.{} failed: {}", what, e.what());
     return false;
   }
-  balance = next;
+  (gem ? numGem : numCoin) = next;
   NotificationCenter::getInstance()->Notify(gem ? NotificationCenter::GEM_CHANGE : NotificationCenter::COIN_CHANGE);
   return true;
 }
@@ -177,15 +193,35 @@ bool DataPlayer::AddGem(int delta, BookingEventType eventType, const std::string
   return ChangeBalance(MoneyType::GEM, delta, eventType, note);
 }
 
+bool DataPlayer::SubGem(int delta, BookingEventType eventType, const std::string& note) {
+  return ChangeBalance(MoneyType::GEM, -static_cast<int64_t>(delta), eventType, note);
+}
+
 bool DataPlayer::AddCoin(int delta, BookingEventType eventType, const std::string& note) {
   return ChangeBalance(MoneyType::COIN, delta, eventType, note);
 }
 
+bool DataPlayer::SubCoin(int delta, BookingEventType eventType, const std::string& note) {
+  return ChangeBalance(MoneyType::COIN, -static_cast<int64_t>(delta), eventType, note);
+}
+
 bool DataPlayer::AddExp(int delta, const std::string&) {
-  const int64_t next = exp + static_cast<int64_t>(delta);
-  if (next < 0) return false;
+  int64_t next = 0;
+  try {
+    SQLite::Transaction tx(con(), SQLite::TransactionBehavior::IMMEDIATE);
+    const int64_t stored = StoredVal("exp");
+    if (__builtin_add_overflow(stored, static_cast<int64_t>(delta), &next)) {
+      Log::error("DataPlayer.AddExp refused: {} {} does not fit", stored, delta);
+      return false;
+    }
+    if (next < 0) return false;
+    if (!Modify("exp", next)) return false;
+    tx.commit();
+  } catch (const std::exception& e) {
+    Log::error("DataPlayer.AddExp failed: {}", e.what());
+    return false;
+  }
   exp = next;
-  Modify("exp", exp);
   level = RacingGameConfig::exp2Level(exp);
   return true;
 }
@@ -213,6 +249,23 @@ void DataPlayer::setLoginRewardStreak(int v) {
   Modify("login_reward_streak", static_cast<int64_t>(v));
 }
 void DataPlayer::setLoginRewardClaimTime(DateTime v) { loginRewardClaimTime = v; Modify("login_reward_claim_time", v); }
+
+void DataPlayer::setToken(const std::string& v) {
+  token = v;
+  try {
+    SQLite::Statement q(con(), "INSERT INTO t_player (name, val, str) VALUES ('token', 0, ?) "
+                               "ON CONFLICT(name) DO UPDATE SET str = excluded.str");
+    q.bind(1, v);
+    q.exec();
+    // The token proves this device to the backend: only the player's own account may read the file.
+    std::error_code ec;
+    std::filesystem::permissions(DBController::getInstance()->path(),
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::replace, ec);
+  } catch (const std::exception& e) {
+    Log::error("DataPlayer.setToken failed: {}", e.what());
+  }
+}
 
 int DataPlayer::getBestScore(SinglePlayMode mode, WayDireMode way) const {
   auto m = bestScores.find(mode);

@@ -1,7 +1,8 @@
 // The player's record: coin and gem balances, experience and level, backend identity, nickname, avatar,
 // login-reward progress and best scores, one named row each in t_player and mirrored in memory.
-// Money moves only through here: a change that would go below zero is refused; every accepted change
-// books a ledger row and writes the balance in one transaction, then raises "coin_change"/"gem_change".
+// Money moves only through here: a change that would go below zero or past the 64-bit range is refused;
+// every accepted change is worked out from the stored balance, books a ledger row and writes the balance
+// in one transaction, then raises "coin_change"/"gem_change".
 #pragma once
 #include <cstdint>
 #include <map>
@@ -32,9 +33,10 @@ class DataPlayer {
   int64_t getNumGem() const { return numGem; }
   int64_t getNumCoin() const { return numCoin; }
   bool AddGem(int delta, BookingEventType eventType, const std::string& note);
-  bool SubGem(int delta, BookingEventType eventType, const std::string& note) { return AddGem(-delta, eventType, note); }
+  /// AddGem with the delta negated (in 64 bits, so the lowest int is a well-defined spend).
+  bool SubGem(int delta, BookingEventType eventType, const std::string& note);
   bool AddCoin(int delta, BookingEventType eventType, const std::string& note);
-  bool SubCoin(int delta, BookingEventType eventType, const std::string& note) { return AddCoin(-delta, eventType, note); }
+  bool SubCoin(int delta, BookingEventType eventType, const std::string& note);
   bool AddExp(int delta, const std::string& note);
   /// GEM and COIN entries go to AddGem/AddCoin; any other kind answers false.
   bool AddReward(const RewardItem& item, BookingEventType eventType, const std::string& note);
@@ -57,6 +59,10 @@ class DataPlayer {
   void setLoginRewardStreak(int v);
   DateTime getLoginRewardClaimTime() const { return loginRewardClaimTime; }
   void setLoginRewardClaimTime(DateTime v);
+  /// The backend's token for this device, from the last login; empty before one. Never logged.
+  const std::string& getToken() const { return token; }
+  /// Keeps a new token in row "token" (made on the first login, so a fresh record has 13 value rows).
+  void setToken(const std::string& v);
   int64_t getExp() const { return exp; }
   int getLevel() const { return level; }
   DateTime getCreateTime() const { return createTime; }
@@ -84,7 +90,8 @@ class DataPlayer {
   bool isForceUpdate = false;
 
  private:
-  bool ChangeBalance(MoneyType type, int delta, BookingEventType eventType, const std::string& note);
+  bool ChangeBalance(MoneyType type, int64_t delta, BookingEventType eventType, const std::string& note);
+  int64_t StoredVal(const std::string& name);
   void Insert(const std::string& name, int64_t val, const std::string& str);
 
   int64_t numGem = 0;
@@ -101,6 +108,7 @@ class DataPlayer {
   int loginRewardDay = 0;
   int loginRewardStreak = 0;
   DateTime loginRewardClaimTime;
+  std::string token;
   std::map<SinglePlayMode, std::map<WayDireMode, int>> bestScores;
 };
 

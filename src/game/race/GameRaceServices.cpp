@@ -1,8 +1,10 @@
-// The race's services on the game's own systems: the ad controller, the sound controller and the
-// dialog host while they run, the attempt table and the player record, and the graphics quality owner.
+// The race's services on the game's own systems: the ad controller, the sound controller, the dialog
+// host and the report uploader while they run, the attempt table and the player record, and the
+// graphics quality owner.
 #include "game/ads/AdController.h"
 #include "game/data/DataLevelsTry.h"
 #include "game/data/DataPlayer.h"
+#include "game/online/BookingController.h"
 #include "game/race/RaceContext.h"
 #include "game/race/RaceServices.h"
 #include "game/ui/SettingController.h"
@@ -57,6 +59,11 @@ class ControllerSounds : public RaceSounds {
   void playGameOver() override { SoundController::instance->playGameOver(); }
 };
 
+class UploaderReports : public RaceReportUploader {
+ public:
+  void TryReportLevel() override { BookingController::instance->TryReportLevel(); }
+};
+
 class ControllerDialogs : public RaceDialogs {
  public:
   void ShowMessage(const std::string& text, float autoCloseSeconds) override {
@@ -77,6 +84,7 @@ void UseGameServices(RaceContext& ctx) {
   ctx.ads.Own(std::make_unique<ControllerAds>(), [] { return AdController::instance != nullptr; });
   ctx.sounds.Own(std::make_unique<ControllerSounds>(), [] { return SoundController::instance != nullptr; });
   ctx.dialogs.Own(std::make_unique<ControllerDialogs>(), [] { return UIController::instance != nullptr; });
+  ctx.reports.Own(std::make_unique<UploaderReports>(), [] { return BookingController::instance != nullptr; });
   ctx.records.Own(std::make_unique<StoreRecords>());
   ctx.quality.Own(std::make_unique<ControllerQuality>());
 }

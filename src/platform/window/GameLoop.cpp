@@ -77,6 +77,7 @@ int GameLoop::Run() {
   auto next = last;
   auto shown = last;
   std::vector<float> steps;
+  bool screenshotWritten = false;
   for (int frame = 0; !engine_.quitRequested() && (options_.frames < 0 || frame < options_.frames); ++frame) {
     FramePacer* pacer = options_.pacer ? options_.pacer : engine_.framePacer();
     if (pacer && pacer->Done()) break;
@@ -104,11 +105,12 @@ int GameLoop::Run() {
     const bool lastFrame = engine_.quitRequested() || (options_.frames >= 0 && frame + 1 >= options_.frames) ||
                            (pacer && pacer->Done());
     // The back buffer is undefined after a swap, so the picture is taken before it.
-    if (lastFrame && !options_.screenshot.empty()) rs.SaveScreenshot(options_.screenshot);
+    if (lastFrame && !options_.screenshot.empty()) screenshotWritten = rs.SaveScreenshot(options_.screenshot);
     if (w) w->SwapBuffers();
-    // Deterministic runs go as fast as they can; otherwise pace to the target frame rate.
-    const int fps = QualitySettings::targetFrameRate();
-    const bool paced = (pacer && w) || (!pacer && options_.fixedDt <= 0);
+    // Deterministic runs (and a replay without a window) go as fast as they can, or as the cap allows;
+    // otherwise pace to the target rate.
+    const int fps = options_.maxFps > 0 ? options_.maxFps : QualitySettings::targetFrameRate();
+    const bool paced = options_.maxFps > 0 || (pacer ? w != nullptr : options_.fixedDt <= 0);
     if (paced && fps > 0) {
       next += std::chrono::microseconds(1000000 / fps);
       auto now = clock::now();
@@ -117,7 +119,8 @@ int GameLoop::Run() {
     }
   }
   Close();
-  return 0;
+  // A picture asked for and not made is a failed run, so scripts that wait for it learn so.
+  return options_.screenshot.empty() || screenshotWritten ? 0 : 5;
 }
 
 }  // namespace vq
