@@ -14,6 +14,7 @@
 #include "game/data/DataBooking.h"
 #include "game/data/DataLevelsTry.h"
 #include "game/data/DataPlayer.h"
+#include "game/data/DataReplays.h"
 #include "game/data/detail/Connection.h"
 #include "platform/services/Application.h"
 #include "platform/services/Log.h"
@@ -54,6 +55,7 @@ void DBController::Shutdown() {
   DataBikeDressUse::ResetInstance();
   DataBooking::ResetInstance();
   DataLevelsTry::ResetInstance();
+  DataReplays::ResetInstance();
   instance = nullptr;
   owned().reset();
 }
@@ -103,6 +105,7 @@ bool DBController::initTables() {
     DataBikeDressUse::getInstance()->initTables();
     DataBooking::getInstance()->initTables();
     DataLevelsTry::getInstance()->initTables();
+    DataReplays::getInstance()->initTables();
     return true;
   } catch (const std::exception& e) {
     Log::error("DBController.initTables failed: {}", e.what());

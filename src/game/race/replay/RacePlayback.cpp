@@ -243,6 +243,7 @@ void RacePlayback::Differ(const std::string& what) {
 void RacePlayback::EndCheck() {
   check_.ended = true;
   check_.same = check_.difference.empty();
+  if (ReplayStage* stage = ReplayStage::current()) stage->lastCheck = check_;
 }
 
 std::string RacePlayback::CheckLine(const Check& c) {

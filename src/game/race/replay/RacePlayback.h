@@ -37,15 +37,7 @@ class RacePlayback : public Component,
   /// Frames a replay may run past its recording before it counts as not ending where it did.
   static constexpr int OVERRUN_FRAMES = 600;
 
-  /// How the replay played out against its recording.
-  struct Check {
-    bool ended = false;  // the race's result was written, or the replay gave up waiting for it
-    bool same = false;   // the result, its frame and the state digests are the recorded ones
-    RaceOutcome outcome;
-    int64_t steps = 0;
-    /// What differed first; empty when nothing did.
-    std::string difference;
-  };
+  using Check = ReplayCheck;
 
   ~RacePlayback() override;
   /// Set by the scene builder before the scene wakes: what to play; headless plays as fast as it can

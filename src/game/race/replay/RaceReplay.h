@@ -74,4 +74,14 @@ struct RaceReplay {
   }
 };
 
+/// How a replay played out against its recording.
+struct ReplayCheck {
+  bool ended = false;  // the race's result was written, or the replay gave up waiting for it
+  bool same = false;   // the result, its frame and the state digests are the recorded ones
+  RaceOutcome outcome;
+  int64_t steps = 0;
+  /// What differed first; empty when nothing did.
+  std::string difference;
+};
+
 }  // namespace vq

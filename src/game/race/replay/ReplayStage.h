@@ -26,6 +26,9 @@ class ReplayStage : public EngineService {
   /// Called as the replay's scene goes: the game's clock back, moved on by the real time watched.
   void Leave(double watchedSeconds, int64_t watchedFrames);
 
+  /// How the last replay played out against its recording, once its race ended.
+  std::optional<ReplayCheck> lastCheck;
+
   /// Where a replay scene returns to when it is left ("Garage"); empty quits (a replay from the
   /// command line).
   std::string returnScene;
