@@ -4,6 +4,7 @@
 
 #include "content/hud/RaceHudLayout.h"
 #include "content/hud/ReplayViewer.h"
+#include "content/race/GhostBike.h"
 #include "game/config/GameTypes.h"
 #include "game/race/GameManager.h"
 #include "game/race/GameManagerScene.h"
@@ -362,6 +363,7 @@ void AddRaceModesAndScreen(RaceContext& race, GameManager* gm, uint64_t pilotSee
     return;
   }
   AddWatchReplayButton(race, hud);
+  AddGhostOfBestRun(race, hud);
   const AutoplaySettings& autoplay = AutoplaySettings::getInstance();
   if (autoplay.enabled) {
     auto* pilot = GameObject::Create("Autopilot")->AddComponent<RaceAutopilot>();

@@ -16,8 +16,8 @@ struct GhostTrack {
   struct Sample {
     float t = 0;       // race clock, seconds
     float metres = 0;  // distance ridden
-    Vector3 position;
-    Quaternion rotation;
+    Vector3 position;     // of the bike's visible body
+    Quaternion rotation;  // of the bike's visible body: its lean and wheelie
   };
   static constexpr float INTERVAL = 0.1f;
   static constexpr size_t MAX_SAMPLES = 500'000;

@@ -111,9 +111,10 @@ void RaceRecorder::SampleGhost() {
   nextSample_ = gm->deltaTime + GhostTrack::INTERVAL;
   // The distance never runs back on the track, so a ghost's gap is read from a rising curve.
   furthest_ = std::max(furthest_, bike->DistanceTravelled());
+  // The visible body: where it is and how it leans, which is what a ghost shows.
   const Transform* body = bike->sceneRefs.bikeSetting.MainBody.get();
-  ghost_.samples.push_back(
-      {gm->deltaTime, furthest_, bike->transform()->position(), body ? body->rotation() : bike->transform()->rotation()});
+  if (!body) body = bike->transform();
+  ghost_.samples.push_back({gm->deltaTime, furthest_, body->position(), body->rotation()});
 }
 
 void RaceRecorder::Read(BikeState& input, bool& gearUp, bool& gearDown) {
