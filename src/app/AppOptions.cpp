@@ -84,6 +84,8 @@ void AddOptions(CLI::App& cli, AppOptions& o) {
   cli.add_option("--replay-speed", o.replaySpeed, "The replay's speed to start with: 0.5, 1, 2 or 4")
       ->check(CLI::IsMember({0.5, 1.0, 2.0, 4.0}))
       ->capture_default_str();
+  cli.add_option("--opened-from-notification", o.openedFromNotification,
+                 "Start as if the player had tapped the game's notification with this title");
   // Names or codes, for example --mode marathon or --mode 9905.
   const std::map<std::string, int> modes = {{"endless", 9901}, {"time", 9902}, {"distance", 9903},
                                             {"marathon", 9905}, {"free", 9908}, {"career", 99}, {"xpeed", 9904}};

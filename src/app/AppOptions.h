@@ -33,6 +33,7 @@ struct AppOptions {
   std::optional<int64_t> replayId;  // plays the stored replay of this attempt
   std::string replayFile;           // plays the replay text in this file (a copy of a row's replay)
   double replaySpeed = 1;           // the viewer's speed to start with: 0.5, 1, 2 or 4
+  std::string openedFromNotification;  // the title of the notification whose tap started the game
   // Race choices written to the preference store before the first scene (codes; 0 keeps the stored one).
   int raceMode = 0;
   int raceWay = 0;

@@ -23,6 +23,7 @@
 #include "platform/services/Application.h"
 #include "platform/services/Http.h"
 #include "platform/services/DataDirLock.h"
+#include "platform/services/LocalNotifications.h"
 #include "platform/services/Log.h"
 #include "platform/services/Prefs.h"
 #include "platform/window/GameLoop.h"
@@ -90,6 +91,7 @@ int main(int argc, char** argv) {
   Application::SetHeadless(opt.headless);
   Prefs::Open(dataDir);
   app::WriteRaceChoices(opt);
+  if (!opt.openedFromNotification.empty()) LocalNotifications::SetOpenedFromNotification(opt.openedFromNotification);
   if (!opt.backend.empty() && !RacingGameConfig::SetHomeUrl(opt.backend)) return 2;
   if (!opt.backendCa.empty()) {
     HttpSettings http = Http::Settings();
@@ -138,6 +140,7 @@ int main(int argc, char** argv) {
     engine.LoadScene(opt.scene);
   }
   int code = loop.Run();
+  engine.NotifyQuit();
   // A replay that did not play out as recorded is a failed run.
   if (replay && code == 0) {
     const ReplayStage& stage = engine.service<ReplayStage>();

@@ -2,11 +2,11 @@
 // its log lines. A scenario is a command line drawn at random and the lines worth killing after.
 //
 // Scenarios to come plug in here (kScenarios in DrillScenarios.cpp) as the game grows:
-//  - purchases and upgrades in the garage, claims of achievements and login rewards: a scripted home
-//    scene (an autopilot for the garage, as the race has) with kill lines at each purchase's log line;
-//    the debit rules in LedgerAudit.cpp then say where each thing bought must be found;
-//  - uploads: set `server` and the drill starts the backend on 127.0.0.1, passes --backend, and after
-//    each kill also checks that every ledger row and race reaches the server exactly once.
+//  - claims of achievements and login rewards: a scripted home scene (as the garage's shopping is) with
+//    kill lines at each claim's log line; the debit rules in LedgerAudit.cpp then say where each is found;
+//  - uploads (`server`): the drill starts the backend on 127.0.0.1 and passes --backend; after each kill
+//    it also checks what reached the server (UploadAudit.h), and after a drain that every ledger row and
+//    race reached it exactly once.
 #pragma once
 #include <random>
 #include <string>
@@ -23,8 +23,8 @@ struct Scenario {
   std::vector<std::string> killLines;
   /// How long a run lives, about, in milliseconds: kills at random moments fall within it.
   int typicalMs = 1000;
-  /// The game writes gems it spends, so the drill keeps the balance topped up (by hand, outside the
-  /// ledger, added to the baseline).
+  /// The game writes gems it spends, so the drill keeps the balance topped up (by hand, booked as a
+  /// ledger credit).
   bool needsGems = false;
   bool server = false;
 };
@@ -32,5 +32,7 @@ struct Scenario {
 const std::vector<Scenario>& Scenarios();
 /// The short run that shows the game starts again on the data a kill left.
 std::vector<std::string> RestartArgs(std::mt19937& rng);
+/// A run with the backend up that is left to end by itself, long enough to send a backlog.
+std::vector<std::string> DrainArgs(std::mt19937& rng);
 
 }  // namespace vq::drill

@@ -1,7 +1,10 @@
 // The kill drill: runs the game in a child process on a data directory of its own and kills it with
 // SIGKILL at random moments and right after chosen log lines, many times over; after every kill it
-// checks the database (LedgerAudit.h) and that the game starts again on what the kill left.
-//   velquora_kill_drill --game build/src/velquora [--kills 1000] [--jobs 4] [--seed N] [--work DIR]
+// checks the database (LedgerAudit.h) and that the game starts again on what the kill left. With a
+// server, games upload to a real velquora-server on 127.0.0.1 and the drill also checks what reached it
+// (UploadAudit.h), and every so often lets the game drain its backlog and checks that every row is there once.
+//   velquora_kill_drill --game build/src/velquora [--server build/server/velquora-server] [--kills 1000]
+//                       [--jobs 4] [--seed N] [--work DIR]
 // Exits non-zero on any mismatch, failed restart or run that ended badly; the work folder is then kept.
 #include <signal.h>
 #include <sys/wait.h>
@@ -14,12 +17,15 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <thread>
 
 #include "ChildGame.h"
 #include "DrillScenarios.h"
+#include "DrillServer.h"
 #include "LedgerAudit.h"
+#include "UploadAudit.h"
 
 namespace vq::drill {
 namespace {
@@ -30,10 +36,14 @@ using std::chrono::milliseconds;
 
 constexpr int64_t kGemFloor = 5000;   // below this the drill tops the gems up, so revives keep coming
 constexpr int64_t kGemTopUp = 50000;
+constexpr int kDrainEvery = 40;      // kills of a lane between two drains of its backlog
+constexpr int kDrainRuns = 8;        // runs a drain may take before a row still not sent is a mismatch
 
 struct Tally {
   int kills = 0, atRandom = 0, afterLine = 0, endedAlone = 0, badEnds = 0, mismatches = 0, failedRestarts = 0;
   int64_t ledgerRows = 0, runDebits = 0, runCredits = 0, finishedRaces = 0;
+  int drains = 0;
+  UploadFigures uploads;
   std::map<std::string, int> byLine, byScenario;
   std::vector<std::string> details;
 
@@ -42,6 +52,10 @@ struct Tally {
     badEnds += o.badEnds, mismatches += o.mismatches, failedRestarts += o.failedRestarts;
     ledgerRows += o.ledgerRows, runDebits += o.runDebits, runCredits += o.runCredits;
     finishedRaces += o.finishedRaces;
+    drains += o.drains;
+    uploads.rowsOnServer += o.uploads.rowsOnServer, uploads.racesOnServer += o.uploads.racesOnServer;
+    uploads.rowsWritten += o.uploads.rowsWritten, uploads.racesEnded += o.uploads.racesEnded;
+    uploads.markedNotDeleted += o.uploads.markedNotDeleted;
     for (auto& [k, v] : o.byLine) byLine[k] += v;
     for (auto& [k, v] : o.byScenario) byScenario[k] += v;
     details.insert(details.end(), o.details.begin(), o.details.end());
@@ -53,6 +67,7 @@ struct Lane {
   std::string game, data;
   int quota = 0;
   uint32_t seed = 0;
+  const DrillServer* server = nullptr;
 };
 
 std::string DbOf(const Lane& l) { return l.data + "/velquora"; }
@@ -86,23 +101,66 @@ Baseline StartOf(const Lane& l) {
           v("SELECT val FROM t_player WHERE name='gem'") - v("SELECT COALESCE(SUM(delta),0) FROM t_booking WHERE type=1")};
 }
 
-void TopUpGems(const Lane& l, Baseline& start) {
+// Booked as a credit of its own, so the ledger still leads row by row to the balance stored (a top-up
+// beside the ledger would break that chain once other rows are in).
+void TopUpGems(const Lane& l) {
   SQLite::Database db(DbOf(l), SQLite::OPEN_READWRITE);
-  if (db.execAndGet("SELECT val FROM t_player WHERE name='gem'").getInt64() >= kGemFloor) return;
+  const int64_t gems = db.execAndGet("SELECT val FROM t_player WHERE name='gem'").getInt64();
+  if (gems >= kGemFloor) return;
+  SQLite::Transaction tx(db);
+  SQLite::Statement q(db, "INSERT INTO t_booking (event, type, delta, result, version, note) VALUES (41, 1, ?, ?, 'drill', 'drill top-up')");
+  q.bind(1, kGemTopUp);
+  q.bind(2, gems + kGemTopUp);
+  q.exec();
   db.exec("UPDATE t_player SET val = val + " + std::to_string(kGemTopUp) + " WHERE name='gem'");
-  start.gem += kGemTopUp;
+  tx.commit();
 }
 
-const Scenario& PickScenario(std::mt19937& rng) {
+// Scenarios that upload are drawn only when the drill runs a server.
+const Scenario& PickScenario(std::mt19937& rng, bool server) {
   const auto& all = Scenarios();
   int total = 0;
-  for (const Scenario& s : all) total += s.weight;
+  for (const Scenario& s : all) total += server || !s.server ? s.weight : 0;
   int n = std::uniform_int_distribution<int>(0, total - 1)(rng);
   for (const Scenario& s : all) {
+    if (!server && s.server) continue;
     if (n < s.weight) return s;
     n -= s.weight;
   }
   return all.front();
+}
+
+void Note(Tally& t, const std::string& what, const std::vector<std::string>& problems) {
+  if (problems.empty()) return;
+  ++t.mismatches;
+  std::string d = what + ": ";
+  for (const std::string& p : problems) d += "\n  " + p;
+  t.details.push_back(d);
+}
+
+// Lets the game send its backlog (runs with the backend up, each left to end by itself) and then checks
+// that every row the lane ever wrote is on the server once.
+void Drain(const Lane& l, std::mt19937& rng, UploadAudit& ua, History& h, Tally& t) {
+  ++t.drains;
+  for (int run = 0; run < kDrainRuns; ++run) {
+    std::vector<std::string> args = WithData(l, DrainArgs(rng));
+    args.insert(args.end(), {"--backend", l.server->base()});
+    ChildGame g;
+    if (!g.Start(l.game, args) || g.ReadUntil(Clock::now() + milliseconds(120000), {}) != ChildGame::Stop::Ended) {
+      t.details.push_back("a drain run did not end within two minutes:\n" + g.Tail());
+      ++t.badEnds;
+      return;
+    }
+    const int st = g.Wait();
+    if (!WIFEXITED(st) || WEXITSTATUS(st) != 0) {
+      t.details.push_back("a drain run ended with status " + std::to_string(st) + ":\n" + g.Tail());
+      ++t.badEnds;
+      return;
+    }
+    ua.Refresh(h);
+    if (ua.Due() == 0) break;
+  }
+  Note(t, "after the drain", ua.Drained(h, t.uploads));
 }
 
 void RunLane(const Lane& l, Tally& t) {
@@ -114,11 +172,16 @@ void RunLane(const Lane& l, Tally& t) {
     return;
   }
   Baseline start = StartOf(l);
-  for (int runs = 0; t.kills < l.quota && runs < l.quota * 4; ++runs) {
-    const Scenario& sc = PickScenario(rng);
-    if (sc.needsGems) TopUpGems(l, start);
+  History history;
+  std::optional<UploadAudit> uploads;
+  if (l.server) uploads.emplace(*l.server, l.data);
+  for (int runs = 0, nextDrain = kDrainEvery, printed = 0; t.kills < l.quota && runs < l.quota * 4; ++runs) {
+    const Scenario& sc = PickScenario(rng, l.server != nullptr);
+    if (sc.needsGems) TopUpGems(l);
+    if (sc.server && rng() % 4 == 0) UploadAudit::AgeBacklog(DbOf(l));
     const Marks marks = MarksOf(DbOf(l));
-    const std::vector<std::string> args = WithData(l, sc.args(rng));
+    std::vector<std::string> args = WithData(l, sc.args(rng));
+    if (sc.server) args.insert(args.end(), {"--backend", l.server->base()});
     ChildGame g;
     if (!g.Start(l.game, args)) {
       t.details.push_back("the game could not be started");
@@ -157,20 +220,29 @@ void RunLane(const Lane& l, Tally& t) {
         t.details.push_back(what + " with status " + std::to_string(st) + ":\n" + g.Tail());
       }
     }
-    const Audit a = AuditAfterRun(DbOf(l), start, marks);
+    if (uploads) uploads->Refresh(history);
+    const Audit a = AuditAfterRun(DbOf(l), start, marks, &history);
+    const std::vector<std::string> uploadProblems = uploads ? uploads->AfterKill(history, t.uploads) : std::vector<std::string>{};
     t.ledgerRows = a.rows;
     t.runDebits += a.runDebits;
     t.runCredits += a.runCredits;
     t.finishedRaces += a.runFinished;
-    if (!a.problems.empty()) {
-      ++t.mismatches;
-      std::string d = what + ": ";
-      for (const std::string& p : a.problems) d += "\n  " + p;
-      t.details.push_back(d);
-    }
+    std::vector<std::string> problems = a.problems;
+    problems.insert(problems.end(), uploadProblems.begin(), uploadProblems.end());
+    Note(t, what, problems);
     if (const std::string p = RestartProblem(l, rng); !p.empty()) {
       ++t.failedRestarts;
       t.details.push_back(what + ": " + p);
+    }
+    if (t.kills >= printed + 100) {
+      printed = t.kills;
+      std::printf("  %s: %d kills, %d mismatches, %d failed restarts\n", fs::path(l.data).filename().c_str(), t.kills,
+                  t.mismatches, t.failedRestarts);
+      std::fflush(stdout);
+    }
+    if (uploads && (t.kills >= nextDrain || t.kills >= l.quota)) {
+      Drain(l, rng, *uploads, history, t);
+      nextDrain = t.kills + kDrainEvery;
     }
   }
 }
@@ -180,6 +252,12 @@ void Report(const Tally& t, int quota, double seconds) {
               t.kills, t.atRandom, t.afterLine, t.mismatches, t.failedRestarts);
   std::printf("  runs that ended by themselves before their kill: %d (%d badly)\n", t.endedAlone, t.badEnds);
   for (const auto& [k, v] : t.byScenario) std::printf("  scenario %-14s %d kills\n", k.c_str(), v);
+  if (t.drains > 0)
+    std::printf("  uploads: %d drains; at the last drain of each lane %lld of %lld ledger rows and %lld of %lld races were on "
+                "the server exactly once; %lld kills left a row marked as sent and not yet deleted\n",
+                t.drains, static_cast<long long>(t.uploads.rowsOnServer), static_cast<long long>(t.uploads.rowsWritten),
+                static_cast<long long>(t.uploads.racesOnServer), static_cast<long long>(t.uploads.racesEnded),
+                static_cast<long long>(t.uploads.markedNotDeleted));
   for (const auto& [k, v] : t.byLine) std::printf("  after \"%s\": %d\n", k.c_str(), v);
   std::printf("  killed runs booked %lld debits and %lld credits; %lld races were recorded as ended; %lld ledger rows "
               "checked at the end; %.0f s\n",
@@ -194,12 +272,14 @@ void Report(const Tally& t, int quota, double seconds) {
 
 int main(int argc, char** argv) {
   using namespace vq::drill;
-  std::string game, work;
+  std::string game, server, work;
   int kills = 1000, jobs = 4;
   uint32_t seed = static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
   bool keep = false;
   CLI::App cli{"Kills the game at random moments and checks what it left"};
   cli.add_option("--game", game, "The game executable")->required()->check(CLI::ExistingFile);
+  cli.add_option("--server", server, "velquora-server: the games upload to it and the drill checks what arrives")
+      ->check(CLI::ExistingFile);
   cli.add_option("--kills", kills, "Kills in all")->check(CLI::Range(1, 1000000));
   cli.add_option("--jobs", jobs, "Games killed side by side, each on its own data directory")->check(CLI::Range(1, 64));
   cli.add_option("--seed", seed, "Seed of the drill's choices (default: the clock)");
@@ -213,16 +293,32 @@ int main(int argc, char** argv) {
   }
   std::printf("kill drill: %d kills in %d lanes, seed %u, work folder %s\n", kills, jobs, seed, work.c_str());
   std::fflush(stdout);
+  DrillServer backend;
+  if (!server.empty()) {
+    std::string error;
+    fs::create_directories(work + "/server");
+    if (!backend.Start(server, work + "/server", error)) {
+      std::printf("kill drill: %s\n", error.c_str());
+      return 1;
+    }
+    std::printf("kill drill: uploading to %s\n", backend.base().c_str());
+    std::fflush(stdout);
+  }
   const auto began = Clock::now();
   std::vector<Tally> tallies(static_cast<size_t>(jobs));
   std::vector<std::thread> lanes;
   for (int j = 0; j < jobs; ++j) {
-    Lane l{game, work + "/lane-" + std::to_string(j), kills / jobs + (j < kills % jobs ? 1 : 0), seed + static_cast<uint32_t>(j) * 7919u};
+    Lane l{game, work + "/lane-" + std::to_string(j), kills / jobs + (j < kills % jobs ? 1 : 0),
+           seed + static_cast<uint32_t>(j) * 7919u, server.empty() ? nullptr : &backend};
     lanes.emplace_back([l, &tallies, j] { RunLane(l, tallies[static_cast<size_t>(j)]); });
   }
   for (std::thread& t : lanes) t.join();
   Tally all;
   for (const Tally& t : tallies) all.Add(t);
+  if (!server.empty() && backend.Stop() != 0) {
+    ++all.badEnds;
+    all.details.push_back("velquora-server did not stop cleanly");
+  }
   Report(all, kills, std::chrono::duration<double>(Clock::now() - began).count());
   const bool ok = all.Clean() && all.kills >= kills;
   if (ok && !keep) {

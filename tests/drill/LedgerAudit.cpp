@@ -2,6 +2,7 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
@@ -14,16 +15,18 @@ constexpr int GEM = 1;
 constexpr int COIN = 2;
 constexpr int LEVEL_TRY = 51;
 constexpr int REVIVE_SINGLE = 61;
+constexpr int BIKE_UNLOCK = 111;
+constexpr int BIKE_UPGRADE = 112;
+constexpr int COLOR_UNLOCK = 113;
+constexpr int WHEEL_UNLOCK = 114;
+constexpr int DECAL_UNLOCK = 115;
+const char* const kUpgradeNames[] = {"ACCELERATOIN", "MAX_SPEED", "HANDLING", "BRAKE", "NITRO"};
+const std::pair<const char*, int> kDecalPositions[] = {{"NULL", 0}, {"HEAD", 1}, {"FACE", 2}, {"EYE", 3}, {"NOSE", 4},
+                                                       {"MOUSE", 5}, {"EAR", 6}, {"CHEST", 11}, {"HIP", 21},
+                                                       {"LEG", 22}, {"TAIL", 23}};
 
-struct Row {
-  int64_t id, event, type, delta, result;
-  std::string note;
-};
-
-struct Attempt {
-  int64_t id = 0, level = 0, reviveNum = 0, reviveGem = 0, coin = 0;
-  bool finished = false;
-};
+using Row = LedgerRow;
+using Attempt = AttemptRow;
 
 /// The run's own rows and the race it started, for the rules to match against.
 struct RunContext {
@@ -50,9 +53,53 @@ std::optional<std::string> ReviveRule(const Row& r, const RunContext& run, const
   return std::nullopt;
 }
 
+/// A garage purchase: paid in its currency, noted as the ledger notes that kind. Where the thing bought is
+/// stored is checked over the whole ledger (CheckPurchases), both ways.
+DebitRule PurchaseRule(const char* what, int currency, const char* notePattern) {
+  return [=](const Row& r, const RunContext&, const std::vector<Row>&) -> std::optional<std::string> {
+    if (r.type != currency)
+      return std::string(what) + " debit " + std::to_string(r.id) + " is not in " + (currency == GEM ? "gems" : "coins");
+    if (!std::regex_match(r.note, std::regex(notePattern)))
+      return std::string(what) + " debit " + std::to_string(r.id) + " has the note '" + r.note + "'";
+    return std::nullopt;
+  };
+}
+
 const std::map<int64_t, DebitRule> kDebitRules = {
     {REVIVE_SINGLE, ReviveRule},
+    {BIKE_UNLOCK, PurchaseRule("bike", COIN, "^$")},
+    {BIKE_UPGRADE, PurchaseRule("upgrade", COIN, "^type_(ACCELERATOIN|MAX_SPEED|HANDLING|BRAKE|NITRO)_lvl_[1-9]$")},
+    {COLOR_UNLOCK, PurchaseRule("colour", GEM, "^[0-9]+$")},
+    {WHEEL_UNLOCK, PurchaseRule("wheel colour", GEM, "^[0-9]+$")},
+    {DECAL_UNLOCK, PurchaseRule("decal", GEM, "^[A-Z]+_[0-9]+$")},
 };
+
+/// Every garage debit has what it bought and everything bought beyond what each bike owns from the start
+/// has its debit: owned bikes beyond the first, upgrade levels above 1 by attribute, and the colour,
+/// wheel colour and decal ids in the owned lists beyond the first of each.
+void CheckPurchases(SQLite::Database& db, const std::vector<Row>& all, Audit& a) {
+  auto debits = [&](int event, const std::string& prefix) {
+    int64_t n = 0;
+    for (const Row& r : all) n += r.event == event && r.delta < 0 && r.note.rfind(prefix, 0) == 0;
+    return n;
+  };
+  auto one = [&](const std::string& sql) { return db.execAndGet(sql).getInt64(); };
+  // Ids after the first in a comma-joined list.
+  const std::string extra = "COALESCE(SUM(LENGTH(ids) - LENGTH(REPLACE(ids, ',', ''))), 0)";
+  auto expect = [&](const std::string& what, int64_t paid, int64_t owned) {
+    if (paid != owned)
+      a.problems.push_back(what + ": " + std::to_string(paid) + " debit(s) but " + std::to_string(owned) + " owned");
+  };
+  expect("bikes", debits(BIKE_UNLOCK, ""), one("SELECT COUNT(*) FROM t_bike") - 1);
+  for (int t = 0; t < 5; ++t)
+    expect(std::string("upgrades of ") + kUpgradeNames[t], debits(BIKE_UPGRADE, std::string("type_") + kUpgradeNames[t] + "_"),
+           one("SELECT COALESCE(SUM(level - 1), 0) FROM t_bike_upgrade WHERE type=" + std::to_string(t + 1)));
+  expect("colours", debits(COLOR_UNLOCK, ""), one("SELECT " + extra + " FROM t_bike_dress WHERE type=1"));
+  expect("wheel colours", debits(WHEEL_UNLOCK, ""), one("SELECT " + extra + " FROM t_bike_dress WHERE type=2"));
+  for (const auto& [name, code] : kDecalPositions)
+    expect(std::string("decals at ") + name, debits(DECAL_UNLOCK, std::string(name) + "_"),
+           one("SELECT " + extra + " FROM t_bike_dress WHERE type=3 AND type_2=" + std::to_string(code)));
+}
 
 std::vector<Row> LedgerRows(SQLite::Database& db, int64_t above) {
   std::vector<Row> rows;
@@ -89,21 +136,29 @@ void CheckBalances(SQLite::Database& db, const Baseline& start, const std::vecto
   }
 }
 
-std::optional<Attempt> RunAttempt(SQLite::Database& db, int64_t above) {
+// The run's race: its row in the file, or once uploaded and deleted, the backend's copy.
+std::optional<Attempt> RunAttempt(SQLite::Database& db, int64_t above, const History* history) {
   SQLite::Statement q(db,
                       "SELECT id, level, revive_num, revive_gem, coin, end_time_local <> '1970-01-01' FROM t_level_try "
                       "WHERE id > ? ORDER BY id");
   q.bind(1, above);
-  if (!q.executeStep()) return std::nullopt;
-  Attempt a{q.getColumn(0).getInt64(), q.getColumn(1).getInt64(), q.getColumn(2).getInt64(),
-            q.getColumn(3).getInt64(), q.getColumn(4).getInt64(), q.getColumn(5).getInt() != 0};
-  if (q.executeStep()) a.id = -1;  // one run races once
+  std::vector<Attempt> found;
+  while (q.executeStep())
+    found.push_back({q.getColumn(0).getInt64(), q.getColumn(1).getInt64(), q.getColumn(2).getInt64(),
+                     q.getColumn(3).getInt64(), q.getColumn(4).getInt64(), q.getColumn(5).getInt() != 0, true});
+  if (history)
+    for (auto it = history->uploadedAttempts.upper_bound(above); it != history->uploadedAttempts.end(); ++it)
+      if (std::none_of(found.begin(), found.end(), [&](const Attempt& f) { return f.id == it->first; }))
+        found.push_back(it->second);
+  if (found.empty()) return std::nullopt;
+  Attempt a = found.front();
+  if (found.size() > 1) a.id = -1;  // one run races once
   return a;
 }
 
-void CheckRun(SQLite::Database& db, const Marks& before, Audit& a) {
+void CheckRun(SQLite::Database& db, const Marks& before, const History* history, Audit& a) {
   RunContext run;
-  run.attempt = RunAttempt(db, before.attempt);
+  run.attempt = RunAttempt(db, before.attempt, history);
   run.rows = LedgerRows(db, before.booking);
   if (run.attempt && run.attempt->id < 0) a.problems.push_back("one run recorded two races");
   std::map<int64_t, std::vector<Row>> byEvent;
@@ -130,7 +185,7 @@ void CheckRun(SQLite::Database& db, const Marks& before, Audit& a) {
     int64_t paid = 0, payments = 0;
     for (const Row& r : run.rows)
       if (r.event == LEVEL_TRY && r.type == COIN) paid += r.delta, ++payments;
-    if (payments > 1 || paid != run.attempt->coin)
+    if (payments > 1 || (run.attempt->coinKnown && paid != run.attempt->coin))
       a.problems.push_back("race " + std::to_string(run.attempt->id) + " ended with " + std::to_string(run.attempt->coin) +
                            " coins but booked " + std::to_string(payments) + " payment(s) of " + std::to_string(paid));
     // Revives by ad count in the record too, so it holds at least the paid ones.
@@ -141,15 +196,33 @@ void CheckRun(SQLite::Database& db, const Marks& before, Audit& a) {
   }
 }
 
+// The file's rows join the history; a row the history holds must not have changed, and the balances are
+// then followed over the history (the file's rows and those deleted after their upload).
+std::vector<Row> WithHistory(const std::vector<Row>& file, History& h, Audit& a) {
+  for (const Row& r : file) {
+    auto [it, added] = h.rows.emplace(r.id, r);
+    if (!added && !(it->second == r))
+      a.problems.push_back("ledger row " + std::to_string(r.id) + " changed since it was written (" + it->second.note +
+                           " " + std::to_string(it->second.delta) + " -> " + r.note + " " + std::to_string(r.delta) + ")");
+  }
+  std::vector<Row> all;
+  for (const auto& [id, r] : h.rows) all.push_back(r);
+  return all;
+}
+
 }  // namespace
 
 Marks MarksOf(const std::string& dbPath) {
   SQLite::Database db(dbPath, SQLite::OPEN_READWRITE);
-  return {db.execAndGet("SELECT COALESCE(MAX(id), 0) FROM t_booking").getInt64(),
-          db.execAndGet("SELECT COALESCE(MAX(id), 0) FROM t_level_try").getInt64()};
+  // The highest id ever given, also when the rows that had it were deleted after their upload.
+  auto highest = [&](const std::string& table) {
+    return db.execAndGet("SELECT MAX(COALESCE((SELECT seq FROM sqlite_sequence WHERE name = '" + table +
+                         "'), 0), COALESCE((SELECT MAX(id) FROM " + table + "), 0))").getInt64();
+  };
+  return {highest("t_booking"), highest("t_level_try")};
 }
 
-Audit AuditAfterRun(const std::string& dbPath, const Baseline& start, const Marks& before) {
+Audit AuditAfterRun(const std::string& dbPath, const Baseline& start, const Marks& before, History* history) {
   Audit a;
   try {
     // Opened as the next start of the game opens it, so a write-ahead log left by the kill is taken in.
@@ -159,10 +232,12 @@ Audit AuditAfterRun(const std::string& dbPath, const Baseline& start, const Mark
       a.problems.push_back("integrity_check: " + check);
       return a;
     }
-    const std::vector<Row> all = LedgerRows(db, 0);
+    const std::vector<Row> file = LedgerRows(db, 0);
+    const std::vector<Row> all = history ? WithHistory(file, *history, a) : file;
     a.rows = static_cast<int64_t>(all.size());
     CheckBalances(db, start, all, a);
-    CheckRun(db, before, a);
+    CheckPurchases(db, all, a);
+    CheckRun(db, before, history, a);
   } catch (const std::exception& e) {
     a.problems.push_back(std::string("the database cannot be read: ") + e.what());
   }

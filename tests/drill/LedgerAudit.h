@@ -3,10 +3,12 @@
 // for by what it bought; and, for the run just killed, the race it recorded agrees with what it booked.
 //
 // Each kind of debit has a rule (kDebitRules in LedgerAudit.cpp). A debit of a kind without a rule is
-// reported, so a new way of spending (a bike, an upgrade, a paint) fails the drill until its rule says
-// where the thing bought is stored (t_bike, t_bike_upgrade, t_bike_dress) and how it is matched.
+// reported, so a new way of spending fails the drill until its rule says how it is matched. The garage's
+// purchases (a bike, an upgrade, a paint, a wheel colour, a decal) are matched both ways against where
+// they are stored (t_bike, t_bike_upgrade, t_bike_dress).
 #pragma once
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,29 @@ struct Marks {
   int64_t attempt = 0;
 };
 
+/// One ledger row as the game wrote it (what may change later: its backend id, its identity, its times).
+struct LedgerRow {
+  int64_t id = 0, event = 0, type = 0, delta = 0, result = 0;
+  std::string note;
+  bool operator==(const LedgerRow&) const = default;
+};
+
+/// A race attempt; from the backend's copy when the game deleted its own after the upload (the coins it
+/// paid are then not known).
+struct AttemptRow {
+  int64_t id = 0, level = 0, reviveNum = 0, reviveGem = 0, coin = 0;
+  bool finished = false;
+  bool coinKnown = true;
+};
+
+/// What the drill keeps of a data directory across runs, for games that upload and then delete rows: every
+/// ledger row it has seen (a row gone from the file is still part of the balance's history), and the races
+/// the backend holds by their local ids.
+struct History {
+  std::map<int64_t, LedgerRow> rows;
+  std::map<int64_t, AttemptRow> uploadedAttempts;
+};
+
 struct Audit {
   std::vector<std::string> problems;
   int64_t rows = 0;          // ledger rows in all
@@ -33,7 +58,9 @@ struct Audit {
 };
 
 Marks MarksOf(const std::string& dbPath);
-/// Everything above, for the database at dbPath and the run that began at `before`.
-Audit AuditAfterRun(const std::string& dbPath, const Baseline& start, const Marks& before);
+/// Everything above, for the database at dbPath and the run that began at `before`. With a history, the
+/// file's rows are added to it (a row seen before must be unchanged) and the balances are followed over
+/// all of them, also those the game has deleted since.
+Audit AuditAfterRun(const std::string& dbPath, const Baseline& start, const Marks& before, History* history = nullptr);
 
 }  // namespace vq::drill

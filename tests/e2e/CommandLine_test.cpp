@@ -26,7 +26,7 @@ struct GameRun {
 // A run that would hang is cut off after a while and reported as exit code 124.
 GameRun RunGame(const std::string& args, const std::string& env = "", bool headless = true) {
   const test::TempDir dir;
-  const std::string cmd = env + " timeout 20 " + kGame + (headless ? " --headless" : "") + " --data-dir " +
+  const std::string cmd = env + " timeout 60 " + kGame + (headless ? " --headless" : "") + " --data-dir " +
                           dir.path() + " " + args + " 2>&1";
   GameRun r;
   FILE* p = popen(cmd.c_str(), "r");

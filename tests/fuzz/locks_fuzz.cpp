@@ -18,14 +18,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   const std::string real = Resources::root() + "/Config/LocksData.json";
   fuzz::WriteFile(Folder() + "/Config/LocksData.json", fuzz::ReadFile(real));
   Resources::SetRoot(Folder());
-  if (!LocksConfig::Instance().isLoaded()) fuzz::Fail("the real lock table does not load from " + real);
+  if (!LocksConfig::getInstance().isLoaded()) fuzz::Fail("the real lock table does not load from " + real);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace vq;
   fuzz::WriteFile(Folder() + "/Config/LocksData.json", fuzz::Text(data, size));
-  LocksConfig& locks = LocksConfig::Instance();
+  LocksConfig& locks = LocksConfig::getInstance();
   const auto modesBefore = locks.modeLocks;
   const auto scenesBefore = locks.sceneLocks;
   if (!locks.Reload() && (locks.modeLocks != modesBefore || locks.sceneLocks != scenesBefore))

@@ -3,6 +3,7 @@
 #include "content/hud/RaceScreen.h"
 #include "content/race/RaceDressing.h"
 #include "content/race/RaceLook.h"
+#include "content/race/SkyDressing.h"
 #include "content/race/RaceTemplates.h"
 #include "content/race/StandInRider.h"
 #include "content/audio/GameClips.h"
@@ -10,6 +11,7 @@
 #include "content/online/OnlinePanels.h"
 #include "content/online/OnlineServices.h"
 #include "content/ui/LongLivedControllers.h"
+#include "game/data/DataPlayer.h"
 #include "game/config/RacingGameConfig.h"
 #include "game/online/ProfileController.h"
 #include "game/race/GameManager.h"
@@ -86,10 +88,11 @@ void BuildCamera() {
   go->AddComponent<ChaseViewStandIn>();
 }
 
-void BuildRoad(RaceContext& race, WeatherMode weather) {
+void BuildRoad(RaceContext& race, PlaySceneType scenery, WeatherMode weather) {
   GameObject* go = GameObject::Create("RoadSpawner");
   auto* spawner = go->AddComponent<RoadSpawner>();
-  spawner->forestRoads = ForestRoads(weather);
+  // The spawner lays City from its Forest array; a City race fills it with the city's own templates.
+  spawner->forestRoads = scenery == PlaySceneType::City ? CityRoads(weather) : ForestRoads(weather);
   spawner->deserstRoads = DesertRoads(weather);
   spawner->mountainRoads = MountainRoads(weather);
   spawner->seashoreRoads = SeashoreRoads(weather);
@@ -111,6 +114,7 @@ void BuildTraffic(RaceContext& race, WeatherMode weather) {
   }
   spawner->vehiclePrefabs = TrafficCarPrefabs(weather);
   spawner->warmPool = true;
+  spawner->initialTraffic = true;
   race.vehicleSpawner = spawner;
 }
 
@@ -168,7 +172,7 @@ void BuildSinglePlay(Scene&, SceneOptions options, bool replaying) {
 
   BuildCamera();
   Light* sun = MakeSun(weather);
-  BuildRoad(*race, weather);
+  BuildRoad(*race, scenery, weather);
   BuildTraffic(*race, weather);
 
   GameObject* spawn = GameObject::Create("SpawnPoint");
@@ -185,7 +189,7 @@ void BuildSinglePlay(Scene&, SceneOptions options, bool replaying) {
   GameObject* root = GameObject::Create("GameManager");
   auto* gm = root->AddComponent<GameManager>();
   race->gameManager = gm;
-  gm->sceneRefs.sceneEnvConfigs = SceneEnvConfigs();
+  gm->sceneRefs.sceneEnvConfigs = SceneEnvConfigs(weather);
   gm->sceneRefs.weatherEnvConfigs = WeatherEnvConfigs();
   gm->sceneRefs.envLights.emplace_back(sun);
   gm->sceneRefs.spawnPoint = spawn;
@@ -199,13 +203,35 @@ void BuildSinglePlay(Scene&, SceneOptions options, bool replaying) {
   AddRaceRankPanel(gm);
 
   MakeWeatherFx(weather);
+  MakeSkyClouds(weather);
 }
+
+/// A race that crashes after two seconds and asks to revive with gems it does not have, for looking at
+/// the gem offer over the revive panel.
+class GemShortagePreview : public Component {
+ public:
+  void Start() override { StartCoroutine(Crash()); }
+
+ private:
+  Routine Crash() {
+    co_await WaitForSeconds(2);
+    RaceContext* race = RaceContext::Of(this);
+    GameManager* gm = race ? race->gameManager.get() : nullptr;
+    if (!gm || DataPlayer::getInstance()->getNumGem() >= gm->getRevivePrice()) co_return;
+    gm->GameOver();
+    gm->PressReviveButtonGem();
+  }
+};
 
 }  // namespace
 
 void RegisterSinglePlayScene(Engine& engine, SceneOptions options) {
   engine.RegisterScene(SINGLE_PLAY_SCENE, [options](Scene& scene) { BuildSinglePlay(scene, options, false); });
   engine.RegisterScene(REPLAY_SCENE, [options](Scene& scene) { BuildSinglePlay(scene, options, true); });
+  engine.RegisterScene("SinglePlayGemShortage", [options](Scene& scene) {
+    BuildSinglePlay(scene, options, false);
+    GameObject::Create("GemShortagePreview")->AddComponent<GemShortagePreview>();
+  });
 }
 
 }  // namespace vq::content

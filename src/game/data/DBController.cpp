@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "game/data/DataAchieve.h"
+#include "game/data/DataAvatars.h"
 #include "game/data/DataBikeDress.h"
 #include "game/data/DataBikeDressUse.h"
 #include "game/data/DataBikes.h"
@@ -56,6 +57,7 @@ void DBController::Shutdown() {
   DataBooking::ResetInstance();
   DataLevelsTry::ResetInstance();
   DataReplays::ResetInstance();
+  DataAvatars::ResetInstance();
   instance = nullptr;
   owned().reset();
 }
@@ -106,6 +108,7 @@ bool DBController::initTables() {
     DataBooking::getInstance()->initTables();
     DataLevelsTry::getInstance()->initTables();
     DataReplays::getInstance()->initTables();
+    DataAvatars::getInstance()->initTables();
     return true;
   } catch (const std::exception& e) {
     Log::error("DBController.initTables failed: {}", e.what());

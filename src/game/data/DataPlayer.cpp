@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <random>
+#include <stdexcept>
 
 #include "game/common/NotificationCenter.h"
 #include "game/config/RacingGameConfig.h"
@@ -161,31 +162,45 @@ int64_t DataPlayer::StoredVal(const std::string& name) {
   return q.getColumn(0).getInt64();
 }
 
-bool DataPlayer::ChangeBalance(MoneyType type, int64_t delta, BookingEventType eventType, const std::string& note) {
+std::optional<int64_t> DataPlayer::WriteBalanceChange(MoneyType type, int64_t delta, BookingEventType eventType,
+                                                      const std::string& note) {
   const bool gem = type == MoneyType::GEM;
   const char* row = gem ? "gem" : "coin";
-  const char* what = gem ? "AddGem" : "AddCoin";
+  // Worked out from the value on disk, read under the caller's write lock, so no copy that another
+  // writer has outdated is ever written back.
+  const int64_t stored = StoredVal(row);
   int64_t next = 0;
+  if (__builtin_add_overflow(stored, delta, &next)) {
+    Log::error("DataPlayer.{} refused: {} {} does not fit", gem ? "AddGem" : "AddCoin", stored, delta);
+    return std::nullopt;
+  }
+  if (next < 0) return std::nullopt;
+  if (!DataBooking::getInstance()->Add(eventType, type, delta, next, note))
+    throw std::runtime_error("the ledger row was refused");
+  if (!Modify(row, next)) throw std::runtime_error("the balance row was refused");
+  return next;
+}
+
+void DataPlayer::ApplyBalanceChange(MoneyType type, int64_t balance) {
+  const bool gem = type == MoneyType::GEM;
+  (gem ? numGem : numCoin) = balance;
+  NotificationCenter::getInstance()->Notify(gem ? NotificationCenter::GEM_CHANGE : NotificationCenter::COIN_CHANGE);
+}
+
+bool DataPlayer::ChangeBalance(MoneyType type, int64_t delta, BookingEventType eventType, const std::string& note) {
+  std::optional<int64_t> next;
   try {
-    // The write lock is taken before the stored balance is read, so the new balance is worked out from
-    // the value on disk and no copy that another writer has outdated is ever written back. The ledger row
-    // and the balance it leads to commit together or not at all; memory follows once both are stored.
+    // The write lock is taken before the stored balance is read. The ledger row and the balance it
+    // leads to commit together or not at all; memory follows once both are stored.
     SQLite::Transaction tx(con(), SQLite::TransactionBehavior::IMMEDIATE);
-    const int64_t stored = StoredVal(row);
-    if (__builtin_add_overflow(stored, delta, &next)) {
-      Log::error("DataPlayer.{} refused: {} {} does not fit", what, stored, delta);
-      return false;
-    }
-    if (next < 0) return false;
-    if (!DataBooking::getInstance()->Add(eventType, type, delta, next, note)) return false;
-    if (!Modify(row, next)) return false;
+    next = WriteBalanceChange(type, delta, eventType, note);
+    if (!next) return false;
     tx.commit();
   } catch (const std::exception& e) {
-    Log::error("DataPlayer.{} failed: {}", what, e.what());
+    Log::error("DataPlayer.{} failed: {}", type == MoneyType::GEM ? "AddGem" : "AddCoin", e.what());
     return false;
   }
-  (gem ? numGem : numCoin) = next;
-  NotificationCenter::getInstance()->Notify(gem ? NotificationCenter::GEM_CHANGE : NotificationCenter::COIN_CHANGE);
+  ApplyBalanceChange(type, *next);
   return true;
 }
 
@@ -227,6 +242,11 @@ bool DataPlayer::AddExp(int delta, const std::string&) {
 }
 
 bool DataPlayer::AddReward(const RewardItem& item, BookingEventType eventType, const std::string& note) {
+  // A reward only ever gives: an amount below zero (a broken reply or table) would be a debit.
+  if (item.num < 0) {
+    Log::warn("DataPlayer.AddReward refused: an amount of {}", item.num);
+    return false;
+  }
   if (item.type == MoneyType::GEM) return AddGem(item.num, eventType, note);
   if (item.type == MoneyType::COIN) return AddCoin(item.num, eventType, note);
   return false;

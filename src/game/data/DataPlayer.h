@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,15 @@ class DataPlayer {
   bool AddReward(const RewardItem& item, BookingEventType eventType, const std::string& note);
   /// Applies every entry, also after one fails; true only when all succeeded.
   bool AddRewards(const std::vector<RewardItem>& items, BookingEventType eventType, const std::string& note);
+
+  /// Books the change and writes the new balance inside a write transaction the caller holds, leaving
+  /// memory as it is; the new balance, or none when it would go below zero or out of range. Throws when
+  /// the database refuses.
+  std::optional<int64_t> WriteBalanceChange(MoneyType type, int64_t delta, BookingEventType eventType,
+                                            const std::string& note);
+  /// Takes a balance that WriteBalanceChange stored (and the caller committed) into memory and raises
+  /// "coin_change" or "gem_change".
+  void ApplyBalanceChange(MoneyType type, int64_t balance);
 
   int64_t getUid() const { return uid; }
   void setUid(int64_t v);

@@ -36,7 +36,9 @@ std::string AgeText(DateTime now, DateTime when) {
 }
 
 std::string DerivedName(int64_t uid) {
-  const double a = std::sqrt(static_cast<double>(uid + 101));
+  // Worked in floating point from the start, so an id at the 64-bit limit cannot overflow, and one below
+  // -101 (no player has one, a broken board may) takes no root of a negative number.
+  const double a = std::sqrt(std::max(static_cast<double>(uid) + 101, 0.0));
   const double b = std::sqrt(a + 29);
   const double c = std::fmod(b * 1000000, 987654321);
   return "u" + std::to_string(static_cast<int32_t>(c));

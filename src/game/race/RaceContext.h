@@ -4,11 +4,12 @@
 // bike catalogue). The race scene's builder puts it on a root object of its own and fills it; each
 // main part also claims its empty slot when it wakes. A part looks the context up once, in Awake.
 #pragma once
-#include "game/common/Multicast.h"
-#include "game/common/SceneContext.h"
 #include <optional>
 
+#include "game/common/Multicast.h"
+#include "game/common/SceneContext.h"
 #include "game/common/Service.h"
+#include "game/frontend/OfferServices.h"
 #include "game/race/RaceChoices.h"
 #include "game/race/RaceServices.h"
 #include "game/race/bike/BikeConfigLink.h"
@@ -72,6 +73,8 @@ class RaceContext : public SceneContext {
   RaceChoices Choices() const { return choices ? *choices : RaceChoices::FromPrefs(); }
   /// The session commands, recorded, held to the frame's end, or played back.
   RaceCommandGate commands;
+  /// What the race's gem offer calls.
+  OfferServices offers;
 
   /// The rider controller's notifications, held here so a listener can subscribe before the bike
   /// is spawned. OnNearMiss(score, side), side Left 0 or Right 1; OnGameOver after a crash.

@@ -62,6 +62,15 @@ HttpTransfer PostForm(const std::string& url, const HttpFields& form, const Http
   return Hand(std::move(s));
 }
 
+HttpTransfer PostJson(const std::string& url, const std::string& json, const HttpFields& headers) {
+  auto s = std::make_shared<detail::HttpState>();
+  s->method = detail::HttpState::Method::PostJson;
+  s->url = url;
+  s->headers = headers;
+  s->body = json;
+  return Hand(std::move(s));
+}
+
 std::string EscapeQueryValue(const std::string& value) {
   static constexpr char hex[] = "0123456789ABCDEF";
   std::string out;

@@ -69,6 +69,8 @@ namespace Http {
 HttpTransfer Get(const std::string& url, const HttpFields& headers = {});
 /// POST of an application/x-www-form-urlencoded body made of the fields, in their order.
 HttpTransfer PostForm(const std::string& url, const HttpFields& form, const HttpFields& headers = {});
+/// POST of an application/json body.
+HttpTransfer PostJson(const std::string& url, const std::string& json, const HttpFields& headers = {});
 
 /// Percent-encodes a URL query component: letters, digits and "-._~" stay, every other byte is %XX.
 std::string EscapeQueryValue(const std::string& value);

@@ -120,7 +120,7 @@ TEST_F(HomeSceneTest, TheHomeScreenIsDrivenByKeysFromPlayToTheChoicesAndBack) {
   EXPECT_TRUE(home->mainMenu->garageBtn->activeSelf());
 
   // A dialog over the home screen takes the back key first.
-  home->mainMenu->ShowAchievePanel();  // no achievements panel yet: a message says so
+  UIController::instance->ShowMsgDialog("Trying to find Ad", 0);
   Frames(2);
   ASSERT_NE(FindObjectOfType<MessageDialog>(), nullptr);
   Press(KeyCode::Escape);

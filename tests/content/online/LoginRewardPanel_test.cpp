@@ -123,6 +123,20 @@ TEST_F(LoginRewardPanelTest, AFreshPlayerClaimsDayOneThenWaitsForTheBackendsMidn
   EXPECT_EQ(LedgerRows("d:2"), 1);
 }
 
+TEST_F(LoginRewardPanelTest, ADayWhoseRewardIsBelowZeroTakesNothingFromThePlayer) {
+  // As a broken "/loginreward" reply can hand it over: the claim must not become a debit.
+  rewards->rewardList[0] = {RewardItem{MoneyType::COIN, -500, 0}, RewardItem{MoneyType::GEM, -3, 0},
+                            RewardItem{MoneyType::GEM, 4, 0}};
+  LoginRewardLayer* l = Open();
+  const int64_t coins = player->getNumCoin(), gems = player->getNumGem();
+  Tap(l, 1);
+  EXPECT_EQ(player->getNumCoin(), coins);
+  EXPECT_EQ(player->getNumGem(), gems + 4) << "the rest of the day's rewards are paid";
+  EXPECT_EQ(LedgerRows("d:1"), 1);
+  SQLite::Database db(DBController::getInstance()->path(), SQLite::OPEN_READONLY);
+  EXPECT_EQ(db.execAndGet("SELECT COUNT(*) FROM t_booking WHERE delta < 0").getInt64(), 0);
+}
+
 TEST_F(LoginRewardPanelTest, MissedDaysBreakTheStreakButNotTheCycleAndTheCycleStartsOver) {
   player->setLoginRewardDay(3);
   player->setLoginRewardStreak(3);

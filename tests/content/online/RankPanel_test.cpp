@@ -223,6 +223,20 @@ TEST_F(RankPanelTest, ARowShowsRankNameLevelScoreAgeAvatarAndCrown) {
   EXPECT_EQ(row->timeText->text(), "1 Minutes") << "while the backend time is unknown";
 }
 
+TEST_F(RankPanelTest, ARowWithoutANicknameIsNamedFromAnyIdABoardMaySend) {
+  GameObject* go = content::BuildHomeRankPanel(canvas->transform());
+  auto* row = Instantiate(go->GetComponent<RankPracticePanel>()->itemPre, canvas->transform())->GetComponent<RankPracticeItem>();
+  for (int64_t uid : {int64_t{1}, int64_t{12345}, INT64_MAX, INT64_MAX - 100, int64_t{-102}, INT64_MIN}) {
+    SCOPED_TRACE(uid);
+    row->InitWithData({1, uid, "", 1, 0, 5, kNow}, 9901);
+    const std::string& name = row->nameText->text();
+    ASSERT_GE(name.size(), 2u);
+    EXPECT_EQ(name[0], 'u');
+    EXPECT_EQ(name.find_first_not_of("0123456789", 1), std::string::npos) << name;
+  }
+  EXPECT_EQ(rank_format::DerivedName(12345), "u11855869") << "the names of real ids stay as they were";
+}
+
 TEST_F(RankPanelTest, TheRaceCopyHasNoTabsAndIsFixedToTheRacedMode) {
   Board(9905, 1, 2);
   GameObject* go = content::BuildRaceRankPanel(canvas->transform(), 9905);

@@ -402,6 +402,7 @@ void GLRenderBackend::DrawBatches(const ViewData& view, const std::vector<const 
     }
     glUniform4f(lit_["u_color"], m.color.r, m.color.g, m.color.b, m.color.a);
     glUniform3f(lit_["u_emission"], m.emissionColor.r, m.emissionColor.g, m.emissionColor.b);
+    glUniform1f(lit_["u_gloss"], m.unlit ? 0.0f : m.gloss);
     glUniform1i(lit_["u_unlit"], m.unlit ? 1 : 0);
     glUniform1i(lit_["u_shadowOn"], view.shadows && b->receiveShadows ? 1 : 0);
     if (m.mainTexture) {

@@ -82,8 +82,10 @@ struct CurlHttpService::Worker {
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, a->error);
     curl_easy_setopt(e, CURLOPT_PRIVATE, a.get());
     for (const auto& [k, v] : st.headers) a->headers = curl_slist_append(a->headers, (k + ": " + v).c_str());
-    if (st.method == HttpState::Method::PostForm) {
-      a->headers = curl_slist_append(a->headers, "Content-Type: application/x-www-form-urlencoded");
+    if (st.method != HttpState::Method::Get) {
+      a->headers = curl_slist_append(a->headers, st.method == HttpState::Method::PostJson
+                                                     ? "Content-Type: application/json"
+                                                     : "Content-Type: application/x-www-form-urlencoded");
       curl_easy_setopt(e, CURLOPT_POST, 1L);
       curl_easy_setopt(e, CURLOPT_POSTFIELDS, st.body.c_str());
       curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(st.body.size()));

@@ -10,7 +10,7 @@
 namespace vq::detail {
 
 struct HttpState {
-  enum class Method { Get, PostForm };
+  enum class Method { Get, PostForm, PostJson };
 
   Method method = Method::Get;
   std::string url;
