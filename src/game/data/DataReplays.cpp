@@ -94,6 +94,8 @@ std::optional<DataReplay> DataReplays::Get(int64_t tryId) {
 
 std::optional<DataReplay> DataReplays::BestGhost(int level) {
   try {
+    // A race started straight from the command line may come before the profile made the tables.
+    initTables();
     SQLite::Statement q(con(), std::string("SELECT ") + kColumns +
                                    " FROM t_replay WHERE level = ? AND pass = ? AND ghost != '' ORDER BY duration ASC, "
                                    "try_id ASC LIMIT 1");
