@@ -6,6 +6,7 @@
 #include "content/hud/UiKit.h"
 #include "content/scenes/Scenes.h"
 #include "game/race/RaceContext.h"
+#include "game/race/panels/GameOverPanel.h"
 #include "game/race/replay/RacePlayback.h"
 #include "game/race/replay/RaceRecorder.h"
 #include "game/race/replay/ReplayStage.h"
@@ -34,6 +35,7 @@ class ReplayViewerBar : public Component {
   Ref<RacePlayback> playback;
   Ref<Text> title, time, pauseCaption;
   Ref<Image> progress;
+  Ref<GameObject> titleBar, controls;
   std::vector<std::pair<float, Ref<Image>>> speedFaces;
 
   void Show() {
@@ -46,7 +48,10 @@ class ReplayViewerBar : public Component {
     if (Image* bar = progress.get())
       bar->setFillAmount(p->frames() > 0 ? static_cast<float>(p->played()) / static_cast<float>(p->frames()) : 0);
     if (Text* c = pauseCaption.get()) c->setText(p->paused() ? ">" : "II");
-    if (Text* t = title.get()) t->setText(p->over() ? "REPLAY  -  FINISHED" : p->paused() ? "REPLAY  -  PAUSED" : "REPLAY");
+    if (Text* t = title.get()) t->setText(p->paused() ? "REPLAY  -  PAUSED" : "REPLAY");
+    // Once the race is over its result panel takes the screen, and leaving is its garage button.
+    for (GameObject* go : {titleBar.get(), controls.get()})
+      if (go && go->activeSelf() == p->over()) go->SetActive(!p->over());
     for (auto& [speed, face] : speedFaces)
       if (Image* f = face.get()) f->setColor(speed == p->speed() ? ACCENT : PANEL_SOLID);
   }
@@ -64,6 +69,8 @@ void AddReplayViewer(RaceContext& race, RaceHud& hud) {
   if (!playback) return;
   if (hud.againButton) hud.againButton->gameObject()->SetActive(false);
   if (hud.doubleButton) hud.doubleButton->gameObject()->SetActive(false);
+  // Nothing of a replay is paid out: the result panel must not offer its coins again.
+  if (hud.result) hud.result->doubleButton = {};
   Ref<RacePlayback> p(playback);
   if (hud.garageButton) hud.garageButton->onClick.AddListener([p] { if (p) p->Leave(); });
 
@@ -77,9 +84,11 @@ void AddReplayViewer(RaceContext& race, RaceHud& hud) {
                      TextAnchor::MiddleCenter, true);
   bar->time = Label(top->transform(), "ReplayTime", "0:00.0 / 0:00.0", 22, BOTTOM, {0, 14}, {500, 28}, TEXT);
   bar->progress = FillBar(top->transform(), "ReplayProgress", BOTTOM, {0, 4}, {480, 6}, Color::Hex(0x2a3342), ACCENT);
+  bar->titleBar = top->gameObject();
 
   Image* controls = Panel(root, "ReplayControls", BOTTOM_LEFT, {20, 200}, {560, 72}, PANEL);
   Transform* c = controls->transform();
+  bar->controls = controls->gameObject();
   Button* pause = ViewerButton(c, "ReplayPause", "II", 8, 64);
   bar->pauseCaption = pause->GetComponentInChildren<Text>();
   pause->onClick.AddListener([p, b = Ref<ReplayViewerBar>(bar)] {
