@@ -75,6 +75,15 @@ void AddOptions(CLI::App& cli, AppOptions& o) {
   cli.add_option("--tilt", o.tilt, "Tilt steering without a sensor: none, keys (arrows lean the phone) or mouse")
       ->check(CLI::IsMember({"none", "keys", "mouse"}))
       ->capture_default_str();
+  auto* replay = cli.add_option("--replay", o.replayId, "Play the stored replay of this attempt (its local id)")
+                     ->check(CLI::PositiveNumber)
+                     ->option_text("ATTEMPT_ID");
+  cli.add_option("--replay-file", o.replayFile, "Play the replay text in this file")
+      ->check(CLI::ExistingFile)
+      ->excludes(replay);
+  cli.add_option("--replay-speed", o.replaySpeed, "The replay's speed to start with: 0.5, 1, 2 or 4")
+      ->check(CLI::IsMember({0.5, 1.0, 2.0, 4.0}))
+      ->capture_default_str();
   cli.add_option("--opened-from-notification", o.openedFromNotification,
                  "Start as if the player had tapped the game's notification with this title");
   // Names or codes, for example --mode marathon or --mode 9905.

@@ -29,8 +29,11 @@ struct AppOptions {
   std::string revive = "never";  // the autopilot's answer to the revive panel: gems, ad or never
   double raceSeconds = -1;  // > 0: the autopilot leaves through the pause menu after this much race time
   std::string bikeDemo;      // a scripted ride that shows the bike off (see --bike-demo)
-  std::string tilt = "none";
-  std::string openedFromNotification;  // the title of the notification whose tap started the game  // where a desktop's tilt comes from: none (sensor or nothing), keys, mouse
+  std::string tilt = "none";  // where a desktop's tilt comes from: none (sensor or nothing), keys, mouse
+  std::optional<int64_t> replayId;  // plays the stored replay of this attempt
+  std::string replayFile;           // plays the replay text in this file (a copy of a row's replay)
+  double replaySpeed = 1;           // the viewer's speed to start with: 0.5, 1, 2 or 4
+  std::string openedFromNotification;  // the title of the notification whose tap started the game
   // Race choices written to the preference store before the first scene (codes; 0 keeps the stored one).
   int raceMode = 0;
   int raceWay = 0;

@@ -1,4 +1,7 @@
 #include <chrono>
+#include <fstream>
+#include <memory>
+#include <sstream>
 
 #include <CLI/CLI.hpp>
 
@@ -9,6 +12,12 @@
 #include "content/bike/BikeInput.h"
 #include "content/bike/BikeTemplates.h"
 #include "game/config/RacingGameConfig.h"
+#include "game/data/DBController.h"
+#include "game/data/DataLevelsTry.h"
+#include "game/data/DataReplays.h"
+#include "game/race/replay/RacePlayback.h"
+#include "game/race/replay/ReplayCodec.h"
+#include "game/race/replay/ReplayStage.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputService.h"
 #include "platform/services/Application.h"
@@ -20,6 +29,41 @@
 #include "platform/window/GameLoop.h"
 
 namespace {
+
+/// The replay the command line names: a stored attempt's or a file's text, decoded for this build.
+/// Exits are told apart: none (and a line saying why) when it cannot be played.
+std::shared_ptr<vq::RaceReplay> LoadReplay(const vq::app::AppOptions& opt) {
+  using namespace vq;
+  std::string text;
+  std::string what;
+  if (opt.replayId) {
+    what = "attempt " + std::to_string(*opt.replayId);
+    DBController::getInstance()->initTables();
+    if (auto kept = DataReplays::getInstance()->Get(*opt.replayId)) text = kept->replay;
+    else if (auto row = DataLevelsTry::getInstance()->ReplayOf(*opt.replayId)) text = *row;
+    else {
+      Log::error("Replay of {}: there is no such attempt", what);
+      return nullptr;
+    }
+    if (text.empty()) {
+      Log::error("Replay of {}: the attempt has no replay (it did not end)", what);
+      return nullptr;
+    }
+  } else {
+    what = opt.replayFile;
+    std::ifstream in(opt.replayFile, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    text = all.str();
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
+  }
+  auto decoded = ReplayCodec::Decode(text, Application::buildId());
+  if (!decoded.replay) {
+    Log::error("Replay of {} refused: {}", what, decoded.error);
+    return nullptr;
+  }
+  return std::make_shared<RaceReplay>(std::move(*decoded.replay));
+}
 
 /// Writes changed preferences once at the end of each frame.
 class PrefsFlush : public vq::EngineModule {
@@ -81,10 +125,27 @@ int main(int argc, char** argv) {
   lo.fixedDt = opt.fixedDt;
   lo.maxFps = opt.maxFps;
   lo.screenshot = opt.screenshot;
+  std::shared_ptr<RaceReplay> replay;
+  if (opt.replayId || !opt.replayFile.empty()) {
+    replay = LoadReplay(opt);
+    if (!replay) return 6;
+  }
   if (!loop.Open(lo)) return 3;
-  engine.LoadScene(opt.scene);
-  const int code = loop.Run();
+  if (replay) {
+    ReplayStage& stage = engine.service<ReplayStage>();
+    stage.returnScene.clear();
+    stage.Watch(replay, content::REPLAY_SCENE, false);
+    if (auto* playback = FindObjectOfType<RacePlayback>()) playback->SetSpeed(static_cast<float>(opt.replaySpeed));
+  } else {
+    engine.LoadScene(opt.scene);
+  }
+  int code = loop.Run();
   engine.NotifyQuit();
+  // A replay that did not play out as recorded is a failed run.
+  if (replay && code == 0) {
+    const ReplayStage& stage = engine.service<ReplayStage>();
+    if (!stage.lastCheck || !stage.lastCheck->same) code = 7;
+  }
   Prefs::Save();
   Log::info("Velquora stopped after {} frames", Time::frameCount());
   return code;

@@ -38,7 +38,7 @@ TEST(RaceStartTraffic, FirstNearMissComesInTheFirstSecondsForBothStyles) {
   // whose nearest slow car sits in a lane the rider does not pass may take a little longer; most do not.
   for (const char* style : {"careful", "risky"}) {
     int within10 = 0;
-    for (int seed = 1; seed <= 6; ++seed) {
+    for (int seed = 7; seed <= 12; ++seed) {
       SCOPED_TRACE(testing::Message() << style << " seed " << seed);
       const int by20 = NearMissesBy(style, seed, 20);
       ASSERT_GE(by20, 0) << "the race did not run";

@@ -4,6 +4,8 @@
 
 #include "content/home/HomePanels.h"
 #include "content/hud/RaceHudLayout.h"
+#include "content/hud/ReplayViewer.h"
+#include "content/race/GhostBike.h"
 #include "game/config/GameTypes.h"
 #include "game/race/GameManager.h"
 #include "game/race/GameManagerScene.h"
@@ -305,7 +307,24 @@ class LiveAutopilotRace : public AutopilotRace {
 
 }  // namespace
 
-void AddRaceModesAndScreen(RaceContext& race, GameManager* gm) {
+/// What the session's commands do, for the gate that records them and a replay that gives them again.
+void BindCommands(RaceContext& race, GameManager* gm, PauseMenu* pause) {
+  Ref<GameManager> g(gm);
+  Ref<PauseMenu> p(pause);
+  RaceCommandGate& gate = race.commands;
+  gate.Bind(RaceCommand::ReviveAd, [g] { if (g) g->PressReviveButton(); });
+  gate.Bind(RaceCommand::ReviveGem, [g] { if (g) g->PressReviveButtonGem(); });
+  gate.Bind(RaceCommand::GiveUp, [g] { if (g) g->PressGiveupButton(); });
+  gate.Bind(RaceCommand::Pause, [p] { if (p) p->Pause(); });
+  gate.Bind(RaceCommand::Resume, [p] { if (p) p->Resume(); });
+  gate.Bind(RaceCommand::Exit, [p] { if (p) p->Exit(); });
+  gate.Bind(RaceCommand::Restart, [g] {
+    Time::setTimeScale(1);
+    if (g) g->RestartEarly();
+  });
+}
+
+void AddRaceModesAndScreen(RaceContext& race, GameManager* gm, uint64_t pilotSeed) {
   GameObject* root = gm->gameObject();
   GameSingleMode* handlers[] = {root->AddComponent<GameSingleEndless>(), root->AddComponent<GameSingleTime>(),
                                 root->AddComponent<GameSingleDistance>(), root->AddComponent<GameSingleMarathon>(),
@@ -338,13 +357,23 @@ void AddRaceModesAndScreen(RaceContext& race, GameManager* gm) {
   binder->race = &race;
   binder->input = input;
   WirePanels(hud, binder);
+  BindCommands(race, gm, hud.pause);
 
+  if (race.commands.mode() == RaceCommandGate::Mode::Replay) {
+    // The race plays itself: its own controls stay hidden and nothing the viewer does drives the bike.
+    input->setEnabled(false);
+    if (hud.controlsParent) hud.controlsParent->SetActive(false);
+    if (hud.pauseButton) hud.pauseButton->gameObject()->SetActive(false);
+    AddReplayViewer(race, hud);
+    return;
+  }
+  AddWatchReplayButton(race, hud);
+  AddGhostOfBestRun(race, hud);
   const AutoplaySettings& autoplay = AutoplaySettings::getInstance();
   if (autoplay.enabled) {
     auto* pilot = GameObject::Create("Autopilot")->AddComponent<RaceAutopilot>();
-    const uint64_t seed = Engine::current() ? Engine::current()->random().NextUInt() : 1;
     pilot->Setup(std::make_unique<LiveAutopilotRace>(Ref<RaceScreenBinder>(binder), Ref<PauseMenu>(hud.pause)),
-                 autoplay, seed);
+                 autoplay, pilotSeed);
   }
 }
 

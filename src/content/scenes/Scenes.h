@@ -17,11 +17,15 @@ struct SceneOptions {
   bool standInRider = false;
 };
 
+/// The race scene that plays the replay handed to ReplayStage::Watch.
+inline constexpr const char* REPLAY_SCENE = "SinglePlayReplay";
+
 inline constexpr const char* BOOT_SCENE = "Boot";
 inline constexpr const char* RENDER_DEMO_SCENE = "RenderDemo";
 void RegisterScenes(Engine& engine, SceneOptions options = {});
 inline constexpr const char* SINGLE_PLAY_SCENE = "SinglePlay";
 inline constexpr const char* HOME_SCENE = "Garage";
+/// "SinglePlay" and the replay race scene "SinglePlayReplay".
 void RegisterSinglePlayScene(Engine& engine, SceneOptions options = {});
 /// "Garage" and its previews with one screen open: "GarageModeSelect", "GarageSceneSelect",
 /// "GarageSettings", "GarageUpdate", "GarageEditing", "GarageLoading".

@@ -20,15 +20,20 @@
 #include "game/race/bike/SpawnPoint.h"
 #include "game/race/world/RoadManager.h"
 #include "game/race/world/RoadSpawner.h"
+#include "game/race/replay/RacePlayback.h"
+#include "game/race/replay/RaceRecorder.h"
+#include "game/race/replay/ReplayStage.h"
 #include "game/race/world/VehicleSpawner.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ColorGrading.h"
 #include "platform/render/Light.h"
 #include "platform/render/MotionBlur.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/services/Application.h"
 #include "platform/services/Log.h"
 #include "platform/services/Prefs.h"
 
@@ -113,23 +118,57 @@ void BuildTraffic(RaceContext& race, WeatherMode weather) {
   race.vehicleSpawner = spawner;
 }
 
-void BuildSinglePlay(Scene&, SceneOptions options) {
+/// A new race's seed, from the game's random source (itself seeded by --seed or the clock).
+uint64_t NewRaceSeed(RandomSource& random) {
+  const uint64_t hi = random.NextUInt();
+  return hi << 32 | random.NextUInt();
+}
+
+void BuildSinglePlay(Scene&, SceneOptions options, bool replaying) {
+  Engine& engine = *Engine::current();
+  std::shared_ptr<const RaceReplay> replay;
+  if (replaying) {
+    replay = ReplayStage::current()->Take();
+    if (!replay) {
+      Log::error("SinglePlayReplay: no replay to play");
+      if (Application::isHeadless()) engine.RequestQuit();
+      return;
+    }
+    // The recording's clock, as it was where the recording took it: every reading of it repeats.
+    engine.clock() = replay->clock;
+  }
+  const Clock atLoad = engine.clock();
+  // The old scene's colliders are gone; a fresh physics world makes the race's physics repeat whatever
+  // ran before it.
+  if (!Physics::StartAfresh()) Log::warn("SinglePlay: the physics world still holds colliders of another scene");
+  const RaceChoices choices = replay ? replay->choices : RaceChoices::FromPrefs();
+  // The autopilot's own seed first, so that the race's traffic is the same with or without it.
+  const uint64_t pilotSeed = engine.random().NextUInt();
+  const uint64_t seed = replay ? replay->seed : NewRaceSeed(engine.random());
+  engine.random().Seed(seed);
+
   RenderSettings::current().Reset();
   DefineRaceLayers();
-  const auto scenery = static_cast<PlaySceneType>(Prefs::GetInt("single_play_scene", 1));
-  const auto weather = static_cast<WeatherMode>(Prefs::GetInt("last_select_weather", 1));
+  const auto scenery = static_cast<PlaySceneType>(choices.scene);
+  const auto weather = static_cast<WeatherMode>(choices.weather);
   ApplyLampLook(weather);
   SetFogLook(scenery);
   // Started straight into a race (tools, tests): bring the catalogue and the stored profile.
   if (!RacingGameConfig::instance) GameObject::Create("RacingGameConfig")->AddComponent<RacingGameConfig>();
-  CreateOnlineServices();
-  GameObject::Create("LocalProfile")->AddComponent<LocalProfileLoad>();
+  // A replay changes nothing stored and sends nothing, so it needs neither the profile nor the backend.
+  if (!replay) {
+    CreateOnlineServices();
+    GameObject::Create("LocalProfile")->AddComponent<LocalProfileLoad>();
+  }
   // Music, clicks, the game-over sound and dialogs in every race, however it was started.
   EnsureLongLivedControllers(false);
 
   // The parts of this race find each other and the game's services through this.
   auto* race = GameObject::Create("RaceContext")->AddComponent<RaceContext>();
+  race->choices = choices;
   UseGameServices(*race);
+  if (replay) race->gameObject()->AddComponent<RacePlayback>()->Begin(*race, replay, Application::isHeadless());
+  else race->gameObject()->AddComponent<RaceRecorder>()->Begin(*race, choices, seed, atLoad);
 
   BuildCamera();
   Light* sun = MakeSun(weather);
@@ -160,7 +199,7 @@ void BuildSinglePlay(Scene&, SceneOptions options) {
   gm->sceneRefs.windSound = GameClip(clips::Wind);
   if (!gm->sceneRefs.windSound) gm->sceneRefs.windSound = SynthesizeClip(clips::Wind);
   gm->sceneRefs.finishLineTemplate = FinishLinePrefab();
-  AddRaceModesAndScreen(*race, gm);
+  AddRaceModesAndScreen(*race, gm, pilotSeed);
   AddRaceRankPanel(gm);
 
   MakeWeatherFx(weather);
@@ -187,9 +226,10 @@ class GemShortagePreview : public Component {
 }  // namespace
 
 void RegisterSinglePlayScene(Engine& engine, SceneOptions options) {
-  engine.RegisterScene(SINGLE_PLAY_SCENE, [options](Scene& scene) { BuildSinglePlay(scene, options); });
+  engine.RegisterScene(SINGLE_PLAY_SCENE, [options](Scene& scene) { BuildSinglePlay(scene, options, false); });
+  engine.RegisterScene(REPLAY_SCENE, [options](Scene& scene) { BuildSinglePlay(scene, options, true); });
   engine.RegisterScene("SinglePlayGemShortage", [options](Scene& scene) {
-    BuildSinglePlay(scene, options);
+    BuildSinglePlay(scene, options, false);
     GameObject::Create("GemShortagePreview")->AddComponent<GemShortagePreview>();
   });
 }

@@ -3,13 +3,30 @@
 // context owns, optionally with a check of whether the system behind it runs at the moment of the
 // call. An empty service reads as null: the caller goes on without it.
 #pragma once
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace vq {
 
 template <class I>
 class Service {
  public:
+  Service() = default;
+  Service(const Service&) = delete;
+  Service& operator=(const Service&) = delete;
+  /// Moving hands over what serves it; the one moved from is empty.
+  Service(Service&& o) noexcept
+      : owned_(std::move(o.owned_)), used_(std::exchange(o.used_, nullptr)), running_(std::move(o.running_)) {
+    o.running_ = nullptr;
+  }
+  Service& operator=(Service&& o) noexcept {
+    owned_ = std::move(o.owned_);
+    used_ = std::exchange(o.used_, nullptr);
+    running_ = std::move(o.running_);
+    o.running_ = nullptr;
+    return *this;
+  }
   /// Serves through impl, which the caller keeps alive as long as the scene.
   void Use(I& impl) {
     owned_.reset();
@@ -17,7 +34,7 @@ class Service {
     running_ = nullptr;
   }
   /// Serves through impl, kept by the context; running (when given) says whether it answers now.
-  void Own(std::unique_ptr<I> impl, bool (*running)() = nullptr) {
+  void Own(std::unique_ptr<I> impl, std::function<bool()> running = nullptr) {
     used_ = impl.get();
     owned_ = std::move(impl);
     running_ = running;
@@ -29,13 +46,15 @@ class Service {
   }
 
   I* get() const { return used_ && (!running_ || running_()) ? used_ : nullptr; }
+  /// Whether anything serves it (running or not).
+  bool set() const { return used_ != nullptr; }
   I* operator->() const { return get(); }
   explicit operator bool() const { return get() != nullptr; }
 
  private:
   std::unique_ptr<I> owned_;
   I* used_ = nullptr;
-  bool (*running_)() = nullptr;
+  std::function<bool()> running_;
 };
 
 }  // namespace vq

@@ -15,6 +15,7 @@
 #include "game/data/DataBooking.h"
 #include "game/data/DataLevelsTry.h"
 #include "game/data/DataPlayer.h"
+#include "game/data/DataReplays.h"
 #include "game/data/detail/Connection.h"
 #include "platform/services/Application.h"
 #include "platform/services/Log.h"
@@ -55,6 +56,7 @@ void DBController::Shutdown() {
   DataBikeDressUse::ResetInstance();
   DataBooking::ResetInstance();
   DataLevelsTry::ResetInstance();
+  DataReplays::ResetInstance();
   DataAvatars::ResetInstance();
   instance = nullptr;
   owned().reset();
@@ -105,6 +107,7 @@ bool DBController::initTables() {
     DataBikeDressUse::getInstance()->initTables();
     DataBooking::getInstance()->initTables();
     DataLevelsTry::getInstance()->initTables();
+    DataReplays::getInstance()->initTables();
     DataAvatars::getInstance()->initTables();
     return true;
   } catch (const std::exception& e) {

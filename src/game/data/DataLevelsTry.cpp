@@ -172,6 +172,18 @@ void DataLevelsTry::UpdateServerId(int64_t id, int64_t serverId) {
   }
 }
 
+std::optional<std::string> DataLevelsTry::ReplayOf(int64_t id) {
+  try {
+    SQLite::Statement q(con(), "SELECT replay FROM t_level_try WHERE id = ?");
+    q.bind(1, static_cast<int64_t>(id));
+    if (!q.executeStep()) return std::nullopt;
+    return q.getColumn(0).getString();
+  } catch (const std::exception& e) {
+    Log::error("DataLevelsTry.ReplayOf failed: {}", e.what());
+    return std::nullopt;
+  }
+}
+
 void DataLevelsTry::DeleteUploaded() {
   try {
     con().exec("DELETE FROM t_level_try WHERE upload=1 AND server_id>0");

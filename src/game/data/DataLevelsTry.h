@@ -61,6 +61,8 @@ class DataLevelsTry {
                     const std::map<std::string, std::string>& stat, const std::string& note, const std::string& replay);
   std::optional<DataLevelTry> QueryOneForUpload();
   void UpdateServerId(int64_t id, int64_t serverId);
+  /// The replay text of attempt id; none when there is no such row.
+  std::optional<std::string> ReplayOf(int64_t id);
   void DeleteUploaded();
 
   /// {2: 1, 3: 4} gives "2,3~4"; counts of 0 or less are skipped.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <random>
 #include <stdexcept>
 
 #include "game/common/NotificationCenter.h"
@@ -332,7 +333,12 @@ bool DataPlayer::Modify(const std::string& name, const std::string& str) {
 
 bool DataPlayer::Modify(const std::string& name, DateTime time) { return Modify(name, time.ToString()); }
 
-std::string DataPlayer::RandName() { return "u" + std::to_string(Random::Range(10000, 99999999)); }
+std::string DataPlayer::RandName() {
+  // Not from the game's random source: a first start may make the player in the middle of a race, and
+  // the race's traffic must not depend on it.
+  RandomSource own((static_cast<uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}());
+  return "u" + std::to_string(10000 + own.Below(99999999 - 10000));
+}
 
 bool DataPlayer::isLatestVersion() const { return IsLatestVersion(Application::version(), lastestVersion); }
 

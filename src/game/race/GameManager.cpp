@@ -18,7 +18,6 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/services/Log.h"
-#include "platform/services/Prefs.h"
 
 namespace vq {
 
@@ -43,11 +42,11 @@ VehicleSpawner* GameManager::vehicleSpawner() const { return race_ ? race_->vehi
 ReviveFlow::Services GameManager::Services() const {
   RaceContext* ctx = race_.get();
   if (!ctx) return {};
-  return {ctx->ads.get(), ctx->analytics.get(), ctx->dialogs.get(), ctx->records.get()};
+  return {ctx->SessionAds(), ctx->analytics.get(), ctx->dialogs.get(), ctx->SessionRecords()};
 }
 RaceAnalytics* GameManager::analytics() const { return race_ ? race_->analytics.get() : nullptr; }
 RaceSounds* GameManager::sounds() const { return race_ ? race_->sounds.get() : nullptr; }
-RaceRecords* GameManager::records() const { return race_ ? race_->records.get() : nullptr; }
+RaceRecords* GameManager::records() const { return race_ ? race_->SessionRecords() : nullptr; }
 
 void GameManager::Awake() {
   race_ = RaceContext::Of(this);
@@ -55,14 +54,15 @@ void GameManager::Awake() {
   Time::setTimeScale(1);
   state = RacingGameState::PLAY;
 
-  mode = static_cast<SinglePlayMode>(Prefs::GetInt("single_play_mode", static_cast<int>(SinglePlayMode::ENDLESS)));
-  wayDireMode = static_cast<WayDireMode>(Prefs::GetInt("single_way_mode", static_cast<int>(WayDireMode::ONE)));
+  const RaceChoices choices = race_ ? race_->Choices() : RaceChoices::FromPrefs();
+  mode = static_cast<SinglePlayMode>(choices.mode);
+  wayDireMode = static_cast<WayDireMode>(choices.way);
   if (mode != SinglePlayMode::CAREER) {
     if (mode == SinglePlayMode::FREE) wayDireMode = WayDireMode::ONE;
     levelCode = static_cast<int>(mode);
   }
-  sceneType = static_cast<PlaySceneType>(Prefs::GetInt("single_play_scene", static_cast<int>(PlaySceneType::Forest)));
-  weatherMode = static_cast<WeatherMode>(Prefs::GetInt("last_select_weather", static_cast<int>(WeatherMode::NOON)));
+  sceneType = static_cast<PlaySceneType>(choices.scene);
+  weatherMode = static_cast<WeatherMode>(choices.weather);
   dressing_.Dress(sceneRefs.sceneEnvConfigs, sceneRefs.weatherEnvConfigs, sceneRefs.envLights, sceneType, weatherMode,
                   sceneRefs.applySkyToScene);
 
@@ -88,7 +88,7 @@ void GameManager::Start() {
   audioSourceWind = race_scene::MakeWindSource(gameObject(), sceneRefs.windSound);
   RaceContext* ctx = race_.get();
   if (ctx) bikeCtlr = ctx->bike;
-  const int bikeId = Prefs::GetInt("SelectedBikeId", 1);
+  const int bikeId = ctx ? ctx->Choices().bike : RaceChoices::FromPrefs().bike;
   if (BikeControl* bike = bikeCtlr.get()) {
     bike->InitBikeId(bikeId);
     if (RaceQualityLevel(ctx) <= 4) race_scene::StopBikeShadows(bike->gameObject());
@@ -167,7 +167,16 @@ void GameManager::HideRevivePanel() {
   if (GameObject* panel = sceneRefs.revivePanel.get()) panel->SetActive(false);
 }
 
+bool GameManager::Admitted(RaceCommand c, void (GameManager::*again)()) {
+  RaceContext* ctx = race_.get();
+  if (!ctx) return true;
+  return ctx->commands.Admit(c, [self = Ref<GameManager>(this), again] {
+    if (GameManager* gm = self.get()) (gm->*again)();
+  });
+}
+
 void GameManager::PressReviveButton() {
+  if (!Admitted(RaceCommand::ReviveAd, &GameManager::PressReviveButton)) return;
   if (IgnoredAfterEnd("PressReviveButton")) return;
   Ref<GameManager> self(this);
   revive_.PressAd(Services(), ModeName(), [self](RewardedAdObject& ad) {
@@ -196,6 +205,7 @@ Routine GameManager::ReviveAfterAdClosed() {
 }
 
 void GameManager::PressReviveButtonGem() {
+  if (!Admitted(RaceCommand::ReviveGem, &GameManager::PressReviveButtonGem)) return;
   if (IgnoredAfterEnd("PressReviveButtonGem")) return;
   if (revive_.PressGems(Services(), levelCode)) DoRevive.Invoke();
   else if (GameObject* gems = sceneRefs.gemPanel.get()) gems->SetActive(true);
@@ -215,6 +225,7 @@ void GameManager::_doRevive() {
 }
 
 void GameManager::PressGiveupButton() {
+  if (!Admitted(RaceCommand::GiveUp, &GameManager::PressGiveupButton)) return;
   HideRevivePanel();
   GameEnd(END_CRASH);
   if (RaceSounds* snd = sounds()) snd->playGameOver();
@@ -260,18 +271,29 @@ void GameManager::WriteAttemptResult(int star, int finishTime) {
   if (!attempt_.HasRow() || !rec) return;
   auto stat = GenStatistic();
   stat[STAT_INTER_AD] = std::to_string(TryInterstitial(true, 10));
-  attempt_.Complete(*rec, race_ ? race_->reports.get() : nullptr, analytics(),
-                    {levelCode, star, totalScore, finishTime, deltaTime, coinReward}, stat);
+  const AttemptRecorder::Result result{levelCode, star, totalScore, finishTime, deltaTime, coinReward};
+  const RaceOutcome outcome{star, static_cast<int>(totalScore), AttemptRecorder::Duration(result),
+                            std::stoi(stat[STAT_METERS])};
+  RaceReplayMaker::Made made;
+  if (RaceReplayMaker* maker = race_ ? race_->replay.get() : nullptr) made = maker->Finish(outcome);
+  attempt_.Complete(*rec, race_ ? race_->reports.get() : nullptr, analytics(), result, stat, made.replay);
+  if (!made.replay.empty()) rec->KeepReplay(attempt_._tryId, levelCode, outcome, made.replay, made.ghost);
 }
 
 void GameManager::RestartEarly() {
-  // An ended race keeps the result it was given; only the reload remains to do.
-  if (!gameEnded_) {
-    WriteAttemptResult(END_QUIT_EARLY, static_cast<int>(deltaTime * 1000));
-    TryInterstitial(false, 10);
-  }
+  if (!Admitted(RaceCommand::Restart, &GameManager::RestartEarly)) return;
+  RecordLeftEarly();
+  // A replay shows the race it recorded and ends there; a race loads its scene again.
+  if (race_ && race_->commands.mode() == RaceCommandGate::Mode::Replay) return;
   // A copy: outside a frame the load replaces the scene, and its name with it, at once.
   if (const Scene* s = SceneManager::GetActiveScene()) SceneManager::LoadScene(std::string(s->name));
+}
+
+void GameManager::RecordLeftEarly() {
+  // An ended race keeps the result it was given.
+  if (gameEnded_) return;
+  WriteAttemptResult(END_QUIT_EARLY, static_cast<int>(deltaTime * 1000));
+  TryInterstitial(false, 10);
 }
 
 std::map<std::string, std::string> GameManager::GenStatistic() {

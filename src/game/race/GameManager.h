@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/config/GameTypes.h"
+#include "game/race/replay/RaceCommands.h"
 #include "game/race/session/AttemptRecorder.h"
 #include "game/race/session/ReviveFlow.h"
 #include "game/race/session/SceneDressing.h"
@@ -153,6 +154,8 @@ class GameManager : public Component {
   /// filled the reward. The game calls this __GameEnd.
   void FinishGameEnd(int star, int finishTime);
   void RestartEarly();
+  /// Records the attempt as left early (the restart button's first half; a replay's whole restart).
+  void RecordLeftEarly();
   std::map<std::string, std::string> GenStatistic();
   /// The interstitial decision's result code. The game calls this _TryShowInterstitial.
   int TryInterstitial(bool onlyCheck, float minSessionLen);
@@ -189,6 +192,8 @@ class GameManager : public Component {
   bool gameEnded_ = false;
   /// True (and logged) when the race has ended, so a late crash, revive or finish changes nothing.
   bool IgnoredAfterEnd(const char* what) const;
+  /// Whether a session command goes ahead now (it may be held to the frame's end or be refused).
+  bool Admitted(RaceCommand c, void (GameManager::*again)());
 };
 
 }  // namespace vq

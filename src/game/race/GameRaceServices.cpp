@@ -4,6 +4,7 @@
 #include "game/ads/AdController.h"
 #include "game/data/DataLevelsTry.h"
 #include "game/data/DataPlayer.h"
+#include "game/data/DataReplays.h"
 #include "game/foundation/EventController.h"
 #include "game/online/BookingController.h"
 #include "game/race/RaceContext.h"
@@ -39,6 +40,10 @@ class StoreRecords : public RaceRecords {
   }
   std::string BoostersText(const std::map<int, int>& boosters) override {
     return DataLevelsTry::boosterToStr(boosters);
+  }
+  void KeepReplay(int64_t id, int level, const RaceOutcome& o, const std::string& replay,
+                  const std::string& ghost) override {
+    DataReplays::getInstance()->Keep({id, level, o.pass, o.score, o.duration, o.meters, replay, ghost});
   }
 };
 

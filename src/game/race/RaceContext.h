@@ -4,12 +4,17 @@
 // bike catalogue). The race scene's builder puts it on a root object of its own and fills it; each
 // main part also claims its empty slot when it wakes. A part looks the context up once, in Awake.
 #pragma once
+#include <optional>
+
 #include "game/common/Multicast.h"
 #include "game/common/SceneContext.h"
 #include "game/common/Service.h"
 #include "game/frontend/OfferServices.h"
+#include "game/race/RaceChoices.h"
 #include "game/race/RaceServices.h"
 #include "game/race/bike/BikeConfigLink.h"
+#include "game/race/bike/BikeControlsTap.h"
+#include "game/race/replay/RaceCommands.h"
 #include "platform/core/Object.h"
 
 namespace vq {
@@ -52,6 +57,22 @@ class RaceContext : public SceneContext {
   Service<RaceQuality> quality;
   /// Empty: the game's catalogue and upgrade store.
   Service<BikeCatalogue> bikeCatalogue;
+  /// The ads and records as the session's own decisions reach them, when they differ from what the
+  /// race screen shows: a recording keeps each answer, a replay gives the recorded ones.
+  Service<RaceAdService> sessionAds;
+  Service<RaceRecords> sessionRecords;
+  RaceAdService* SessionAds() const { return sessionAds.set() ? sessionAds.get() : ads.get(); }
+  RaceRecords* SessionRecords() const { return sessionRecords.set() ? sessionRecords.get() : records.get(); }
+  /// Makes the race's replay when its result is written; empty: no replay is kept.
+  Service<RaceReplayMaker> replay;
+  /// Where the bike's input enters the simulation (a recording or a replay); empty: nothing taps it.
+  Service<BikeControlsTap> controlsTap;
+
+  /// The race's choices when the builder set them (a replay's own); otherwise the preferences'.
+  std::optional<RaceChoices> choices;
+  RaceChoices Choices() const { return choices ? *choices : RaceChoices::FromPrefs(); }
+  /// The session commands, recorded, held to the frame's end, or played back.
+  RaceCommandGate commands;
   /// What the race's gem offer calls.
   OfferServices offers;
 

@@ -66,6 +66,27 @@ class RaceDialogs {
   virtual void ShowMessage(const std::string& text, float autoCloseSeconds) = 0;
 };
 
+/// How a race ended, as its attempt row stores it.
+struct RaceOutcome {
+  int pass = 0;
+  int score = 0;
+  int duration = 0;  // milliseconds
+  int meters = 0;
+  bool operator==(const RaceOutcome&) const = default;
+};
+
+/// Makes the race's replay when its result is written: the replay text for the attempt row, and the
+/// bike's track for a ghost to ride (both empty when nothing was recorded).
+class RaceReplayMaker {
+ public:
+  virtual ~RaceReplayMaker() = default;
+  struct Made {
+    std::string replay;
+    std::string ghost;
+  };
+  virtual Made Finish(const RaceOutcome& outcome) = 0;
+};
+
 /// The attempt store and the player record, as the race uses them.
 class RaceRecords {
  public:
@@ -81,6 +102,11 @@ class RaceRecords {
   virtual bool SubGem(int amount, int eventType, const std::string& note) = 0;
   /// The boosters map in the attempt store's text form.
   virtual std::string BoostersText(const std::map<int, int>& boosters) = 0;
+  /// Keeps the replay of attempt id (and its ghost track) for watching and racing against later.
+  virtual void KeepReplay(int64_t id, int level, const RaceOutcome& outcome, const std::string& replay,
+                          const std::string& ghost) {
+    (void)id, (void)level, (void)outcome, (void)replay, (void)ghost;
+  }
 };
 
 /// The graphics quality level (0..5) and the owner's settings of a scene kind.

@@ -268,13 +268,12 @@ void Engine::DestroyImmediate(GameObject* go) {
 }
 
 void Engine::ReleaseObject(GameObject* go) {
-  size_t slot = go->ownerSlot_;
+  // The list stays in creation order, so what a search finds first (and the order of what it finds)
+  // depends only on what was made, not on what else came and went before.
+  const size_t slot = go->ownerSlot_;
   std::unique_ptr<GameObject> owned = std::move(objects_[slot]);
-  if (slot + 1 != objects_.size()) {
-    objects_[slot] = std::move(objects_.back());
-    objects_[slot]->ownerSlot_ = slot;
-  }
-  objects_.pop_back();
+  objects_.erase(objects_.begin() + static_cast<std::ptrdiff_t>(slot));
+  for (size_t i = slot; i < objects_.size(); ++i) objects_[i]->ownerSlot_ = i;
   owned.reset();
 }
 
@@ -345,11 +344,21 @@ void Engine::FixedSteps() {
   }
 }
 
-void Engine::Step(float realDt) {
+void Engine::RunDeferred() {
+  // What a deferred call asks to defer runs before the next frame, not in this pass.
+  auto due = std::move(deferred_);
+  deferred_.clear();
+  for (auto& fn : due) fn();
+}
+
+void Engine::Step(float realDt, bool render) {
+  for (EngineModule* m : std::vector<EngineModule*>(modules_)) m->BeforeFrame();
+  RunDeferred();
   inFrame_ = true;
   Clock& c = clock_;
   if (realDt < 0) realDt = 0;
   ++c.frameCount;
+  c.realDeltaTime = realDt;
   float dt = std::min(realDt, c.maximumDeltaTime);
   c.unscaledDeltaTime = dt;
   c.deltaTime = dt * c.timeScale;
@@ -365,12 +374,19 @@ void Engine::Step(float realDt) {
   RunList(Regular);
   routines_.Tick(false);
   RunList(Late);
-  for (EngineModule* m : modules) m->Render();
+  if (render)
+    for (EngineModule* m : modules) m->Render();
   routines_.Tick(true);
   FlushDestroys();
   ProcessSceneLoad();
   for (EngineModule* m : modules) m->EndFrame();
   inFrame_ = false;
+}
+
+void Engine::ShowOnly() {
+  auto modules = modules_;
+  for (EngineModule* m : modules) m->BeginFrame();
+  for (EngineModule* m : modules) m->Render();
 }
 
 // ---- scenes --------------------------------------------------------------------------------------

@@ -1,7 +1,8 @@
 // The one owner of the frame: objects, clocks, routines, scenes and the engine modules (physics, input,
 // rendering, audio) that plug into fixed phases of each frame.
 //
-// A frame, in order: modules' BeginFrame (input), pending Starts, as many fixed steps as the scaled time
+// A frame, in order: modules' BeforeFrame and the calls deferred to it (the clock has not moved yet),
+// modules' BeginFrame (input), pending Starts, as many fixed steps as the scaled time
 // owes (FixedUpdate, then modules' FixedStep: physics and its callbacks), pending Starts, Update,
 // routines, LateUpdate, modules' Render, end-of-frame routines, deferred destroys, a pending scene
 // load, modules' EndFrame (preference flush and such).
@@ -14,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/FramePacer.h"
 #include "platform/core/Time.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
@@ -27,6 +29,8 @@ namespace vq {
 class EngineModule {
  public:
   virtual ~EngineModule() = default;
+  /// Before the frame's clock moves: the point between frames, where taps on the screen land too.
+  virtual void BeforeFrame() {}
   virtual void BeginFrame() {}
   virtual void FixedStep() {}
   virtual void Render() {}
@@ -78,8 +82,19 @@ class Engine {
   void AddModule(EngineModule* m);
   void RemoveModule(EngineModule* m);
 
-  /// Runs one frame that lasted realDt seconds of real time.
-  void Step(float realDt);
+  /// Runs one frame that lasted realDt seconds of real time; render false skips the modules' Render
+  /// (a replay played fast draws only its last step of a shown frame).
+  void Step(float realDt, bool render = true);
+  /// Takes in input and draws the current state again without advancing anything: a paused replay
+  /// still hears its keys and redraws.
+  void ShowOnly();
+  /// Who steps the frames instead of the real clock while it is set (a replay being watched); not owned.
+  void SetFramePacer(FramePacer* p) { pacer_ = p; }
+  FramePacer* framePacer() const { return pacer_; }
+  /// Runs fn once the frame under way is over, before the next one begins (at the start of the next
+  /// Step, where a tap on the screen lands too), so what it changes is the same wherever in a frame it
+  /// was asked for.
+  void Defer(std::function<void()> fn) { deferred_.push_back(std::move(fn)); }
   bool inFrame() const { return inFrame_; }
   void RequestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
@@ -153,6 +168,7 @@ class Engine {
   void ProcessStarts();
   void FixedSteps();
   void FlushDestroys();
+  void RunDeferred();
   void ProcessSceneLoad();
   void SwapScene(const std::string& name);
   void ReleaseObject(GameObject* go);
@@ -175,10 +191,12 @@ class Engine {
     double at;
   };
   std::vector<PendingDestroy> pendingDestroys_;
+  std::vector<std::function<void()>> deferred_;
   int buildDepth_ = 0;
   std::vector<Ref<GameObject>> pendingActivation_;
   bool inFrame_ = false;
   bool quitRequested_ = false;
+  FramePacer* pacer_ = nullptr;
 
   std::map<std::string, std::function<void(Scene&)>> sceneBuilders_;
   std::unique_ptr<Scene> active_;

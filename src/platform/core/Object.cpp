@@ -5,7 +5,10 @@
 namespace vq {
 
 Object::Object() {
-  if (ObjectRegistry* r = CurrentRegistry()) id_ = r->Add(this);
+  if (ObjectRegistry* r = CurrentRegistry()) {
+    id_ = r->Add(this);
+    serial_ = r->NextSerial();
+  }
 }
 
 Object::~Object() {

@@ -21,9 +21,13 @@ class Object {
 
   ObjectId id() const { return id_; }
   int GetInstanceID() const { return static_cast<int>(id_.index); }
+  /// Ascending in creation order within one engine; unlike the id's slot it never depends on which
+  /// objects went before, so orders taken from it repeat from run to run.
+  uint64_t serial() const { return serial_; }
 
  private:
   ObjectId id_;
+  uint64_t serial_ = 0;
 };
 
 /// Slot map from ids to live objects; a slot's generation moves on when its object goes.
@@ -37,6 +41,7 @@ class ObjectRegistry {
     return s.generation == id.generation ? s.object : nullptr;
   }
   size_t liveCount() const { return live_; }
+  uint64_t NextSerial() { return ++serials_; }
 
  private:
   struct Slot {
@@ -46,6 +51,7 @@ class ObjectRegistry {
   std::vector<Slot> slots_{Slot{}};  // slot 0 stays unused so a zero id never resolves
   std::vector<uint32_t> free_;
   size_t live_ = 0;
+  uint64_t serials_ = 0;
 };
 
 ObjectRegistry* CurrentRegistry();

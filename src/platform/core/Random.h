@@ -15,6 +15,8 @@ class RandomSource {
   uint32_t Below(uint32_t bound);
   /// Uniform in [0, 1], both ends included.
   float Value();
+  /// Changes with every draw: two sources that answer alike have the same fingerprint.
+  uint64_t Fingerprint() const { return state_ ^ (inc_ << 1); }
 
  private:
   uint64_t state_ = 0;

@@ -12,6 +12,7 @@ struct Clock {
   double fixedTime = 0;
   float deltaTime = 0;
   float unscaledDeltaTime = 0;
+  float realDeltaTime = 0;     // this frame's real step as the loop gave it, before the slow-frame clamp
   float fixedDeltaTime = 0.02f;
   float timeScale = 1;
   float maximumDeltaTime = 1.0f / 3.0f;  // a slower frame is counted as this long (at most ~16 fixed steps)

@@ -76,4 +76,9 @@ void Physics::setQueriesHitTriggers(bool on) {
   if (PhysicsWorld* w = World()) w->setQueriesHitTriggers(on);
 }
 
+bool Physics::StartAfresh() {
+  PhysicsWorld* w = World();
+  return w && w->ResetIfEmpty();
+}
+
 }  // namespace vq

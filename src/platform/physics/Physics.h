@@ -65,6 +65,9 @@ class Physics {
   static void setGravity(Vector3 g);
   static bool queriesHitTriggers();
   static void setQueriesHitTriggers(bool on);
+  /// A new scene's physics starts from a fresh world (once the old scene's colliders are gone), so it
+  /// repeats exactly whatever ran before; false when something still lives in the world.
+  static bool StartAfresh();
 };
 
 }  // namespace vq

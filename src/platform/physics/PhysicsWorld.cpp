@@ -88,6 +88,8 @@ PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::FixedStep() { Simulate(Time::fixedDeltaTime()); }
 
+bool PhysicsWorld::ResetIfEmpty() { return impl_->ResetIfEmpty(); }
+
 void PhysicsWorld::Simulate(float dt) {
   if (dt <= 0) return;
   impl_->Step(dt);

@@ -38,6 +38,9 @@ class PhysicsWorld : public EngineService, public EngineModule {
                   int layerMask, QueryTriggerInteraction q);
   std::vector<Collider*> OverlapSphere(Vector3 position, float radius, int layerMask, QueryTriggerInteraction q);
 
+  /// Starts the simulation afresh when no body, collider or wheel is left (between scenes), so a
+  /// scene's physics repeats exactly whatever ran before it; false when something is still registered.
+  bool ResetIfEmpty();
   /// Steps taken so far.
   int64_t stepCount() const { return stepCount_; }
   PhysicsWorldImpl& impl() { return *impl_; }

@@ -1,5 +1,7 @@
 #include "platform/services/Application.h"
 
+#include <LinearMath/btScalar.h>
+#include <gnu/libc-version.h>
 #include <spawn.h>
 #include <sys/utsname.h>
 #include <sys/wait.h>
@@ -22,6 +24,9 @@
 extern char** environ;
 
 namespace vq {
+
+const char* BuildSourceDigest();
+
 namespace {
 struct AppState {
   std::string dataPath;
@@ -71,6 +76,18 @@ std::string Application::persistentDataPath() {
 }
 
 std::string Application::version() { return VELQUORA_VERSION; }
+
+std::string Application::buildId() {
+#if defined(__x86_64__)
+  const char* cpu = "x86_64";
+#elif defined(__aarch64__)
+  const char* cpu = "arm64";
+#else
+  const char* cpu = "other";
+#endif
+  return std::string(VELQUORA_VERSION) + "+" + BuildSourceDigest() + "-" + cpu + "-bullet" +
+         std::to_string(BT_BULLET_VERSION) + "-glibc" + gnu_get_libc_version();
+}
 std::string Application::identifier() { return "com.velquora.motoracer"; }
 
 std::string Application::deviceUniqueIdentifier() {

@@ -11,6 +11,10 @@ class Application {
   static std::string persistentDataPath();
   static std::string DefaultDataPath();
   static std::string version();     // "1.0.0"
+  /// What a recorded race must be played back on: the version, a digest of the simulation's sources
+  /// and data with the compiler and processor, and the physics and maths libraries loaded at run time
+  /// ("1.0.0+3f2a…-x86_64-bullet324-glibc2.36").
+  static std::string buildId();
   static std::string identifier();  // the package id
   /// Generated once on first start and kept in the data directory.
   static std::string deviceUniqueIdentifier();

@@ -75,28 +75,43 @@ int GameLoop::Run() {
   Window* w = windowed_ ? &engine_.service<Window>() : nullptr;
   auto last = clock::now();
   auto next = last;
+  auto shown = last;
+  std::vector<float> steps;
   bool screenshotWritten = false;
   for (int frame = 0; !engine_.quitRequested() && (options_.frames < 0 || frame < options_.frames); ++frame) {
+    FramePacer* pacer = options_.pacer ? options_.pacer : engine_.framePacer();
+    if (pacer && pacer->Done()) break;
     if (w) {
       w->PollEvents();
       rs.SetViewportSize(w->width(), w->height());
     }
-    float dt;
-    if (options_.fixedDt > 0) {
-      dt = static_cast<float>(options_.fixedDt);
+    steps.clear();
+    if (pacer) {
+      const auto now = clock::now();
+      pacer->Steps(std::chrono::duration<double>(now - shown).count(), steps);
+      shown = now;
+      last = now;  // when the pacer goes, the real clock takes over from here
+    } else if (options_.fixedDt > 0) {
+      steps.push_back(static_cast<float>(options_.fixedDt));
     } else {
-      auto now = clock::now();
-      dt = std::chrono::duration<float>(now - last).count();
-      last = now;
+      const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(clock::now() - last);
+      last += micros;
+      shown = last;
+      steps.push_back(static_cast<float>(static_cast<double>(micros.count()) / 1e6));
     }
-    engine_.Step(dt);
-    const bool lastFrame = engine_.quitRequested() || (options_.frames >= 0 && frame + 1 >= options_.frames);
+    if (steps.empty()) engine_.ShowOnly();
+    for (size_t i = 0; i < steps.size() && !engine_.quitRequested(); ++i) engine_.Step(steps[i], i + 1 == steps.size());
+    pacer = options_.pacer ? options_.pacer : engine_.framePacer();
+    const bool lastFrame = engine_.quitRequested() || (options_.frames >= 0 && frame + 1 >= options_.frames) ||
+                           (pacer && pacer->Done());
     // The back buffer is undefined after a swap, so the picture is taken before it.
     if (lastFrame && !options_.screenshot.empty()) screenshotWritten = rs.SaveScreenshot(options_.screenshot);
     if (w) w->SwapBuffers();
-    // Deterministic runs go as fast as they can (or as the cap allows); otherwise pace to the target rate.
+    // Deterministic runs (and a replay without a window) go as fast as they can, or as the cap allows;
+    // otherwise pace to the target rate.
     const int fps = options_.maxFps > 0 ? options_.maxFps : QualitySettings::targetFrameRate();
-    if ((options_.fixedDt <= 0 || options_.maxFps > 0) && fps > 0) {
+    const bool paced = options_.maxFps > 0 || (pacer ? w != nullptr : options_.fixedDt <= 0);
+    if (paced && fps > 0) {
       next += std::chrono::microseconds(1000000 / fps);
       auto now = clock::now();
       if (next < now - std::chrono::milliseconds(100)) next = now;  // fell behind: do not race to catch up

@@ -1,12 +1,17 @@
 // The desktop entry of the program: opens the display (a window with the GL renderer, its input and
 // UI bridges and the sound device, or nothing with the null renderer when headless), then pumps the
-// window's events, steps the engine, draws and paces frames until the game quits.
+// window's events, steps the engine, draws and paces frames until the game quits. A frame's real time
+// is counted in whole microseconds (the rest carries to the next frame), so a recorded race stores
+// each step exactly in a few bytes.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/FramePacer.h"
 
 namespace vq {
+
 
 struct LoopOptions {
   bool headless = false;
@@ -26,6 +31,9 @@ struct LoopOptions {
   bool gles = false;
   /// Wait for the display's refresh on each frame (benchmarks turn it off).
   bool vsync = true;
+  /// Steps frames by its choice instead of by the clock or fixedDt (not owned); without one the loop
+  /// asks the engine for the pacer of the moment (a replay watched inside the game sets one).
+  FramePacer* pacer = nullptr;
 };
 
 class GameLoop {

@@ -30,7 +30,11 @@ void CameraShake::Update() {
   if (!racer || !isActive) return;
   currentSpeed = racer->speed;
   shakeAmount = currentSpeed / (speedMultiplier * 100);
-  offset = Random::insideUnitSphere() * shakeAmount;
+  Vector3 v;
+  do {
+    v = {shakeRandom_.Value() * 2 - 1, shakeRandom_.Value() * 2 - 1, shakeRandom_.Value() * 2 - 1};
+  } while (v.sqrMagnitude() > 1.0f);
+  offset = v * shakeAmount;
 }
 
 void BikeCamera::Awake() { race_ = RaceContext::Of(this); }
@@ -51,7 +55,7 @@ void BikeCamera::InitBike(BikeControl* bike) {
 void BikeCamera::CameraSwitch() {
   ++Switch;
   if (Switch >= ViewCount()) Switch = 0;
-  Prefs::SetInt("camera_idx", Switch);
+  if (rememberView) Prefs::SetInt("camera_idx", Switch);
   OnChooseCameraSwitch();
 }
 
@@ -78,13 +82,18 @@ void BikeCamera::LateUpdate() {
   bikeScript = target->gameObject()->GetComponent<BikeControl>();
   player = target->gameObject()->GetComponent<PlayerController>();
   body = target->gameObject()->GetComponent<Rigidbody>();
-  if (Input::GetKeyDown(KeyCode::C)) CameraSwitch();
+  if (followKeys && Input::GetKeyDown(KeyCode::C)) CameraSwitch();
+  PlaceNow();
+  if (cameraShake && player && (player->ContactLeft() || player->ContactRight()))
+    transform()->setPosition(transform()->position() + cameraShake->offset);
+}
+
+void BikeCamera::PlaceNow() {
+  if (!target) return;
   if (Switch >= 2 && Switch - 2 < static_cast<int>(cameraSwitchView.size()))
     PlaceViewpoint();
   else
     PlaceChase();
-  if (cameraShake && player && (player->ContactLeft() || player->ContactRight()))
-    transform()->setPosition(transform()->position() + cameraShake->offset);
 }
 
 void BikeCamera::PlaceViewpoint() {

@@ -5,6 +5,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/core/Random.h"
 #include "platform/math/Vector.h"
 
 namespace vq {
@@ -29,6 +30,9 @@ class CameraShake : public Component {
 
  private:
   Routine FindRacer();
+  // The shake is only seen, so it draws from its own source: the race's traffic must not depend on
+  // whether the camera shakes.
+  RandomSource shakeRandom_;
 };
 
 class BikeCamera : public Component {
@@ -41,6 +45,10 @@ class BikeCamera : public Component {
   Ref<CameraShake> cameraShake;
   std::vector<Ref<Transform>> cameraSwitchView;
   int Switch = 0;
+  /// "c" cycles the views, and a new view is remembered for the next race (a replay's viewer switches
+  /// views its own way and leaves the player's choice alone).
+  bool followKeys = true;
+  bool rememberView = true;
   float distance = 5;
   float height = 1, height1 = 2;
   float Angle = 6, Angle1 = 15;
@@ -48,6 +56,8 @@ class BikeCamera : public Component {
   void InitBike(BikeControl* bike);
   void CameraSwitch();
   void OnChooseCameraSwitch();
+  /// Puts the camera where its view wants it now (a paused replay switching views).
+  void PlaceNow();
   int ViewCount() const { return static_cast<int>(cameraSwitchView.size()) + 2; }
 
   void Awake() override;

@@ -3,6 +3,7 @@
 #include "game/race/RaceContext.h"
 #include "game/race/bike/BikeCamera.h"
 #include "game/race/bike/BikeConfigLink.h"
+#include "game/race/bike/BikeControlsTap.h"
 #include "game/race/bike/BikeGearbox.h"
 #include "game/race/bike/BikeNitro.h"
 #include "game/race/bike/BikeSounds.h"
@@ -166,9 +167,18 @@ float BikeControl::NextMotorRPM(float rpm, float wheelRpm, float ratio) {
   return BikeGearbox::NextMotorRPM(rpm, wheelRpm, ratio);
 }
 
-void BikeControl::FixedUpdate() { driving_.Step(Time::deltaTime()); }
+void BikeControl::FixedUpdate() {
+  if (BikeControlsTap* tap = race_ ? race_->controlsTap.get() : nullptr) {
+    bool up = false, down = false;
+    tap->Read(*this, up, down);
+  }
+  driving_.Step(Time::deltaTime());
+}
 
 void BikeControl::Update() {
+  bool gearUp = Input::GetKeyDown(KeyCode::PageUp);
+  bool gearDown = Input::GetKeyDown(KeyCode::PageDown);
+  if (BikeControlsTap* tap = race_ ? race_->controlsTap.get() : nullptr) tap->Read(*this, gearUp, gearDown);
   if (!RaceIsPlaying(race_.get())) return;
   const float dt = Time::deltaTime();
   const BikeSetting& set = sceneRefs.bikeSetting;
@@ -177,8 +187,8 @@ void BikeControl::Update() {
   lastPosition = pos;
 
   if (activeControl && !set.automaticGear) {
-    if (Input::GetKeyDown(KeyCode::PageUp)) ShiftUp();
-    if (Input::GetKeyDown(KeyCode::PageDown)) ShiftDown();
+    if (gearUp) ShiftUp();
+    if (gearDown) ShiftDown();
   }
 
   const float frontSteer = wheels_.empty() ? 0.0f : wheels_[0].collider->steerAngle();

@@ -1,5 +1,6 @@
 #include "game/race/bike/SpawnPoint.h"
 
+#include "game/race/RaceContext.h"
 #include "game/race/bike/BikeAnimation.h"
 #include "game/race/bike/BikeControl.h"
 #include "game/config/RacingGameConfig.h"
@@ -8,12 +9,13 @@
 #include "platform/render/ColorGrading.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Log.h"
-#include "platform/services/Prefs.h"
 
 namespace vq {
 
 void SpawnPoint::Awake() {
-  spawned = Spawn(Prefs::GetInt("SelectedBikeId", 1), Prefs::GetInt("SelectedRacerId", 1));
+  const RaceContext* race = RaceContext::Of(this);
+  const RaceChoices choices = race ? race->Choices() : RaceChoices::FromPrefs();
+  spawned = Spawn(choices.bike, choices.racer);
   if (colorProfile) {
     if (ColorGrading* cg = FindObjectOfType<ColorGrading>()) {
       cg->R = colorProfile->R;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "game/race/RaceContext.h"
 #include "game/race/modes/ModeRules.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -35,7 +36,16 @@ void PauseMenu::Update() {
   if (!paused_ && changedFrame_ != Time::frameCount() && hooks.backPressed && hooks.backPressed()) Pause();
 }
 
+bool PauseMenu::Admitted(RaceCommand c, void (PauseMenu::*again)()) {
+  RaceContext* race = RaceContext::Of(this);
+  if (!race) return true;
+  return race->commands.Admit(c, [self = Ref<PauseMenu>(this), again] {
+    if (PauseMenu* m = self.get()) (m->*again)();
+  });
+}
+
 void PauseMenu::Pause() {
+  if (!Admitted(RaceCommand::Pause, &PauseMenu::Pause)) return;
   Time::setTimeScale(0);
   SetTrue(pauseMenu);
   paused_ = true;
@@ -46,6 +56,7 @@ void PauseMenu::Pause() {
 }
 
 void PauseMenu::Resume() {
+  if (!Admitted(RaceCommand::Resume, &PauseMenu::Resume)) return;
   Time::setTimeScale(1);
   SetFalse(pauseMenu);
   paused_ = false;
@@ -57,6 +68,7 @@ void PauseMenu::Resume() {
 }
 
 void PauseMenu::Exit() {
+  if (!Admitted(RaceCommand::Exit, &PauseMenu::Exit)) return;
   SetFalse(pauseMenu);
   paused_ = false;
   // The menu is gone, so is its banner.

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "game/race/replay/RaceCommands.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
@@ -60,6 +61,7 @@ class PauseMenu : public Component {
 
  private:
   Routine StoreKeyboard(bool on);
+  bool Admitted(RaceCommand c, void (PauseMenu::*again)());
   bool paused_ = false;
   int64_t changedFrame_ = -1;  // the back key that paused or resumed in a frame is not read again then
 };

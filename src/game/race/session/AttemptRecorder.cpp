@@ -24,9 +24,9 @@ std::map<std::string, std::string> AttemptRecorder::Statistic(RaceRecords* recor
 }
 
 void AttemptRecorder::Complete(RaceRecords& records, RaceReportUploader* reports, RaceAnalytics* analytics,
-                               const Result& r, const std::map<std::string, std::string>& stat) const {
-  const int duration = r.finishTimeMs > 0 ? r.finishTimeMs : static_cast<int>(r.raceClock * 1000);
-  records.UpdateResult(_tryId, r.pass, static_cast<int>(r.score), duration, 0, r.coins, stat, "", "");
+                               const Result& r, const std::map<std::string, std::string>& stat,
+                               const std::string& replay) const {
+  records.UpdateResult(_tryId, r.pass, static_cast<int>(r.score), Duration(r), 0, r.coins, stat, "", replay);
   if (reports) reports->TryReportLevel();
   if (analytics) analytics->levelEnd(r.levelCode);
 }

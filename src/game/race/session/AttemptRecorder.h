@@ -48,9 +48,14 @@ class AttemptRecorder {
 
   /// The statistics map, without "inter_ad" (the caller's interstitial check adds it).
   std::map<std::string, std::string> Statistic(RaceRecords* records, const ReviveFlow& revive, float metres) const;
-  /// Completes the row, asks for pending reports to be sent and reports the level's end.
+  /// The duration the row stores: the finish time when there is one, else the race clock (ms).
+  static int Duration(const Result& r) {
+    return r.finishTimeMs > 0 ? r.finishTimeMs : static_cast<int>(r.raceClock * 1000);
+  }
+  /// Completes the row (with its replay text), asks for pending reports to be sent and reports the
+  /// level's end.
   void Complete(RaceRecords& records, RaceReportUploader* reports, RaceAnalytics* analytics, const Result& r,
-                const std::map<std::string, std::string>& stat) const;
+                const std::map<std::string, std::string>& stat, const std::string& replay = "") const;
 };
 
 }  // namespace vq

@@ -124,11 +124,10 @@ void PhysicsWorldImpl::CollectContacts() {
       bool trigger = c0->isTrigger() || c1->isTrigger();
       if (pt.getDistance() > (trigger ? 0.0f : kTouchDistance)) continue;
       if (!LayersCollide(c0->gameObject()->layer(), c1->gameObject()->layer())) continue;
-      bool flip = !(c0->id().index < c1->id().index ||
-                    (c0->id().index == c1->id().index && c0->id().generation < c1->id().generation));
+      const bool flip = c1->serial() < c0->serial();
       Collider* a = flip ? c1 : c0;
       Collider* b = flip ? c0 : c1;
-      PairKey key{a->id(), b->id()};
+      PairKey key{a->serial(), b->serial()};
       auto [it, fresh] = current.try_emplace(key);
       PairState& ps = it->second;
       Vector3 point = (FromBt(pt.getPositionWorldOnA()) + FromBt(pt.getPositionWorldOnB())) * 0.5f;

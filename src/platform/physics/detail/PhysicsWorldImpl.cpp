@@ -92,6 +92,16 @@ float ShapeVolume(const PhysicsShapeSlot& s) {
 
 PhysicsWorldImpl::PhysicsWorldImpl() {
   for (auto& row : matrix) row = ~0u;
+  MakeBullet();
+}
+
+void PhysicsWorldImpl::MakeBullet() {
+  world.reset();
+  filter.reset();
+  solver.reset();
+  broadphase.reset();
+  dispatcher.reset();
+  config.reset();
   config = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher = std::make_unique<RuleDispatcher>(config.get(), this);
   broadphase = std::make_unique<btDbvtBroadphase>();
@@ -104,6 +114,19 @@ PhysicsWorldImpl::PhysicsWorldImpl() {
   world->getPairCache()->setOverlapFilterCallback(filter.get());
   gCompoundChildShapePairCallback = ChildShapesMayTouch;
   gCompoundCompoundChildShapePairCallback = ChildShapesMayTouch;
+}
+
+bool PhysicsWorldImpl::ResetIfEmpty() {
+  if (!bodies.empty() || !slots.empty() || !wheels.empty()) return false;
+  MakeBullet();
+  bodyOrder.clear();
+  colliderOrder.clear();
+  staticSlots.clear();
+  previous.clear();
+  current.clear();
+  attachmentsDirty = true;
+  lastDt = 0.02f;
+  return true;
 }
 
 PhysicsWorldImpl::~PhysicsWorldImpl() {

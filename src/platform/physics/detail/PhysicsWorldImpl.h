@@ -68,13 +68,11 @@ struct PhysicsBody {
   int groundedWheels = 0;
 };
 
-/// Keys a touching pair of colliders by their ids, smaller first.
+/// Keys a touching pair of colliders by their creation serials, older first, so callbacks go out in an
+/// order that repeats in every run of the same scene (slot ids depend on what lived before).
 struct PairKey {
-  ObjectId a, b;
-  bool operator<(const PairKey& o) const {
-    auto t = [](const PairKey& k) { return std::tuple(k.a.index, k.a.generation, k.b.index, k.b.generation); };
-    return t(*this) < t(o);
-  }
+  uint64_t a, b;
+  bool operator<(const PairKey& o) const { return std::tie(a, b) < std::tie(o.a, o.b); }
 };
 
 struct PairContact {
@@ -99,6 +97,9 @@ struct RayHitInfo {
 struct PhysicsWorldImpl {
   PhysicsWorldImpl();
   ~PhysicsWorldImpl();
+  /// A fresh Bullet world (broadphase tree, pair cache, proxy ids, manifold pools) when nothing is
+  /// registered any more; false (and nothing changes) otherwise.
+  bool ResetIfEmpty();
 
   // Registration from components.
   void AddCollider(Collider* c);
@@ -117,6 +118,7 @@ struct PhysicsWorldImpl {
   /// Marks a shape whose object was scaled since it was built; Sync then builds it again.
   bool ScaleChanged(PhysicsShapeSlot& s);
   void CheckChildScales();
+  void MakeBullet();
 
   // Helpers shared by the component sources.
   void EnsureBody(PhysicsBody& b);
