@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ModeCase{"endless", 9901, "--race-seconds 12", 0, 101, 102},
                       ModeCase{"time", 9902, "--autoplay-style careful", 2, 111, 112},
                       ModeCase{"distance", 9903, "--race-seconds 12 --autoplay-style careful", 0, 0, 0},
-                      ModeCase{"marathon", 9905, "--race-seconds 12 --way two", 0, 0, 0},
+                      ModeCase{"marathon", 9905, "--race-seconds 12 --way two --autoplay-style careful", 0, 0, 0},
                       ModeCase{"free", 9908, "--race-seconds 12", 0, 0, 0}),
     [](const ::testing::TestParamInfo<ModeCase>& i) { return std::string(i.param.mode); });
 

@@ -12,6 +12,7 @@
 #include "game/race/RaceContext.h"
 #include "game/race/hud/GameUI.h"
 #include "game/race/modes/GameSingleTime.h"
+#include "game/race/modes/ModeRules.h"
 #include "game/race/panels/GameOverPanel.h"
 #include "game/race/panels/PauseMenu.h"
 #include "platform/core/Engine.h"
@@ -103,38 +104,41 @@ TEST_F(RaceScreenFlowTest, ResultPanelCountsUpThenRaceAgainOrGarage) {
 }
 
 TEST_F(RaceScreenFlowTest, AGoalRaceLeftEarlyShowsADashAndTheNearMissLineCountsAndScores) {
-  // A distance race left through the pause menu stores −1 as its score; the screen shows a dash.
-  Prefs::SetInt("single_play_mode", 9903);
+  // A distance or marathon race left through the pause menu stores −1 as its score; the screen shows a dash.
   content::RegisterGameClips();
   content::RegisterBikeTemplates();  // the game's bike and its rider, who keeps the near-miss tally
   content::RegisterScenes(*engine);
-  engine->LoadScene(content::SINGLE_PLAY_SCENE);
-  Frames(60 * 5, 1.0f / 60);
-  GameManager* gm = Manager();
-  ASSERT_NE(gm, nullptr);
-  // Two near misses the rider scored.
-  RaceContext* race = RaceContext::OfActiveScene();
-  race->OnNearMiss.Invoke(100, 0);
-  race->OnNearMiss.Invoke(150, 1);
-  LeaveThroughThePauseMenu();
-  EXPECT_EQ(gm->totalScore, -1);
-  Frames(240, 1.0f / 60);
-  GameObject* finish = gm->sceneRefs.finishMenu.get();
-  ASSERT_TRUE(finish && finish->activeSelf());
-  auto inPanel = [&](const std::string& name) -> Text* {
-    for (Text* t : finish->GetComponentsInChildren<Text>(true))
-      if (t->gameObject()->name() == name) return t;
-    return nullptr;
-  };
-  ASSERT_NE(inPanel("TotalScore"), nullptr);
-  EXPECT_EQ(inPanel("TotalScore")->text(), "\u2014") << "never \"-1\"";
-  EXPECT_EQ(inPanel("NearMissCount")->text(), "2");
-  EXPECT_EQ(inPanel("TotalNearMiss")->text(), "250");
-  EXPECT_EQ(inPanel("NearMissPts")->text(), "pts");
-  // The race screen behind the panel says the same.
-  Text* hudScore = race->hud->totalScoreText.get();
-  ASSERT_NE(hudScore, nullptr);
-  EXPECT_EQ(hudScore->text(), "\u2014");
+  for (int mode : {ModeCode::DISTANCE, ModeCode::MARATHON}) {
+    SCOPED_TRACE(testing::Message() << "mode " << mode);
+    Prefs::SetInt("single_play_mode", mode);
+    engine->LoadScene(content::SINGLE_PLAY_SCENE);
+    Frames(60 * 5, 1.0f / 60);
+    GameManager* gm = Manager();
+    ASSERT_NE(gm, nullptr);
+    // Two near misses the rider scored.
+    RaceContext* race = RaceContext::OfActiveScene();
+    race->OnNearMiss.Invoke(100, 0);
+    race->OnNearMiss.Invoke(150, 1);
+    LeaveThroughThePauseMenu();
+    EXPECT_EQ(gm->totalScore, -1);
+    Frames(240, 1.0f / 60);
+    GameObject* finish = gm->sceneRefs.finishMenu.get();
+    ASSERT_TRUE(finish && finish->activeSelf());
+    auto inPanel = [&](const std::string& name) -> Text* {
+      for (Text* t : finish->GetComponentsInChildren<Text>(true))
+        if (t->gameObject()->name() == name) return t;
+      return nullptr;
+    };
+    ASSERT_NE(inPanel("TotalScore"), nullptr);
+    EXPECT_EQ(inPanel("TotalScore")->text(), "\u2014") << "never \"-1\"";
+    EXPECT_EQ(inPanel("NearMissCount")->text(), "2");
+    EXPECT_EQ(inPanel("TotalNearMiss")->text(), "250");
+    EXPECT_EQ(inPanel("NearMissPts")->text(), "pts");
+    // The race screen behind the panel says the same.
+    Text* hudScore = race->hud->totalScoreText.get();
+    ASSERT_NE(hudScore, nullptr);
+    EXPECT_EQ(hudScore->text(), "\u2014");
+  }
 }
 
 TEST_F(RaceScreenFlowTest, TheTimeModeSaysWhatSpeedItAsksFor) {

@@ -44,8 +44,9 @@ Tachometer BuildTachometer(Transform* parent, float size, float redFromRpm) {
           static_cast<int>(size * 0.12f), CENTER, {d.x * lr * size, d.y * lr * size}, {size * 0.2f, size * 0.16f},
           red ? DANGER : DIM, TextAnchor::MiddleCenter, true);
   }
-  Label(root->transform(), "RpmCaption", "x1000 rpm", static_cast<int>(size * 0.075f), CENTER, {0, -size * 0.38f},
-        {size * 0.6f, size * 0.1f}, DIM);
+  // The caption sits in the quarter the needle never sweeps, clear of the "0" at the foot of the scale.
+  Label(root->transform(), "RpmCaption", "x1000 rpm", static_cast<int>(size * 0.07f), CENTER, {size * 0.23f, -size * 0.15f},
+        {size * 0.3f, size * 0.1f}, DIM);
 
   // The needle, a tapered blade from the hub out to the scale, turning about its foot.
   GameObject* needle = Node(root->transform(), "TachometerNeedle", CENTER, {0, 0}, {size * 0.08f, size * 0.44f});

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "content/race/RaceLook.h"
 #include "content/race/RaceTemplates.h"
@@ -73,8 +74,10 @@ TEST_F(InitialTrafficTest, TheRoadAheadIsLaidByTheSpawnersOwnRules) {
     int mode, way;
     uint64_t seed;
   };
-  for (Case c : {Case{9901, 1, 1}, Case{9901, 1, 2}, Case{9901, 2, 3}, Case{9901, 3, 4}, Case{9903, 1, 5},
-                 Case{9905, 2, 6}}) {
+  std::vector<Case> cases = {{9901, 1, 1}, {9901, 1, 2}, {9901, 2, 3}, {9901, 3, 4}, {9903, 1, 5}, {9905, 2, 6}};
+  // More roads with oncoming lanes, where a car laid just past the free stretch would be on the bike at once.
+  for (uint64_t seed = 20; seed < 28; ++seed) cases.push_back({seed % 2 ? 9905 : 9901, seed % 4 < 2 ? 2 : 3, seed});
+  for (Case c : cases) {
     SCOPED_TRACE(testing::Message() << "mode " << c.mode << " way " << c.way << " seed " << c.seed);
     Build(c.mode, c.way, c.seed);
     const auto cars = Cars();
@@ -95,6 +98,10 @@ TEST_F(InitialTrafficTest, TheRoadAheadIsLaidByTheSpawnersOwnRules) {
       EXPECT_LE(car->_maximumSpeed, car->maximumSpeed * 1.5f);
       const float ahead = p.z - 30;
       EXPECT_GE(ahead, 60) << "the bike starts with room in front of it";
+      if (oncoming) {
+        // Seen coming with time to spare: at least three seconds of its own driving beyond that room.
+        EXPECT_GE(ahead, 60 + car->_maximumSpeed / 1.5f * 3) << "an oncoming car in lane " << car->currentLine;
+      }
       EXPECT_LT(ahead, spawner->DistanceFromPlayer) << "nothing lies past where the spawner places cars";
       near += ahead < 400 ? 1 : 0;
       EXPECT_TRUE(ids.insert(car->carId).second) << "ids never repeat";

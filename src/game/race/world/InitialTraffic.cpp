@@ -20,6 +20,7 @@ constexpr float kUnitsPerMetre = 2.4f;      // the spawner's distances are metre
 constexpr float kKmhToUnits = 1.0f / 1.5f;  // km/h to world units a second
 constexpr float kBehindLimit = 50;          // the despawn rule's distance behind the bike
 constexpr float kClearAhead = 60;           // units in front of the bike kept free at the start
+constexpr float kOncomingClearSeconds = 3;  // an oncoming car starts at least this far off in its own driving
 constexpr float kFollowGap = 24;            // units a car keeps behind a slower one in its lane
 
 struct Laid {
@@ -56,13 +57,16 @@ void Drive(const VehicleSpawner& spawner, float dt) {
   }
 }
 
-/// Takes back the cars outside [minAhead, reach) of z, as the despawn rule would.
-void TakeBack(VehicleSpawner& spawner, float z, float minAhead) {
+/// Takes back the cars outside [minAhead, reach) of z, as the despawn rule would; an oncoming car
+/// also needs the stretch it covers in oncomingSeconds, so it is never on the bike before it is seen.
+void TakeBack(VehicleSpawner& spawner, float z, float minAhead, float oncomingSeconds = 0) {
   for (const Laid& c : LiveCars(spawner)) {
     const float ahead = c.car->transform()->position().z - z;
     const auto* d = c.car->GetComponent<DestroyByDistance>();
     const float reach = d ? d->distanceToDestroy : spawner.DistanceFromPlayer;
-    if (ahead < minAhead || std::fabs(ahead) >= reach) spawner.RemoveVehicle(c.car);
+    const bool oncoming = c.traffic->velocityUnit.z < 0;
+    const float clear = minAhead + (oncoming ? c.traffic->_maximumSpeed * kKmhToUnits * oncomingSeconds : 0);
+    if (ahead < clear || std::fabs(ahead) >= reach) spawner.RemoveVehicle(c.car);
   }
 }
 
@@ -86,7 +90,7 @@ int LayInitialTraffic(VehicleSpawner& spawner, float historyKmh, float historyMe
     spawner.SpawnCar();
   }
   t->setPosition(home);
-  TakeBack(spawner, bikeZ, kClearAhead);
+  TakeBack(spawner, bikeZ, kClearAhead, kOncomingClearSeconds);
   const int laid = static_cast<int>(LiveCars(spawner).size());
   Log::info("VehicleSpawner.LayInitialTraffic {} cars", laid);
   return laid;

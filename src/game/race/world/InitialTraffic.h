@@ -12,8 +12,8 @@ class VehicleSpawner;
 /// free-stretch search, the templates in turn and the ids are the spawner's), the cars driving at their
 /// cruising speeds in between, a car closing up on a slower one in its lane staying behind it, and
 /// cars taken back as the despawn rule does (50 units behind the ride, or 1000 away). What is left
-/// stays, except cars that would start beside the bike or closer than a few car lengths ahead, which
-/// go back to the pool. Slow cars thus end up near the bike and fast ones near the placing line, as
+/// stays, except cars that would start beside the bike or closer than a few car lengths ahead, or
+/// oncoming ones less than three seconds of their driving beyond that, which go back to the pool. Slow cars thus end up near the bike and fast ones near the placing line, as
 /// in a race under way. The lanes go back where they were. Returns the cars left on the road (none
 /// while the spawner is paused).
 int LayInitialTraffic(VehicleSpawner& spawner, float historyKmh = 150, float historyMetres = 2500);
