@@ -173,5 +173,23 @@ TEST_F(AnalyticsTest, ALineCutByACrashIsSkippedAndTheRestStillGoes) {
   EXPECT_EQ(up->delivered[1]["id"], 2);
 }
 
+TEST_F(AnalyticsTest, ALineEndingInBytesTheDiskZeroFilledGoesInABatchThatStillParses) {
+  Analytics::LogEvent("update", {{"name", std::string("goto")}, {"version", std::string("2.0")}});
+  Service().Flush();
+  {
+    std::ofstream zeroed(Service().eventFile(), std::ios::app | std::ios::binary);
+    zeroed << "{\"id\":2,\"name\":\"level_start\",\"params\":{\"name\":\"arcade\"}}" << std::string(6, '\0') << '\n';
+  }
+  engine.reset();
+  engine = std::make_unique<Engine>();
+  Analytics::LogEvent("update", {{"name", std::string("close")}, {"version", std::string("2.0")}});
+  auto up = std::make_shared<ScriptedUploader>();
+  Service().SetUploader(up);
+  RunSeconds(1);
+  ASSERT_EQ(up->delivered.size(), 3u);
+  EXPECT_EQ(up->delivered[1]["name"], "level_start");
+  EXPECT_EQ(up->delivered[2]["id"], 3);
+}
+
 }  // namespace
 }  // namespace vq

@@ -97,15 +97,20 @@ AnalyticsStore::Batch AnalyticsStore::ReadBatch(int64_t afterId, int maxEvents, 
     std::ifstream in(f);
     std::string line;
     while (std::getline(in, line)) {
-      const int64_t id = IdOf(line);
+      const auto j = nlohmann::json::parse(line, nullptr, false);
+      if (!j.is_object() || !j.contains("id") || !j["id"].is_number_integer()) continue;
+      const int64_t id = j["id"].get<int64_t>();
       if (id <= afterId) continue;
-      if (b.count >= maxEvents || (b.count > 0 && b.body.size() + line.size() + 2 > maxBytes)) {
+      // Sent as parsed, not as read: the parser takes a line that ends in NUL bytes (a block the disk
+      // zero-filled after a power cut), which spliced raw into the array would spoil the whole batch.
+      const std::string event = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+      if (b.count >= maxEvents || (b.count > 0 && b.body.size() + event.size() + 2 > maxBytes)) {
         b.body += "]";
         return b;
       }
       if (b.count++ > 0) b.body += ",";
       else b.firstId = id;
-      b.body += line;
+      b.body += event;
       b.lastId = id;
     }
   }
