@@ -70,9 +70,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // The token is a secret of the device: no logged reply may hold it, unless the reply held the same text
   // in a member that is logged as it came. (Other lines are made before the token is known.)
+  // Only the logged reply is searched: a token may be any text, also a piece of the line's own prefix.
   if (now.token.size() >= 8 && backend::ForLog(body).find(now.token) == std::string::npos)
-    for (const std::string& line : log)
-      if (line.find("Received") != std::string::npos && line.find(now.token) != std::string::npos)
+    for (const std::string& line : log) {
+      const auto at = line.find("Received: ");
+      if (at != std::string::npos && line.find(now.token, at + 10) != std::string::npos)
         fuzz::Fail("the token reached the log: " + line);
+    }
   return 0;
 }
