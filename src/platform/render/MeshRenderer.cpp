@@ -31,10 +31,17 @@ Bounds MeshRenderer::bounds() const {
 }
 
 void MeshRenderer::OnEnable() {
-  if (auto* w = RenderWorld::current()) RenderWorld::Add(w->renderers, this);
+  if (auto* w = RenderWorld::current()) {
+    if (renderSlot_ < 0) renderSlot_ = w->AcquireSlot();
+    RenderWorld::Add(w->renderers, this);
+  }
 }
 void MeshRenderer::OnDisable() {
   if (auto* w = RenderWorld::current()) RenderWorld::Remove(w->renderers, this);
+}
+void MeshRenderer::OnDestroy() {
+  if (auto* w = RenderWorld::current()) w->ReleaseSlot(renderSlot_);
+  renderSlot_ = -1;
 }
 
 MeshRenderer* AddMeshRenderer(GameObject* go, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material) {

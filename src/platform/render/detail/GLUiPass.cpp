@@ -37,7 +37,7 @@ UiPass::~UiPass() {
 }
 
 bool UiPass::Init(bool gles) {
-  if (!Link(program_, gles, kVertexBody, kFragmentBody, "overlay", {"aPos", "aUv", "aColor"})) return false;
+  if (!Link(program_, gles, "", kVertexBody, kFragmentBody, "overlay", {"aPos", "aUv", "aColor"})) return false;
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glGenBuffers(1, &ibo_);
