@@ -10,7 +10,7 @@
 #include "content/bike/BikeTemplates.h"
 #include "game/race/bike/BikeConfigLink.h"
 #include "game/race/bike/BikeControl.h"
-#include "game/race/bike/RaceLink.h"
+#include "game/race/RaceContext.h"
 #include "platform/audio/AudioService.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
@@ -21,7 +21,20 @@ namespace {
 
 using namespace vq;
 
+/// The catalogue's fastest bike at level 10 everywhere.
+struct FastestBike : BikeCatalogue {
+  BikeConfigLink::Values Read(int) const override {
+    BikeConfigLink::Values v;
+    v.found = true;
+    v.attrInit = {0, 30, 212, 60, 5200, 58};
+    v.attrAdd = {0, 1.4f, 4.8f, 2, 240, 3};
+    v.levels = {0, 10, 10, 10, 10, 10};
+    return v;
+  }
+};
+
 struct Ride {
+  FastestBike catalogue;  // outlives the engine and the race context that reads it
   std::unique_ptr<Engine> engine = std::make_unique<Engine>();
   BikeControl* bike = nullptr;
   int frame = 0;
@@ -29,14 +42,7 @@ struct Ride {
   explicit Ride(bool withBike) {
     Application::SetHeadless(true);
     AudioService::SetDefaultChoice(AudioService::Choice::Silent);
-    BikeConfigLink::SetOverride([](int) {
-      BikeConfigLink::Values v;
-      v.found = true;
-      v.attrInit = {0, 30, 212, 60, 5200, 58};
-      v.attrAdd = {0, 1.4f, 4.8f, 2, 240, 3};
-      v.levels = {0, 10, 10, 10, 10, 10};
-      return v;
-    });
+    GameObject::Create("RaceContext")->AddComponent<RaceContext>()->bikeCatalogue.Use(catalogue);
     for (int i = 0; i < 200; ++i) {
       GameObject* tile = GameObject::Create("Road");
       tile->setTag("Road");
@@ -46,13 +52,12 @@ struct Ride {
     if (!withBike) return;
     GameObject* go = Instantiate(content::BikePrefab(content::BikeLooks().back()), {0, 0.05f, 0}, Quaternion::identity());
     bike = go->GetComponent<BikeControl>();
-    GameObject* rider = Instantiate(content::RacerPrefab(), bike->body->transform());
-    bike->racer = rider;
+    GameObject* rider = Instantiate(content::RacerPrefab(), bike->sceneRefs.body->transform());
+    bike->sceneRefs.racer = rider;
     bike->InitBikeId(7);
     bike->isThrottle = true;
     for (int i = 0; i < 200; ++i) engine->Step(0.02f);  // up to speed
   }
-  ~Ride() { BikeConfigLink::SetOverride(nullptr); }
 
   void Drive() {
     if (!bike) return;

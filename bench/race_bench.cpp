@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "content/race/StandInRider.h"
+#include "game/race/RaceContext.h"
 #include "content/scenes/Scenes.h"
 #include "game/config/RacingGameConfig.h"
 #include "game/race/GameManager.h"
@@ -38,7 +39,8 @@ Snapshot Take(Engine& e) {
   s.objects = e.objects().size();
   s.live = e.registry().liveCount();
   if (auto* rs = FindObjectOfType<RoadSpawner>(true)) s.roads = rs->createdCount;
-  if (VehicleSpawner* vs = VehicleSpawner::instance) s.cars = vs->createdCount;
+  RaceContext* race = RaceContext::OfActiveScene();
+  if (VehicleSpawner* vs = race ? race->vehicleSpawner.get() : nullptr) s.cars = vs->createdCount;
   return s;
 }
 
@@ -66,13 +68,13 @@ int main(int argc, char** argv) {
   Prefs::SetInt("single_play_scene", 1);
   Prefs::SetInt("last_select_weather", weather);
   engine.random().Seed(7);
-  content::StandInRider::replaceBike = true;  // a steady 200 km/h, not a driven bike
   RenderSystem::current();
-  content::RegisterScenes(engine);
+  content::RegisterScenes(engine, {.standInRider = true});  // a steady 200 km/h, not a driven bike
   engine.LoadScene(content::SINGLE_PLAY_SCENE);
   engine.Step(1.0f / 60);
   auto* rider = FindObjectOfType<content::StandInRider>();
-  if (!rider || !GameManager::instance) {
+  RaceContext* race = RaceContext::OfActiveScene();
+  if (!rider || !race || !race->gameManager) {
     std::fprintf(stderr, "race scene did not start\n");
     return 1;
   }
@@ -113,7 +115,7 @@ int main(int argc, char** argv) {
               end.roads + end.cars - atMark[2].roads - atMark[2].cars);
   std::printf("  scene objects: %zu at 2 km, %zu at the end (most %zu); engine objects live %zu -> %zu\n",
               at2km.objects, end.objects, maxObjects, at2km.live, end.live);
-  std::printf("  cars spawned %d, peak resident memory %.1f MB\n", VehicleSpawner::instance->idSeq - 1,
+  std::printf("  cars spawned %d, peak resident memory %.1f MB\n", race->vehicleSpawner->idSeq - 1,
               static_cast<double>(ru.ru_maxrss) / 1024.0);
   return 0;
 }

@@ -197,5 +197,35 @@ TEST(AutopilotRace, RiskyRiderCrashesAndRevivesWithGems) {
   EXPECT_EQ(PlayerValue(db, "gem"), 1000 - spent);
 }
 
+TEST(AutopilotRace, ATimeRaceWhoseClockRunsOutAsItCrashesEndsOnce) {
+  // Seed 11 puts a crash into the very frame the countdown reaches zero. The race must end on the
+  // time-out, offer no revive, charge no gems, and the autopilot must leave and the process exit.
+  test::TempDir dir;
+  RunRace(dir.path(), "time", "--seed 11", 2);
+  {
+    SQLite::Database db(dir.file("velquora"), SQLite::OPEN_READWRITE);
+    db.exec("UPDATE t_player SET val = 1000 WHERE name = 'gem'");
+    db.exec("DELETE FROM t_level_try");
+  }
+  const RaceRun run = RunRace(dir.path(), "time",
+                              "--seed 11 --way two --autoplay-style risky --revive gems --race-seconds 60", 20000);
+  ASSERT_TRUE(run.summary) << run.log.substr(run.log.size() > 3000 ? run.log.size() - 3000 : 0);
+  EXPECT_EQ(run.pass, 2) << "the time-out's result stands";
+  EXPECT_EQ(run.revives, 0);
+  EXPECT_NE(run.log.find("GameManager.GameOver ignored"), std::string::npos) << "the crash came as it ended";
+  std::smatch frames;
+  ASSERT_TRUE(std::regex_search(run.log, frames, std::regex(R"(Velquora stopped after (\d+) frames)")));
+  EXPECT_LT(std::stoi(frames[1]), 20000) << "the autopilot left the result panel and the game quit";
+  SQLite::Database db(dir.file("velquora"), SQLite::OPEN_READONLY);
+  EXPECT_EQ(PlayerValue(db, "gem"), 1000);
+  SQLite::Statement attempt(db, "SELECT pass, revive_num FROM t_level_try");
+  ASSERT_TRUE(attempt.executeStep());
+  EXPECT_EQ(attempt.getColumn(0).getInt(), 2);
+  EXPECT_EQ(attempt.getColumn(1).getInt(), 0);
+  SQLite::Statement revives(db, "SELECT COUNT(*) FROM t_booking WHERE event = 61");
+  ASSERT_TRUE(revives.executeStep());
+  EXPECT_EQ(revives.getColumn(0).getInt(), 0);
+}
+
 }  // namespace
 }  // namespace vq

@@ -2,10 +2,10 @@
 // counts its numbers up and leads to another race or to the garage.
 #include <gtest/gtest.h>
 
-#include "content/race/StandInRider.h"
 #include "content/scenes/Scenes.h"
 #include "game/data/DBController.h"
 #include "game/race/GameManager.h"
+#include "game/race/RaceContext.h"
 #include "game/race/panels/GameOverPanel.h"
 #include "game/race/panels/PauseMenu.h"
 #include "platform/core/Engine.h"
@@ -24,13 +24,15 @@ class RaceScreenFlowTest : public test::EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     DBController::Shutdown();
-    content::StandInRider::replaceBike = true;  // a steady rider: this is about the screens
   }
   void TearDown() override {
-    content::StandInRider::replaceBike = false;
     engine.reset();
     DBController::Shutdown();
     EngineTest::TearDown();
+  }
+  static GameManager* Manager() {
+    RaceContext* race = RaceContext::OfActiveScene();
+    return race ? race->gameManager.get() : nullptr;
   }
   static Button* ButtonNamed(const std::string& name) {
     for (Button* b : FindObjectsOfType<Button>(true))
@@ -53,16 +55,16 @@ class RaceScreenFlowTest : public test::EngineTest {
 
 TEST_F(RaceScreenFlowTest, ResultPanelCountsUpThenRaceAgainOrGarage) {
   Prefs::SetInt("single_play_mode", 9901);
-  content::RegisterScenes(*engine);
+  content::RegisterScenes(*engine, {.standInRider = true});  // a steady rider: this is about the screens
   engine->LoadScene(content::SINGLE_PLAY_SCENE);
   Frames(60 * 15, 1.0f / 60);
-  GameManager* first = GameManager::instance;
+  GameManager* first = Manager();
   ASSERT_NE(first, nullptr);
   ASSERT_TRUE(first->IsPlaying());
   Ref<GameManager> firstRef(first);
   LeaveThroughThePauseMenu();
   EXPECT_EQ(first->state, GameManager::RacingGameState::END);
-  GameObject* finish = first->finishMenu.get();
+  GameObject* finish = first->sceneRefs.finishMenu.get();
   ASSERT_NE(finish, nullptr);
   EXPECT_TRUE(finish->activeSelf());
   ASSERT_GT(first->coinReward, 0);
@@ -77,10 +79,10 @@ TEST_F(RaceScreenFlowTest, ResultPanelCountsUpThenRaceAgainOrGarage) {
 
   ButtonNamed("PlayAgain")->Click();
   Frames(3, 1.0f / 60);
-  ASSERT_NE(GameManager::instance, nullptr);
+  ASSERT_NE(Manager(), nullptr);
   EXPECT_FALSE(firstRef) << "the old race is gone";
   EXPECT_EQ(Time::timeScale(), 1) << "the new race runs";
-  EXPECT_TRUE(GameManager::instance->IsPlaying());
+  EXPECT_TRUE(Manager()->IsPlaying());
 
   Frames(60 * 5, 1.0f / 60);
   LeaveThroughThePauseMenu();
@@ -89,7 +91,8 @@ TEST_F(RaceScreenFlowTest, ResultPanelCountsUpThenRaceAgainOrGarage) {
   Frames(3, 1.0f / 60);
   ASSERT_NE(SceneManager::GetActiveScene(), nullptr);
   EXPECT_EQ(SceneManager::GetActiveScene()->name, "Garage");
-  EXPECT_EQ(GameManager::instance, nullptr);
+  EXPECT_EQ(RaceContext::OfActiveScene(), nullptr);
+  EXPECT_EQ(FindObjectOfType<GameManager>(), nullptr);
   EXPECT_EQ(Time::timeScale(), 1) << "the garage runs on game time again";
 }
 

@@ -76,19 +76,20 @@ BikeParts BuildBikeChassis(GameObject& root, const BikeDesign& design) {
   mainBody->eventPoint = Node("EventPoint", p.body, {0, seatY, 0});
 
   auto* bike = root.AddComponent<BikeControl>();
+  BikeControl::SceneRefs& refs = bike->sceneRefs;
   p.control = bike;
-  bike->bikeSetting = design.setting;
-  bike->bikeSetting.shiftCentre.y += lift;
-  bike->bikeSetting.MainBody = p.body;
-  bike->bikeSetting.bikeSteer = p.steer;
-  bike->bikeSetting.cameraSwitchView = {p.eye, p.tank};
-  bike->body = mainBody;
-  bike->racerPos = p.seat;
-  bike->bikeWheels.wheels = {p.wheelFront, p.wheelBack, p.axleFront, p.axleBack};
-  bike->bikeWheels.setting.Radius = design.wheelRadius;
-  bike->bikeWheels.setting.Distance = design.suspensionTravel;
-  bike->bikeWheels.setting.Weight = design.wheelWeight;
-  bike->bikeSounds = root.AddComponent<BikeSounds>();
+  refs.bikeSetting = design.setting;
+  refs.bikeSetting.shiftCentre.y += lift;
+  refs.bikeSetting.MainBody = p.body;
+  refs.bikeSetting.bikeSteer = p.steer;
+  refs.bikeSetting.cameraSwitchView = {p.eye, p.tank};
+  refs.body = mainBody;
+  refs.racerPos = p.seat;
+  refs.bikeWheels.wheels = {p.wheelFront, p.wheelBack, p.axleFront, p.axleBack};
+  refs.bikeWheels.setting.Radius = design.wheelRadius;
+  refs.bikeWheels.setting.Distance = design.suspensionTravel;
+  refs.bikeWheels.setting.Weight = design.wheelWeight;
+  refs.bikeSounds = root.AddComponent<BikeSounds>();
   root.AddComponent<PlayerController>();
   return p;
 }

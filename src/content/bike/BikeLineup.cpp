@@ -36,10 +36,10 @@ void BuildLineup(Scene&) {
     // Facing the camera's left, as bikes stand in a showroom row.
     GameObject* bike = Instantiate(BikePrefab(looks[i]), {x, 0, 0}, Quaternion::Euler(0, -90, 0));
     auto* control = bike->GetComponent<BikeControl>();
-    GameObject* rider = Instantiate(RacerPrefab(), control->body->transform());
-    rider->transform()->setLocalPosition(control->racerPos->localPosition());
+    GameObject* rider = Instantiate(RacerPrefab(), control->sceneRefs.body->transform());
+    rider->transform()->setLocalPosition(control->sceneRefs.racerPos->localPosition());
     if (auto* anim = rider->GetComponent<BikeAnimation>()) anim->InitWithBike(control);
-    control->racer = rider;
+    control->sceneRefs.racer = rider;
     // On show only: nothing drives.
     control->setEnabled(false);
     if (Rigidbody* rb = bike->GetComponent<Rigidbody>()) rb->setIsKinematic(true);

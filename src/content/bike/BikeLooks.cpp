@@ -276,7 +276,7 @@ const Prefab& WheelParticlePrefab() {
 
 void BuildBike(GameObject& root, const BikeLook& look) {
   BikeParts p = BuildBikeChassis(root, look.design);
-  BikeControl* bike = p.control;
+  BikeControl::SceneRefs& refs = p.control->sceneRefs;
   const BikeDesign& s = look.design;
 
   auto paintMat = std::make_shared<Material>("BodyPaint", look.paint);
@@ -322,12 +322,12 @@ void BuildBike(GameObject& root, const BikeLook& look) {
   auto blinkMesh = blinker.Build("Blinker");
   const Vector3 rear = p.rear->localPosition();
   const Vector3 front = p.front->localPosition();
-  bike->bikeLights.brakeLights.push_back(AddLight(p.body, "BrakeLight", rear, Color(1, 0.08f, 0.05f), 5, 0, lampMesh));
+  refs.bikeLights.brakeLights.push_back(AddLight(p.body, "BrakeLight", rear, Color(1, 0.08f, 0.05f), 5, 0, lampMesh));
   const Color amber(1, 0.6f, 0.05f);
   for (float side : {-1.0f, 1.0f}) {
-    bike->bikeLights.signalLights.push_back(
+    refs.bikeLights.signalLights.push_back(
         AddLight(p.body, side < 0 ? "SignalRearL" : "SignalRearR", rear + Vector3{side * 0.35f, -0.05f, 0.05f}, amber, 3, 0, blinkMesh));
-    bike->bikeLights.signalLights.push_back(
+    refs.bikeLights.signalLights.push_back(
         AddLight(p.body, side < 0 ? "SignalFrontL" : "SignalFrontR", front + Vector3{side * 0.32f, -0.1f, 0}, amber, 3, 0, blinkMesh));
   }
   MeshBuilder head;
@@ -340,16 +340,16 @@ void BuildBike(GameObject& root, const BikeLook& look) {
   AddMeshRenderer(headLamp, head.Build("HeadLamp"), headMat);
 
   const Vector3 ex = p.exhaust->localPosition();
-  bike->bikeParticles.shiftParticle1 = AddNitro(p.body, "NitroR", ex);
-  bike->bikeParticles.shiftParticle2 = AddNitro(p.body, "NitroL", {-ex.x, ex.y, ex.z});
-  bike->bikeParticles.blastL = AddSparks(root.transform(), "BlastL", {-0.45f, p.axleHeight - 0.3f, -0.3f}, -1);
-  bike->bikeParticles.blastR = AddSparks(root.transform(), "BlastR", {0.45f, p.axleHeight - 0.3f, -0.3f}, 1);
-  bike->bikeParticles.brakeParticlePrefab = &WheelParticlePrefab();
+  refs.bikeParticles.shiftParticle1 = AddNitro(p.body, "NitroR", ex);
+  refs.bikeParticles.shiftParticle2 = AddNitro(p.body, "NitroL", {-ex.x, ex.y, ex.z});
+  refs.bikeParticles.blastL = AddSparks(root.transform(), "BlastL", {-0.45f, p.axleHeight - 0.3f, -0.3f}, -1);
+  refs.bikeParticles.blastR = AddSparks(root.transform(), "BlastR", {0.45f, p.axleHeight - 0.3f, -0.3f}, 1);
+  refs.bikeParticles.brakeParticlePrefab = WheelParticlePrefab();
 
-  bike->bikeSetting.hitGround = SurfaceTable();
-  bike->skidMarks = true;
+  refs.bikeSetting.hitGround = SurfaceTable();
+  refs.skidMarks = true;
 
-  BikeSounds* snd = bike->bikeSounds;
+  BikeSounds* snd = refs.bikeSounds;
   snd->IdleEngine = AddSound(root, clips::IdleEngine, true, true);
   snd->LowEngine = AddSound(root, clips::LowEngine, true, true);
   snd->HighEngine = AddSound(root, clips::HighEngine, true, true);
@@ -368,7 +368,7 @@ void BuildBike(GameObject& root, const BikeLook& look) {
 
   GameObject* hands = BuildHands(p.eye);
   hands->SetActive(false);
-  bike->hands = hands;
+  refs.hands = hands;
 }
 
 }  // namespace vq::content

@@ -14,7 +14,5 @@ inline constexpr const char* HUD_PREVIEW_REVIVE_SCENE = "HudPreviewRevive";
 inline constexpr const char* HUD_PREVIEW_PAUSE_SCENE = "HudPreviewPause";
 inline constexpr const char* HUD_PREVIEW_RESULT_SCENE = "HudPreviewResult";
 void RegisterHudPreviewScenes(Engine& engine);
-/// A stand-in "Garage" (mode choice and a race button) unless a real one is registered.
-void RegisterGaragePlaceholder(Engine& engine);
 
 }  // namespace vq::content

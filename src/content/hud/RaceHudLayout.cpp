@@ -2,6 +2,7 @@
 
 #include "content/hud/SteeringWheelControl.h"
 #include "content/hud/UiKit.h"
+#include "game/data/DataPlayer.h"
 #include "game/race/hud/CurrencyNodes.h"
 #include "game/race/hud/DynamicScoreDisplayer.h"
 #include "game/race/hud/GameUI.h"
@@ -10,6 +11,7 @@
 #include "game/race/panels/RevivePanelSingle.h"
 #include "game/ui/ButtonSlideAnimation.h"
 #include "game/ui/CountAnimation.h"
+#include "game/ui/NavigationScope.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -163,6 +165,17 @@ Text* ResultRow(Transform* parent, const std::string& caption, float y, const st
   return value;
 }
 
+/// Puts the result panel's experience bar where the player stands when the race begins, so the
+/// panel shows the race's gain (and any level-up) rather than starting at the total after the payout.
+class ExpBarStartPoint : public Component {
+ public:
+  Ref<ExpBar> bar;
+  void Start() override {
+    DataPlayer* p = DataPlayer::getInstance();
+    if (ExpBar* b = bar.get()) b->Begin(p->getExp(), p->getLevel());
+  }
+};
+
 void BuildRevivePanel(RaceHud& hud, Transform* root) {
   Image* shade = Panel(root, "RevivePanel", STRETCH, {0, 0}, {0, 0}, Color::Hex(0x000000, 0.55f));
   shade->raycastTarget = true;
@@ -177,6 +190,12 @@ void BuildRevivePanel(RaceHud& hud, Transform* root) {
                       TextAnchor::MiddleRight, true);
   hud.giveUpButton = MakeButton(b, "GiveUp", "GIVE UP", BOTTOM, {0, 22}, {260, 60}, Color::Hex(0x37474f), 26);
   Text* tip = Label(b, "TipAdLoading", "Ad loading...", 20, TOP, {0, -124}, {440, 24}, ACCENT);
+  // A stripe running under the line while the ad loads.
+  Image* track = Panel(tip->transform(), "LoadingTrack", BOTTOM, {0, -6}, {300, 5}, Color::Hex(0x2a3342));
+  track->gameObject()->AddComponent<RectMask2D>();
+  GameObject* stripe = Node(track->transform(), "Stripe", CENTER, {0, 0}, {300, 5});
+  Panel(stripe->transform(), "Glow", CENTER, {0, 0}, {90, 5}, ACCENT);
+  track->gameObject()->AddComponent<RunningBar>()->bar = Rect(stripe);
   hud.revive = shade->gameObject()->AddComponent<RevivePanelSingle>();
   hud.revive->tipAdLoading = tip->gameObject();
   Ref<Text> priceRef(price);
@@ -184,6 +203,9 @@ void BuildRevivePanel(RaceHud& hud, Transform* root) {
     if (Text* t = priceRef.get()) t->setText(s + " gems");
   };
   hud.revive->SetMoney(20);
+  auto* nav = shade->gameObject()->AddComponent<NavigationScope>();
+  nav->closable = false;  // the player answers: revive or give up
+  nav->firstSelected = hud.reviveAdButton;
   hud.revivePanel->SetActive(false);
 }
 
@@ -215,6 +237,9 @@ void BuildPauseMenu(RaceHud& hud, Transform* root) {
   hud.resumeButton = MakeButton(b, "Resume", "RESUME", BOTTOM, {-175, 30}, {160, 76}, GOOD, 28);
   hud.restartButton = MakeButton(b, "Restart", "RESTART", BOTTOM, {0, 30}, {160, 76}, Color::Hex(0x37474f), 28);
   hud.exitButton = MakeButton(b, "Exit", "EXIT", BOTTOM, {175, 30}, {160, 76}, DANGER, 28);
+  auto* nav = shade->gameObject()->AddComponent<NavigationScope>();
+  nav->backButton = hud.resumeButton;  // back resumes the race
+  nav->firstSelected = hud.resumeButton;
   shade->gameObject()->SetActive(false);
 }
 
@@ -240,7 +265,13 @@ void BuildResultPanel(RaceHud& hud, Transform* root) {
   hud.totalMoney->gameObject()->AddComponent<CountAnimation>();
   Label(b, "ExpCaption", "EXPERIENCE", 24, TOP_LEFT, {40, -420}, {300, 36}, DIM, TextAnchor::MiddleLeft);
   hud.expAdd = Label(b, "ExpAdd", "+0", 30, TOP_RIGHT, {-40, -420}, {200, 40}, GOOD, TextAnchor::MiddleRight, true);
-  hud.expBar = Node(b, "ExpBar", TOP, {0, -462}, {680, 22})->AddComponent<ExpBar>();
+  Image* badge = Panel(b, "LevelNode", TOP_LEFT, {40, -451}, {96, 44}, ACCENT);
+  Label(badge->transform(), "Prefix", "Lv.", 20, LEFT, {10, 0}, {40, 40}, Color::Hex(0x1f2937), TextAnchor::MiddleLeft, true);
+  auto* level = badge->gameObject()->AddComponent<PlayerLevelNode>();
+  level->label = Label(badge->transform(), "Level", "1", 24, LEFT, {46, 0}, {48, 40}, Color::Hex(0x1f2937),
+                       TextAnchor::MiddleLeft, true);
+  hud.expBar = Node(b, "ExpBar", TOP, {58, -462}, {564, 22})->AddComponent<ExpBar>();
+  hud.expBar->levelNode = badge->gameObject();
   hud.expBar->gameObject()->AddComponent<Image>()->setColor(Color::Hex(0x2a3342));
   hud.expBar->fillImage = FillBar(hud.expBar->transform(), "ExpFill", STRETCH, {0, 0}, {0, 0}, Color::clear(), GOOD);
   hud.expBar->progText = Label(hud.expBar->transform(), "ExpText", "0/100", 18, CENTER, {0, 0}, {300, 22});
@@ -262,6 +293,9 @@ void BuildResultPanel(RaceHud& hud, Transform* root) {
   Image* gemBox = Panel(b, "GemNode", TOP_RIGHT, {-20, -20}, {150, 44}, Color::Hex(0x0b0f15, 0.8f));
   hud.gems = gemBox->gameObject()->AddComponent<GemNode>();
   hud.gems->label = Label(gemBox->transform(), "Gems", "0", 24, CENTER, {0, 0}, {140, 40}, NITRO);
+  auto* nav = shade->gameObject()->AddComponent<NavigationScope>();
+  nav->closable = false;  // the race is over: home or another race
+  nav->firstSelected = hud.againButton;
   hud.finishMenu->SetActive(false);
 }
 
@@ -281,6 +315,7 @@ RaceHud BuildRaceHud() {
   BuildRevivePanel(hud, root);
   BuildPauseMenu(hud, root);
   BuildResultPanel(hud, root);
+  hud.canvas->gameObject()->AddComponent<ExpBarStartPoint>()->bar = hud.expBar;
   hud.pauseButton->onClick.AddListener([p = Ref<PauseMenu>(hud.pause)] {
     if (PauseMenu* m = p.get()) m->Pause();
   });

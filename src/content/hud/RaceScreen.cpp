@@ -3,11 +3,10 @@
 #include <map>
 
 #include "content/hud/RaceHudLayout.h"
-#include "game/ads/AdController.h"
 #include "game/config/GameTypes.h"
 #include "game/race/GameManager.h"
 #include "game/race/GameManagerScene.h"
-#include "game/race/RaceLinks.h"
+#include "game/race/RaceContext.h"
 #include "game/race/autopilot/RaceAutopilot.h"
 #include "game/race/bike/BikeCamera.h"
 #include "game/race/bike/BikeControl.h"
@@ -25,6 +24,7 @@
 #include "game/race/panels/RevivePanelSingle.h"
 #include "game/race/world/HR_TrafficCar.h"
 #include "game/race/world/VehicleSpawner.h"
+#include "game/ui/SettingController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -40,105 +40,84 @@ namespace {
 
 constexpr float METRES_PER_UNIT = 0.41666666f;
 
-GameManager* Gm() { return GameManager::instance; }
-BikeControl* Bike() {
-  GameManager* gm = Gm();
-  return gm ? gm->bikeCtlr.get() : nullptr;
-}
-
 /// Finds the bike, its rider and the input system once the spawn point has made them, and hands them
 /// to the race screen.
 class RaceScreenBinder : public Component {
  public:
-  RaceHud hud;
+  Ref<GameUI> gameUI;
+  Ref<RaceContext> race;
   Ref<BikeControl> bike;
   Ref<PlayerController> rider;
   Ref<InputSystem> input;
   bool bound = false;
 
+  GameManager* gm() const { return race ? race->gameManager.get() : nullptr; }
+
   void Update() override {
     if (bound) return;
-    BikeControl* b = Bike();
-    if (!b) b = FindObjectOfType<BikeControl>();
+    RaceContext* r = race.get();
+    BikeControl* b = r ? r->bike.get() : nullptr;
     if (!b) return;
     bike = b;
     rider = b->GetComponentInParent<PlayerController>();
-    if (!rider) rider = FindObjectOfType<PlayerController>();
-    if (!input) input = FindObjectOfType<InputSystem>();
-    hud.gameUI->bikeScript = bike;
-    hud.gameUI->player = rider;
+    if (!rider) rider = r->rider;
+    if (!input) input = r->input;
+    if (GameUI* ui = gameUI.get()) {
+      ui->bikeScript = bike;
+      ui->player = rider;
+    }
     bound = true;
     Log::info("RaceScreen: bound to bike {} (top speed {} km/h){}{}", b->CfgId(), b->MaxSpeed(),
               rider ? " and rider" : "", input ? " and input" : "");
   }
 };
 
-void LinkRider(RaceScreenBinder* binder) {
-  Ref<RaceScreenBinder> b(binder);
-  auto riderOf = [b]() -> PlayerController* { return b ? b->rider.get() : nullptr; };
-  ModeRiderLink::distance = [riderOf] {
-    if (PlayerController* r = riderOf()) return r->Distance();
-    BikeControl* bike = Bike();
-    return bike ? bike->DistanceTravelled() : 0.0f;
-  };
-  ModeRiderLink::nearMisses = [riderOf] {
-    PlayerController* r = riderOf();
-    return r ? static_cast<float>(r->nearMisses) : 0.0f;
-  };
-  ModeRiderLink::highSpeedTotal = [riderOf] {
-    PlayerController* r = riderOf();
-    return r ? r->highSpeedTotal : 0.0f;
-  };
-  ModeRiderLink::isWrongWay = [riderOf] {
-    PlayerController* r = riderOf();
-    return r && r->IsWrongWay();
-  };
-  ModeRiderLink::addWrongWay = [riderOf](float seconds) {
-    if (PlayerController* r = riderOf()) r->opposideDirectionTotal += seconds;
-  };
-  ModeRiderLink::subscribeGameOver = [](const void* key, std::function<void()> f) {
-    PlayerController::OnGameOver.Add(key, std::move(f));
-  };
-  ModeRiderLink::unsubscribeGameOver = [](const void* key) { PlayerController::OnGameOver.Remove(key); };
-  GameUI::scoreSource = [] { return Gm() ? Gm()->totalScore : 0.0f; };
-  GameUI::distanceSource = ModeRiderLink::distance;
-  ModeHudLink::setText = [](GameObject* label, const std::string& s) {
-    if (Text* t = label ? label->GetComponent<Text>() : nullptr) t->setText(s);
-  };
-  ModeHudLink::setColor = [](GameObject* label, Color c) {
-    if (Text* t = label ? label->GetComponent<Text>() : nullptr) t->setColor(c);
-  };
+/// The rider's distance in metres, the bike's while no rider is known.
+float RiderDistance(const RaceScreenBinder* b) {
+  if (const PlayerController* r = b ? b->rider.get() : nullptr) return r->Distance();
+  const GameManager* gm = b ? b->gm() : nullptr;
+  const BikeControl* bike = gm ? gm->bikeCtlr.get() : nullptr;
+  return bike ? bike->DistanceTravelled() : 0.0f;
 }
 
 void WirePanels(RaceHud& hud, RaceScreenBinder* binder) {
   Ref<RaceScreenBinder> b(binder);
+  Ref<RaceContext> race = binder->race;
+  auto gm = [b]() -> GameManager* { return b ? b->gm() : nullptr; };
+  auto ads = [race]() -> RaceAdService* { return race ? race->ads.get() : nullptr; };
+  auto bike = [gm]() -> BikeControl* { return gm() ? gm()->bikeCtlr.get() : nullptr; };
   auto& rv = hud.revive->hooks;
-  rv.rewardedAdLoaded = [] { return RaceLinks::ads && RaceLinks::ads->isRewardedAdLoaded(); };
-  rv.reviveByAd = [] { if (Gm()) Gm()->PressReviveButton(); };
-  rv.reviveByGems = [] { if (Gm()) Gm()->PressReviveButtonGem(); };
-  rv.giveUp = [] { if (Gm()) Gm()->PressGiveupButton(); };
+  rv.rewardedAdLoaded = [ads] { return ads() && ads()->isRewardedAdLoaded(); };
+  rv.reviveByAd = [gm] { if (gm()) gm()->PressReviveButton(); };
+  rv.reviveByGems = [gm] { if (gm()) gm()->PressReviveButtonGem(); };
+  rv.giveUp = [gm] { if (gm()) gm()->PressGiveupButton(); };
   hud.reviveAdButton->onClick.AddListener([r = Ref<RevivePanelSingle>(hud.revive)] { if (r) r->PressReviveButton(); });
   hud.reviveGemButton->onClick.AddListener([r = Ref<RevivePanelSingle>(hud.revive)] { if (r) r->PressReviveButtonGem(); });
   hud.giveUpButton->onClick.AddListener([r = Ref<RevivePanelSingle>(hud.revive)] { if (r) r->PressGiveupButton(); });
 
-  hud.restartButton->onClick.AddListener([] {
-    if (GameManager* gm = Gm()) {
+  hud.restartButton->onClick.AddListener([gm] {
+    if (GameManager* m = gm()) {
       Time::setTimeScale(1);
-      gm->RestartEarly();
+      m->RestartEarly();
     }
   });
 
   auto& ph = hud.pause->hooks;
-  ph.gameEnd = [](int star) { if (Gm()) Gm()->GameEnd(star); };
-  ph.backPressed = [] { return Input::GetKeyDown(KeyCode::Escape); };
-  ph.pauseEngineSound = [] { if (BikeControl* bike = Bike()) race_scene::PauseEngineSounds(bike->gameObject(), true); };
-  ph.resumeEngineSound = [] { if (BikeControl* bike = Bike()) race_scene::PauseEngineSounds(bike->gameObject(), false); };
+  ph.gameEnd = [gm](int star) { if (gm()) gm()->GameEnd(star); };
+  // The pad's B brakes in a race, so its Start button pauses.
+  ph.backPressed = [] { return Input::GetKeyDown(KeyCode::Escape) || Input::GetGamepadButtonDown(GamepadButton::Start); };
+  ph.pauseEngineSound = [bike] { if (BikeControl* k = bike()) race_scene::PauseEngineSounds(k->gameObject(), true); };
+  ph.resumeEngineSound = [bike] { if (BikeControl* k = bike()) race_scene::PauseEngineSounds(k->gameObject(), false); };
   ph.hasCamShake = [] { return FindObjectOfType<CameraShake>() != nullptr; };
   ph.stopCamShake = [] { if (auto* s = FindObjectOfType<CameraShake>()) s->isActive = false; };
   ph.startCamShake = [] { if (auto* s = FindObjectOfType<CameraShake>()) s->isActive = true; };
-  ph.showBanner = [] { if (AdController::instance) AdController::instance->ShowBanner(); };
-  ph.hideBanner = [] { if (AdController::instance) AdController::instance->HideBanner(); };
+  ph.showBanner = [ads] { if (ads()) ads()->ShowBanner(); };
+  ph.hideBanner = [ads] { if (ads()) ads()->HideBanner(); };
   ph.inputUsesKeyboard = [] { return InputSystem::isUseKeyboard(); };
+  ph.keyboardToggleWanted = [] { return SettingController::KeyboardOnlyDevice(); };
+  ph.setBikeSteerSpeed = [b](float v) {
+    if (InputSystem* in = b ? b->input.get() : nullptr) in->steerSpeed = v;
+  };
   ph.setInputKeyboard = [b](bool on) {
     if (InputSystem* in = b ? b->input.get() : nullptr) {
       in->useKeyboard = on;
@@ -147,46 +126,47 @@ void WirePanels(RaceHud& hud, RaceScreenBinder* binder) {
   };
 
   auto& rs = hud.result->hooks;
-  rs.coinReward = [] { return Gm() ? Gm()->coinReward : 0; };
+  rs.coinReward = [gm] { return gm() ? gm()->coinReward : 0; };
   rs.lines = [b] {
-    GameManager* gm = Gm();
-    if (!gm) return ResultLines{};
-    const PlayerController* r = b ? b->rider.get() : nullptr;
-    const float distance = ModeRiderLink::distance ? ModeRiderLink::distance() : 0;
+    GameManager* m = b ? b->gm() : nullptr;
+    if (!m) return ResultLines{};
+    const PlayerController* r = b->rider.get();
+    const float distance = RiderDistance(b.get());
     float wrongWay = 0;
-    for (GameSingleMode* h : gm->gameObject()->GetComponents<GameSingleMode>())
+    for (GameSingleMode* h : m->gameObject()->GetComponents<GameSingleMode>())
       if (h->Kept())
         if (auto* s = dynamic_cast<GameManagerModeSession*>(h->session())) wrongWay = s->wrongWayTotal();
-    const RaceReward reward{gm->coinRewardDistance, gm->coinRewardNearMiss, gm->coinRewardHighSpeed,
-                            gm->coinRewardWrongWay, gm->coinReward, gm->expAdd};
-    return BuildResultLines(gm->totalScore, distance, r ? static_cast<float>(r->nearMisses) : 0,
+    const RaceReward reward{m->coinRewardDistance, m->coinRewardNearMiss, m->coinRewardHighSpeed,
+                            m->coinRewardWrongWay, m->coinReward, m->expAdd};
+    return BuildResultLines(m->totalScore, distance, r ? static_cast<float>(r->nearMisses) : 0,
                             r ? r->highSpeedTotal : 0, wrongWay, reward);
   };
-  rs.rewardedAdLoaded = [] { return RaceLinks::ads && RaceLinks::ads->isRewardedAdLoaded(); };
-  rs.showRewardedAd = [p = Ref<GameOverPanel>(hud.result), last = std::make_shared<RewardedAdObject*>(nullptr)](
+  rs.rewardedAdLoaded = [ads] { return ads() && ads()->isRewardedAdLoaded(); };
+  rs.showRewardedAd = [ads, p = Ref<GameOverPanel>(hud.result), last = std::make_shared<RewardedAdObject*>(nullptr)](
                           std::function<void()> earned, std::function<void()> closed) {
-    RaceAdService* ads = RaceLinks::ads;
-    RewardedAdObject* ad = ads ? ads->getRewardedAd() : nullptr;
+    RaceAdService* service = ads();
+    RewardedAdObject* ad = service ? service->getRewardedAd() : nullptr;
     if (!ad) return;
     if (ad != *last) {  // subscribe once per ad object
       ad->addRewardedAdOnUserEarnedReward([p, earned] { if (p) earned(); });
       ad->addRewardedAdOnAdClosed([p, closed] { if (p) closed(); });
       *last = ad;
     }
-    ads->ShowRewardedAd();
+    service->ShowRewardedAd();
   };
-  rs.addDoubleCoins = [](int n) {
-    RaceLinks::Records()->AddCoin(n, GameOverPanel::DOUBLE_COIN, "");
+  rs.addDoubleCoins = [race](int n) {
+    if (RaceRecords* records = race ? race->records.get() : nullptr)
+      records->AddCoin(n, GameOverPanel::DOUBLE_COIN, "");
   };
-  rs.analytics = [](const std::string& what, const std::string& place) {
-    RaceAnalytics* a = RaceLinks::analytics;
+  rs.analytics = [race](const std::string& what, const std::string& place) {
+    RaceAnalytics* a = race ? race->analytics.get() : nullptr;
     if (!a) return;
     if (what == "ad_reward_touch") a->rewardAdTouch(place);
     else if (what == "ad_reward_not_ready") a->rewardAdCantWatch(place);
     else a->rewardAdComplete(place);
   };
-  rs.message = [](const std::string& text, float seconds) {
-    if (RaceLinks::dialogs) RaceLinks::dialogs->ShowMessage(text, seconds);
+  rs.message = [race](const std::string& text, float seconds) {
+    if (RaceDialogs* d = race ? race->dialogs.get() : nullptr) d->ShowMessage(text, seconds);
   };
   rs.loadScene = [](const std::string& name) { SceneManager::LoadScene(name); };
   rs.activeSceneName = [] {
@@ -198,11 +178,14 @@ void WirePanels(RaceHud& hud, RaceScreenBinder* binder) {
 /// The autopilot's hands and eyes in the real race.
 class LiveAutopilotRace : public AutopilotRace {
  public:
-  LiveAutopilotRace(Ref<RaceScreenBinder> binder, Ref<PauseMenu> pause) : b_(binder), pause_(pause) {
+  LiveAutopilotRace(Ref<RaceScreenBinder> binder, Ref<PauseMenu> pause)
+      : b_(binder), race_(binder->race), pause_(pause) {
     // The rider adds up the points; the summary wants how many times it happened.
-    PlayerController::OnNearMiss.Add(this, [this](int, int) { ++nearMissCount_; });
+    if (RaceContext* race = race_.get()) race->OnNearMiss.Add(this, [this](int, int) { ++nearMissCount_; });
   }
-  ~LiveAutopilotRace() override { PlayerController::OnNearMiss.Remove(this); }
+  ~LiveAutopilotRace() override {
+    if (RaceContext* race = race_.get()) race->OnNearMiss.Remove(this);
+  }
   LiveAutopilotRace(const LiveAutopilotRace&) = delete;
   LiveAutopilotRace& operator=(const LiveAutopilotRace&) = delete;
 
@@ -232,7 +215,7 @@ class LiveAutopilotRace : public AutopilotRace {
     v.topSpeed = bike->MaxSpeed();
     v.powerShift = bike->powerShift;
     v.twoWay = Gm()->wayDireMode == WayDireMode::TWO;
-    if (VehicleSpawner* vs = Gm()->vehicleSpawner.get())
+    if (VehicleSpawner* vs = Gm()->vehicleSpawner())
       for (auto& lane : vs->Lines)
         if (GameObject* l = lane.get()) v.laneX.push_back(l->transform()->position().x);
     std::map<uint32_t, float> seen;
@@ -278,13 +261,13 @@ class LiveAutopilotRace : public AutopilotRace {
     GameManager* gm = Gm();
     AutopilotSummary s;
     s.mode = EnumName(gm->mode);
-    s.distance = ModeRiderLink::distance ? ModeRiderLink::distance() : 0;
+    s.distance = RiderDistance(b_.get());
     s.score = gm->totalScore;
     s.coins = gm->coinReward;
     s.exp = gm->expAdd;
     s.nearMisses = nearMissCount_;
     s.nearMissPoints = b_->rider ? b_->rider->nearMisses : 0;
-    s.revives = gm->reviveNum;
+    s.revives = gm->revive().reviveNum;
     s.pass = pass_ >= 0 ? pass_ : GameManager::END_FINISH;
     return s;
   }
@@ -306,7 +289,10 @@ class LiveAutopilotRace : public AutopilotRace {
     return in;
   }
 
+  GameManager* Gm() const { return race_ ? race_->gameManager.get() : nullptr; }
+
   Ref<RaceScreenBinder> b_;
+  Ref<RaceContext> race_;
   Ref<PauseMenu> pause_;
   int nearMissCount_ = 0;
   int pass_ = -1;
@@ -317,37 +303,38 @@ class LiveAutopilotRace : public AutopilotRace {
 
 }  // namespace
 
-void AddRaceModesAndScreen(GameManager* gm) {
+void AddRaceModesAndScreen(RaceContext& race, GameManager* gm) {
   GameObject* root = gm->gameObject();
-  GameSingleMode::makeSession = &GameManagerModeSession::Make;
   GameSingleMode* handlers[] = {root->AddComponent<GameSingleEndless>(), root->AddComponent<GameSingleTime>(),
                                 root->AddComponent<GameSingleDistance>(), root->AddComponent<GameSingleMarathon>(),
                                 root->AddComponent<GameSingleFree>()};
 
   RaceHud hud = BuildRaceHud();
-  gm->finishMenu = hud.finishMenu;
-  gm->revivePanel = hud.revivePanel;
-  gm->timeNode = hud.timeNode;
-  gm->timeText = hud.timeText;
+  gm->sceneRefs.finishMenu = hud.finishMenu;
+  gm->sceneRefs.revivePanel = hud.revivePanel;
+  gm->sceneRefs.timeNode = hud.timeNode;
+  gm->sceneRefs.timeText = hud.timeText;
   for (GameSingleMode* h : handlers) {
     h->sceneRefs.lowSpeedNode = hud.lowSpeedNode;
     h->sceneRefs.scoreNode = hud.scoreNode;
     h->sceneRefs.distanceNode = hud.gameUI->distanceNode;
-    h->sceneRefs.finishLine = gm->finishLineTemplate;
+    h->sceneRefs.finishLine = gm->sceneRefs.finishLineTemplate;
   }
 
   // The race scene's input component, with the race screen's on-screen controls.
   InputSystem* input = FindObjectOfType<InputSystem>(true);
   if (!input) input = GameObject::Create("InputSystem")->AddComponent<InputSystem>();
   ConnectControls(hud, input);
+  race.input = input;
+  race.hud = hud.gameUI;
 
   auto* binder = GameObject::Create("RaceScreen")->AddComponent<RaceScreenBinder>();
-  binder->hud = hud;
+  binder->gameUI = hud.gameUI;
+  binder->race = &race;
   binder->input = input;
-  LinkRider(binder);
-  WirePanels(binder->hud, binder);
+  WirePanels(hud, binder);
 
-  const AutoplaySettings& autoplay = AutoplaySettings::instance();
+  const AutoplaySettings& autoplay = AutoplaySettings::getInstance();
   if (autoplay.enabled) {
     auto* pilot = GameObject::Create("Autopilot")->AddComponent<RaceAutopilot>();
     const uint64_t seed = Engine::current() ? Engine::current()->random().NextUInt() : 1;

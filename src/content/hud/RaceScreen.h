@@ -4,11 +4,13 @@
 
 namespace vq {
 class GameManager;
+class RaceContext;
 }
 
 namespace vq::content {
 
-/// Call from the race scene's builder after the session manager was added and before the scene wakes.
-void AddRaceModesAndScreen(GameManager* gm);
+/// Call from the race scene's builder after the session manager was added and before the scene wakes;
+/// puts the input system and the race screen into the scene's race context.
+void AddRaceModesAndScreen(RaceContext& race, GameManager* gm);
 
 }  // namespace vq::content

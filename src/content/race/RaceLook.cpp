@@ -43,11 +43,6 @@ std::shared_ptr<Material>& Shared(RaceMat kind) {
 
 }  // namespace
 
-RaceLookState& RaceLookNow() {
-  static RaceLookState state;
-  return state;
-}
-
 void ApplyLampLook(WeatherMode weather) {
   const bool night = weather == WeatherMode::NIGHT;
   const bool dim = weather == WeatherMode::FOGGY || weather == WeatherMode::RAINY || weather == WeatherMode::SNOWY;

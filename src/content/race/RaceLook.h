@@ -26,13 +26,6 @@ enum class RaceMat {
   SnowCloud, // transparent pale grey ceiling of snow clouds
 };
 
-/// What the race world looks like in this race (read by builders while they make objects).
-struct RaceLookState {
-  PlaySceneType scenery = PlaySceneType::Forest;
-  WeatherMode weather = WeatherMode::NOON;
-  bool night() const { return weather == WeatherMode::NIGHT; }
-};
-RaceLookState& RaceLookNow();
 /// Sets the lamp materials for the weather (they glow only at night).
 void ApplyLampLook(WeatherMode weather);
 

@@ -3,6 +3,7 @@
 #pragma once
 #include <vector>
 
+#include "game/config/GameTypes.h"
 #include "platform/core/Prefab.h"
 
 namespace vq::content {
@@ -12,13 +13,15 @@ inline constexpr int LAYER_GUARD = 10;
 /// Names the layers "TrafficCar" and "Guard" (idempotent).
 void DefineRaceLayers();
 
-std::vector<Prefab> ForestRoads();
-std::vector<Prefab> DesertRoads();
-std::vector<Prefab> MountainRoads();
-std::vector<Prefab> SeashoreRoads();
+/// Each scenery's segments in a race of this weather (street lamps throw light at night).
+std::vector<Prefab> ForestRoads(WeatherMode weather = WeatherMode::NOON);
+std::vector<Prefab> DesertRoads(WeatherMode weather = WeatherMode::NOON);
+std::vector<Prefab> MountainRoads(WeatherMode weather = WeatherMode::NOON);
+std::vector<Prefab> SeashoreRoads(WeatherMode weather = WeatherMode::NOON);
 
-/// Hatchback, sedan, SUV, van, truck and bus.
-std::vector<Prefab> TrafficCarPrefabs();
+/// Hatchback, sedan, SUV, van, truck and bus, with their lamps lit in the dark and bad weathers and a
+/// head-lamp beam at night.
+std::vector<Prefab> TrafficCarPrefabs(WeatherMode weather = WeatherMode::NOON);
 
 /// A gantry with a chequered line across the road, its origin on the line at x = 0.
 Prefab FinishLinePrefab();

@@ -24,7 +24,7 @@ namespace {
 
 using NextFn = std::function<std::vector<Prefab>()>;
 
-void BuildSegment(GameObject& root, int number, SegmentKind kind, const NextFn& next, bool scoreGate) {
+void BuildSegment(GameObject& root, int number, SegmentKind kind, bool night, const NextFn& next, bool scoreGate) {
   DefineRaceLayers();
   root.setTag("Road");
   auto* seg = root.AddComponent<RoadSegment>();
@@ -47,7 +47,7 @@ void BuildSegment(GameObject& root, int number, SegmentKind kind, const NextFn& 
     box->setCenter({side * kRailX, 1.3f, kSegmentLength / 2});
   }
 
-  if (RaceLookNow().night()) {
+  if (night) {
     // Two of the four lamps, one each side, throw real light; the glow of all four is in their material.
     for (int i : {0, 3}) {
       GameObject* lampObj = Child(root, "StreetLight", SegmentLampPosition(kind, i));
@@ -69,49 +69,63 @@ void BuildSegment(GameObject& root, int number, SegmentKind kind, const NextFn& 
   }
 }
 
-Prefab Segment(const std::string& scenery, int number, SegmentKind kind, NextFn next = {}, bool scoreGate = false) {
+/// night: the segment's street lamps throw light.
+Prefab Segment(const std::string& scenery, int number, SegmentKind kind, bool night, NextFn next = {},
+               bool scoreGate = false) {
   return Prefab{scenery + "_" + std::to_string(number),
-                [=](GameObject& root) { BuildSegment(root, number, kind, next, scoreGate); }};
+                [=](GameObject& root) { BuildSegment(root, number, kind, night, next, scoreGate); }};
 }
 
-Prefab MountainCutOut() { return Segment("Mountain", 5, SegmentKind::MountainCutOut); }
-Prefab MountainCut() {
+Prefab MountainCutOut(bool night) { return Segment("Mountain", 5, SegmentKind::MountainCutOut, night); }
+Prefab MountainCut(bool night) {
   // Most cuttings end after one stretch; some run on.
-  return Segment("Mountain", 4, SegmentKind::MountainCut,
-                 [] { return std::vector<Prefab>{MountainCut(), MountainCutOut(), MountainCutOut()}; }, true);
+  return Segment("Mountain", 4, SegmentKind::MountainCut, night,
+                 [night] {
+                   return std::vector<Prefab>{MountainCut(night), MountainCutOut(night), MountainCutOut(night)};
+                 },
+                 true);
 }
-Prefab MountainCutIn() {
-  return Segment("Mountain", 3, SegmentKind::MountainCutIn, [] { return std::vector<Prefab>{MountainCut()}; });
+Prefab MountainCutIn(bool night) {
+  return Segment("Mountain", 3, SegmentKind::MountainCutIn, night,
+                 [night] { return std::vector<Prefab>{MountainCut(night)}; });
 }
 
-Prefab SeashoreLanding() { return Segment("Seashore", 4, SegmentKind::SeashoreLanding); }
-Prefab SeashoreBridge() {
-  return Segment("Seashore", 3, SegmentKind::SeashoreBridge,
-                 [] { return std::vector<Prefab>{SeashoreBridge(), SeashoreLanding(), SeashoreLanding()}; }, true);
+Prefab SeashoreLanding(bool night) { return Segment("Seashore", 4, SegmentKind::SeashoreLanding, night); }
+Prefab SeashoreBridge(bool night) {
+  return Segment("Seashore", 3, SegmentKind::SeashoreBridge, night,
+                 [night] {
+                   return std::vector<Prefab>{SeashoreBridge(night), SeashoreLanding(night), SeashoreLanding(night)};
+                 },
+                 true);
 }
-Prefab SeashoreApproach() {
-  return Segment("Seashore", 2, SegmentKind::SeashoreApproach, [] { return std::vector<Prefab>{SeashoreBridge()}; });
+Prefab SeashoreApproach(bool night) {
+  return Segment("Seashore", 2, SegmentKind::SeashoreApproach, night,
+                 [night] { return std::vector<Prefab>{SeashoreBridge(night)}; });
 }
 
 }  // namespace
 
-std::vector<Prefab> ForestRoads() {
-  return {Segment("Forest", 1, SegmentKind::ForestMixed), Segment("Forest", 2, SegmentKind::ForestDense),
-          Segment("Forest", 3, SegmentKind::ForestMeadow)};
+std::vector<Prefab> ForestRoads(WeatherMode weather) {
+  const bool night = weather == WeatherMode::NIGHT;
+  return {Segment("Forest", 1, SegmentKind::ForestMixed, night), Segment("Forest", 2, SegmentKind::ForestDense, night),
+          Segment("Forest", 3, SegmentKind::ForestMeadow, night)};
 }
 
-std::vector<Prefab> DesertRoads() {
-  return {Segment("Desert", 1, SegmentKind::DesertDunes), Segment("Desert", 2, SegmentKind::DesertMesas),
-          Segment("Desert", 3, SegmentKind::DesertOasis)};
+std::vector<Prefab> DesertRoads(WeatherMode weather) {
+  const bool night = weather == WeatherMode::NIGHT;
+  return {Segment("Desert", 1, SegmentKind::DesertDunes, night), Segment("Desert", 2, SegmentKind::DesertMesas, night),
+          Segment("Desert", 3, SegmentKind::DesertOasis, night)};
 }
 
-std::vector<Prefab> MountainRoads() {
-  return {Segment("Mountain", 1, SegmentKind::MountainRocks), Segment("Mountain", 2, SegmentKind::MountainPines),
-          MountainCutIn()};
+std::vector<Prefab> MountainRoads(WeatherMode weather) {
+  const bool night = weather == WeatherMode::NIGHT;
+  return {Segment("Mountain", 1, SegmentKind::MountainRocks, night),
+          Segment("Mountain", 2, SegmentKind::MountainPines, night), MountainCutIn(night)};
 }
 
-std::vector<Prefab> SeashoreRoads() {
-  return {Segment("Seashore", 1, SegmentKind::SeashoreBeach), SeashoreApproach()};
+std::vector<Prefab> SeashoreRoads(WeatherMode weather) {
+  const bool night = weather == WeatherMode::NIGHT;
+  return {Segment("Seashore", 1, SegmentKind::SeashoreBeach, night), SeashoreApproach(night)};
 }
 
 }  // namespace vq::content

@@ -2,16 +2,19 @@
 
 #include "content/race/RaceLook.h"
 #include "game/race/GameManager.h"
+#include "game/race/RaceContext.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 
 namespace vq::content {
 
+void StandInRider::Awake() { race_ = RaceContext::Of(this); }
+
 void StandInRider::Update() {
   auto* bike = GetComponent<BikeControl>();
   if (!bike) return;
-  const GameManager* gm = GameManager::instance;
+  const GameManager* gm = race_ ? race_->gameManager.get() : nullptr;
   const bool riding = !gm || gm->state == GameManager::RacingGameState::PLAY;
   bike->speed = riding ? speedKmh : 0;
   const float units = bike->speed / 1.5f * Time::deltaTime();

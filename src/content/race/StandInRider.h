@@ -4,6 +4,10 @@
 #include "game/race/bike/BikeControl.h"
 #include "platform/core/Component.h"
 
+namespace vq {
+class RaceContext;
+}
+
 namespace vq::content {
 
 class StandInRider : public Component {
@@ -11,14 +15,14 @@ class StandInRider : public Component {
   float speedKmh = 100;  // km/h, the bike's speed unit (1.5 × units a second)
   float laneX = 0;
 
+  void Awake() override;
   void Update() override;
-
-  /// The race scene rides the stand-in instead of the chosen bike (benchmarks and tests that need a
-  /// steady speed).
-  static inline bool replaceBike = false;
 
   /// Makes an object tagged "Player" with a bike controller and this rider at z.
   static StandInRider* Create(float z, float speedKmh);
+
+ private:
+  Ref<RaceContext> race_;
 };
 
 }  // namespace vq::content

@@ -23,10 +23,9 @@ Light* Lamp(GameObject& root, const std::string& name, Vector3 at, Color color, 
   return light;
 }
 
-void BuildCar(GameObject& root, CarKind kind) {
+void BuildCar(GameObject& root, CarKind kind, WeatherMode weather) {
   DefineRaceLayers();
   const CarShape& s = CarShapeOf(kind);
-  const WeatherMode weather = RaceLookNow().weather;
   const bool lampsOn = weather == WeatherMode::NIGHT || weather == WeatherMode::FOGGY ||
                        weather == WeatherMode::RAINY || weather == WeatherMode::SNOWY;
   root.setTag("Traffic Car");
@@ -40,7 +39,8 @@ void BuildCar(GameObject& root, CarKind kind) {
   AttachMesh(Child(root, "Body"), CarBodyMesh(kind), RaceMat::World);
   AttachMesh(Child(root, "HeadLampGlass"), CarHeadLampMesh(kind), RaceMat::Lamp, false);
   AttachMesh(Child(root, "TailLampGlass"), CarTailLampMesh(kind), RaceMat::TailLamp, false);
-  if (RaceLookNow().night()) AttachMesh(Child(root, "HeadBeam", {0, 0, s.length / 2}), CarBeamMesh(), RaceMat::Beam, false);
+  if (weather == WeatherMode::NIGHT)
+    AttachMesh(Child(root, "HeadBeam", {0, 0, s.length / 2}), CarBeamMesh(), RaceMat::Beam, false);
 
   auto* car = root.AddComponent<HR_TrafficCar>();
   car->maximumSpeed = s.maximumSpeed;
@@ -67,15 +67,16 @@ void BuildCar(GameObject& root, CarKind kind) {
   root.AddComponent<DestroyByDistance>();
 }
 
-Prefab Car(const std::string& name, CarKind kind) {
-  return Prefab{name, [=](GameObject& root) { BuildCar(root, kind); }};
+Prefab Car(const std::string& name, CarKind kind, WeatherMode weather) {
+  return Prefab{name, [=](GameObject& root) { BuildCar(root, kind, weather); }};
 }
 
 }  // namespace
 
-std::vector<Prefab> TrafficCarPrefabs() {
-  return {Car("Hatchback", CarKind::Hatchback), Car("Sedan", CarKind::Sedan), Car("SUV", CarKind::SUV),
-          Car("Van", CarKind::Van), Car("Truck", CarKind::Truck), Car("Bus", CarKind::Bus)};
+std::vector<Prefab> TrafficCarPrefabs(WeatherMode weather) {
+  return {Car("Hatchback", CarKind::Hatchback, weather), Car("Sedan", CarKind::Sedan, weather),
+          Car("SUV", CarKind::SUV, weather), Car("Van", CarKind::Van, weather),
+          Car("Truck", CarKind::Truck, weather), Car("Bus", CarKind::Bus, weather)};
 }
 
 Prefab FinishLinePrefab() {

@@ -7,10 +7,11 @@
 #include "content/race/StandInRider.h"
 #include "content/audio/GameClips.h"
 #include "content/scenes/Scenes.h"
-#include "content/ads/AdScreen.h"
+#include "content/ui/LongLivedControllers.h"
 #include "game/config/RacingGameConfig.h"
 #include "game/online/ProfileController.h"
 #include "game/race/GameManager.h"
+#include "game/race/RaceContext.h"
 #include "game/race/bike/BikeCamera.h"
 #include "game/race/bike/SpawnPoint.h"
 #include "game/race/world/RoadManager.h"
@@ -20,7 +21,9 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ColorGrading.h"
 #include "platform/render/Light.h"
+#include "platform/render/MotionBlur.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/services/Log.h"
 #include "platform/services/Prefs.h"
@@ -41,9 +44,11 @@ class LocalProfileLoad : public Component {
 /// Puts the steady stand-in rider at the spawn point when no bike template could be spawned.
 class RiderFallback : public Component {
  public:
+  bool chosen = false;  // the scene was built to ride the stand-in
+
   void Awake() override {
     if (GameObject::FindWithTag("Player")) return;
-    if (StandInRider::replaceBike) Log::info("SinglePlay rides the stand-in");
+    if (chosen) Log::info("SinglePlay rides the stand-in");
     else Log::warn("SinglePlay no bike template, riding the stand-in");
     StandInRider* rider = StandInRider::Create(kSpawnAt.z, 180);
     rider->laneX = kSpawnAt.x;
@@ -61,23 +66,28 @@ void BuildCamera() {
   cam->nearClipPlane = 0.3f;
   cam->farClipPlane = 1400;
   go->AddComponent<AudioListener>();
+  // The scrape shake follows the camera-shake setting from the start; the pause menu keeps to it too.
+  go->AddComponent<CameraShake>()->isActive = Prefs::GetInt("Vibrate", 0) == 3;
+  go->AddComponent<MotionBlur>();
+  // Switched on with the colour-effect setting when the race announces its kind.
+  go->AddComponent<ColorGrading>()->setEnabled(false);
   go->AddComponent<BikeCamera>();
   go->AddComponent<ChaseViewStandIn>();
 }
 
-RoadSpawner* BuildRoad() {
+void BuildRoad(RaceContext& race, WeatherMode weather) {
   GameObject* go = GameObject::Create("RoadSpawner");
   auto* spawner = go->AddComponent<RoadSpawner>();
-  spawner->forestRoads = ForestRoads();
-  spawner->deserstRoads = DesertRoads();
-  spawner->mountainRoads = MountainRoads();
-  spawner->seashoreRoads = SeashoreRoads();
+  spawner->forestRoads = ForestRoads(weather);
+  spawner->deserstRoads = DesertRoads(weather);
+  spawner->mountainRoads = MountainRoads(weather);
+  spawner->seashoreRoads = SeashoreRoads(weather);
   spawner->warmPool = true;
-  GameObject::Create("RoadManager")->AddComponent<RoadManager>();
-  return spawner;
+  race.roadSpawner = spawner;
+  race.roadManager = GameObject::Create("RoadManager")->AddComponent<RoadManager>();
 }
 
-void BuildTraffic() {
+void BuildTraffic(RaceContext& race, WeatherMode weather) {
   GameObject* go = GameObject::Create("VehicleSpawner");
   go->transform()->setPosition({0, 0, kSpawnAt.z + 1000});
   auto* spawner = go->AddComponent<VehicleSpawner>();
@@ -88,32 +98,37 @@ void BuildTraffic() {
     lane->transform()->setLocalPosition({LaneX(i), 0, -120});
     spawner->Lines.emplace_back(lane);
   }
-  spawner->vehiclePrefabs = TrafficCarPrefabs();
+  spawner->vehiclePrefabs = TrafficCarPrefabs(weather);
   spawner->warmPool = true;
+  race.vehicleSpawner = spawner;
 }
 
-void BuildSinglePlay(Scene&) {
+void BuildSinglePlay(Scene&, SceneOptions options) {
   RenderSettings::current().Reset();
   DefineRaceLayers();
   const auto scenery = static_cast<PlaySceneType>(Prefs::GetInt("single_play_scene", 1));
   const auto weather = static_cast<WeatherMode>(Prefs::GetInt("last_select_weather", 1));
-  RaceLookNow() = {scenery, weather};
   ApplyLampLook(weather);
   SetFogLook(scenery);
   // Started straight into a race (tools, tests): bring the catalogue and the stored profile.
   if (!RacingGameConfig::instance) GameObject::Create("RacingGameConfig")->AddComponent<RacingGameConfig>();
   GameObject::Create("LocalProfile")->AddComponent<LocalProfileLoad>();
-  CreateAdController();
+  // Music, clicks, the game-over sound and dialogs in every race, however it was started.
+  EnsureLongLivedControllers(false);
+
+  // The parts of this race find each other and the game's services through this.
+  auto* race = GameObject::Create("RaceContext")->AddComponent<RaceContext>();
+  UseGameServices(*race);
 
   BuildCamera();
   Light* sun = MakeSun(weather);
-  BuildRoad();
-  BuildTraffic();
+  BuildRoad(*race, weather);
+  BuildTraffic(*race, weather);
 
   GameObject* spawn = GameObject::Create("SpawnPoint");
   spawn->transform()->setPosition(kSpawnAt);
-  if (!StandInRider::replaceBike) spawn->AddComponent<SpawnPoint>();
-  GameObject::Create("RiderFallback")->AddComponent<RiderFallback>();
+  if (!options.standInRider) spawn->AddComponent<SpawnPoint>();
+  GameObject::Create("RiderFallback")->AddComponent<RiderFallback>()->chosen = options.standInRider;
 
   GameObject* hud = GameObject::Create("RaceHudNodes");
   GameObject* timeNode = GameObject::Create("TimeNode", hud->transform());
@@ -123,23 +138,26 @@ void BuildSinglePlay(Scene&) {
 
   GameObject* root = GameObject::Create("GameManager");
   auto* gm = root->AddComponent<GameManager>();
-  gm->sceneEnvConfigs = SceneEnvConfigs();
-  gm->weatherEnvConfigs = WeatherEnvConfigs();
-  gm->envLights.emplace_back(sun);
-  gm->spawnPoint = spawn;
-  gm->timeNode = timeNode;
-  gm->timeText = timeText;
-  gm->healthImage = health;
-  gm->windSound = GameClip(clips::Wind);
-  if (!gm->windSound) gm->windSound = SynthesizeClip(clips::Wind);
-  gm->finishLineTemplate = FinishLinePrefab();
-  AddRaceModesAndScreen(gm);
+  race->gameManager = gm;
+  gm->sceneRefs.sceneEnvConfigs = SceneEnvConfigs();
+  gm->sceneRefs.weatherEnvConfigs = WeatherEnvConfigs();
+  gm->sceneRefs.envLights.emplace_back(sun);
+  gm->sceneRefs.spawnPoint = spawn;
+  gm->sceneRefs.timeNode = timeNode;
+  gm->sceneRefs.timeText = timeText;
+  gm->sceneRefs.healthImage = health;
+  gm->sceneRefs.windSound = GameClip(clips::Wind);
+  if (!gm->sceneRefs.windSound) gm->sceneRefs.windSound = SynthesizeClip(clips::Wind);
+  gm->sceneRefs.finishLineTemplate = FinishLinePrefab();
+  AddRaceModesAndScreen(*race, gm);
 
   MakeWeatherFx(weather);
 }
 
 }  // namespace
 
-void RegisterSinglePlayScene(Engine& engine) { engine.RegisterScene(SINGLE_PLAY_SCENE, BuildSinglePlay); }
+void RegisterSinglePlayScene(Engine& engine, SceneOptions options) {
+  engine.RegisterScene(SINGLE_PLAY_SCENE, [options](Scene& scene) { BuildSinglePlay(scene, options); });
+}
 
 }  // namespace vq::content

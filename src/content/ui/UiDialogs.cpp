@@ -2,7 +2,10 @@
 
 #include "content/ui/UiFactory.h"
 #include "content/audio/GameClips.h"
+#include "content/ui/HomeSprites.h"
 #include "game/ui/ConfirmPanel.h"
+#include "game/ui/MenuNavigator.h"
+#include "game/ui/NavigationScope.h"
 #include "game/ui/MessageDialog.h"
 #include "game/ui/SoundController.h"
 #include "game/ui/UIController.h"
@@ -40,6 +43,7 @@ Prefab MessageDialogPrefab() {
             d->message = message;
             Button* close = MakeButton(panel->transform(), "CloseButton", "OK", palette::accent);
             Place(close->gameObject(), {0.5f, 0}, {0, 32}, {220, 72}, {0.5f, 0});
+            root.AddComponent<NavigationScope>()->backButton = close;
             Ref<MessageDialog> ref(d);
             close->onClick.AddListener([ref] {
               if (SoundController::instance) SoundController::instance->playButton();
@@ -62,6 +66,9 @@ Prefab ConfirmDialogPrefab() {
               if (ref) ref->Close();
             });
             Button* ok = MakeButton(panel->transform(), "ConfirmButton", "Confirm", palette::confirm);
+            auto* nav = root.AddComponent<NavigationScope>();
+            nav->backButton = cancel;
+            nav->firstSelected = ok;
             Place(ok->gameObject(), {0.5f, 0}, {130, 32}, {220, 72}, {0.5f, 0});
             ok->onClick.AddListener([ref] {
               if (ref) ref->OnConfirm();
@@ -76,6 +83,15 @@ UIController* EnsureUIController() {
   auto* c = go->AddComponent<UIController>();
   c->messageDialogTemplate = MessageDialogPrefab();
   c->confirmDialogTemplate = ConfirmDialogPrefab();
+  // Keyboard and pad focus serve every scene, so the navigator lives with the dialog host.
+  auto* nav = go->AddComponent<MenuNavigator>();
+  Canvas* focusCanvas = CreateCanvas("FocusCanvas", 300);
+  DontDestroyOnLoad(focusCanvas->gameObject());
+  Image* frame = MakeImage(focusCanvas->transform(), "FocusFrame", Color::white(), SPRITE_FOCUS);
+  frame->setType(Image::Type::Sliced);
+  frame->raycastTarget = false;
+  frame->gameObject()->SetActive(false);
+  nav->focusFrame = frame->rectTransform();
   return c;
 }
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "content/ui/HomeSprites.h"
+#include "content/ui/SpritePainter.h"
 #include "platform/math/Color.h"
 #include "platform/services/Resources.h"
 #include "platform/ui/Font.h"
@@ -13,140 +15,6 @@ namespace {
 
 constexpr int kCell = 128;
 constexpr int kAtlasW = 2048, kAtlasH = 1024;
-constexpr float kPi = 3.14159265f;
-
-struct P {
-  float x, y;
-};
-
-/// Paints into one cell of the atlas; coordinates are in cell pixels, y down, with soft edges.
-class Painter {
- public:
-  Painter(UiTexture& t, int ox, int oy, int w, int h) : t_(t), ox_(ox), oy_(oy), w_(w), h_(h) {}
-
-  /// Coverage from a signed distance (negative inside), a pixel wide edge.
-  template <class F>
-  void Fill(Color c, F&& sd) {
-    for (int y = 0; y < h_; ++y)
-      for (int x = 0; x < w_; ++x) {
-        float d = sd(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
-        float a = std::clamp(0.5f - d, 0.0f, 1.0f);
-        if (a > 0) Blend(x, y, c, a);
-      }
-  }
-  void Circle(float cx, float cy, float r, Color c) {
-    Fill(c, [&](float x, float y) { return std::hypot(x - cx, y - cy) - r; });
-  }
-  void Ring(float cx, float cy, float r, float width, Color c) {
-    Fill(c, [&](float x, float y) { return std::abs(std::hypot(x - cx, y - cy) - r) - width * 0.5f; });
-  }
-  void RoundRect(float x0, float y0, float x1, float y1, float r, Color c) {
-    Fill(c, [&](float x, float y) {
-      float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2, hx = (x1 - x0) / 2 - r, hy = (y1 - y0) / 2 - r;
-      float qx = std::abs(x - cx) - hx, qy = std::abs(y - cy) - hy;
-      return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - r;
-    });
-  }
-  /// Any simple polygon, 4x4 samples a pixel.
-  void Polygon(const std::vector<P>& pts, Color c) {
-    for (int y = 0; y < h_; ++y)
-      for (int x = 0; x < w_; ++x) {
-        int hits = 0;
-        for (int sy = 0; sy < 4; ++sy)
-          for (int sx = 0; sx < 4; ++sx)
-            if (Inside(pts, static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / 4, static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / 4)) ++hits;
-        if (hits) Blend(x, y, c, static_cast<float>(hits) / 16.0f);
-      }
-  }
-  void Star(float cx, float cy, float r, int points, float inner, Color c, float rot = -kPi / 2) {
-    std::vector<P> pts;
-    for (int i = 0; i < points * 2; ++i) {
-      float a = rot + static_cast<float>(i) * kPi / static_cast<float>(points), rr = i % 2 ? r * inner : r;
-      pts.push_back({cx + std::cos(a) * rr, cy + std::sin(a) * rr});
-    }
-    Polygon(pts, c);
-  }
-  void Line(float x0, float y0, float x1, float y1, float width, Color c) {
-    Fill(c, [&](float x, float y) {
-      float dx = x1 - x0, dy = y1 - y0, l2 = dx * dx + dy * dy;
-      float t = l2 > 0 ? std::clamp(((x - x0) * dx + (y - y0) * dy) / l2, 0.0f, 1.0f) : 0;
-      return std::hypot(x - (x0 + t * dx), y - (y0 + t * dy)) - width * 0.5f;
-    });
-  }
-  /// A character of the default bold font centred at (cx, cy).
-  void Glyph(char32_t ch, float cx, float cy, int px, Color c) {
-    auto font = Font::DefaultBold();
-    if (!font) return;
-    const GlyphInfo& g = font->Glyph(ch, px);
-    const UiTexture& atlas = *font->atlas();
-    int gx = static_cast<int>(g.uvMin.x * static_cast<float>(atlas.width())), gy = static_cast<int>(g.uvMin.y * static_cast<float>(atlas.height()));
-    int x0 = static_cast<int>(std::round(cx - static_cast<float>(g.width) / 2.0f)), y0 = static_cast<int>(std::round(cy - static_cast<float>(g.height) / 2.0f));
-    for (int y = 0; y < g.height; ++y)
-      for (int x = 0; x < g.width; ++x) {
-        float a = atlas.pixel(gx + x, gy + y)[3] / 255.0f;
-        if (a > 0 && x0 + x >= 0 && x0 + x < w_ && y0 + y >= 0 && y0 + y < h_) Blend(x0 + x, y0 + y, c, a);
-      }
-  }
-
- private:
-  static bool Inside(const std::vector<P>& p, float x, float y) {
-    bool in = false;
-    for (size_t i = 0, j = p.size() - 1; i < p.size(); j = i++)
-      if ((p[i].y > y) != (p[j].y > y) && x < (p[j].x - p[i].x) * (y - p[i].y) / (p[j].y - p[i].y) + p[i].x) in = !in;
-    return in;
-  }
-  void Blend(int x, int y, Color c, float a) {
-    uint8_t* px = t_.pixel(ox_ + x, oy_ + y);
-    float sa = c.a * a, da = px[3] / 255.0f;
-    float oa = sa + da * (1 - sa);
-    auto mix = [&](float s, uint8_t d) {
-      return oa > 0 ? static_cast<uint8_t>(std::lround((s * sa + d / 255.0f * da * (1 - sa)) / oa * 255)) : uint8_t{0};
-    };
-    px[0] = mix(c.r, px[0]);
-    px[1] = mix(c.g, px[1]);
-    px[2] = mix(c.b, px[2]);
-    px[3] = static_cast<uint8_t>(std::lround(oa * 255));
-  }
-  UiTexture& t_;
-  int ox_, oy_, w_, h_;
-};
-
-struct Atlas {
-  std::shared_ptr<UiTexture> tex = std::make_shared<UiTexture>(kAtlasW, kAtlasH);
-  int next = 0;
-  std::shared_ptr<Sprite> Add(const std::string& path, int size, auto&& paint, float border = 0) {
-    int cols = kAtlasW / kCell;
-    int cx = (next % cols) * kCell, cy = (next / cols) * kCell;
-    ++next;
-    int off = (kCell - size) / 2;
-    Painter p(*tex, cx + off, cy + off, size, size);
-    paint(p, static_cast<float>(size));
-    auto s = std::make_shared<Sprite>();
-    s->name = path;
-    s->texture = tex;
-    s->x = cx + off;
-    s->y = cy + off;
-    s->width = size;
-    s->height = size;
-    s->borderLeft = s->borderRight = s->borderTop = s->borderBottom = border;
-    Resources::Register<Sprite>(path, s);
-    return s;
-  }
-};
-
-Color Hsv(float h, float s, float v) {
-  h = std::fmod(h, 1.0f) * 6;
-  int i = static_cast<int>(h);
-  float f = h - static_cast<float>(i), p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
-  switch (i % 6) {
-    case 0: return {v, t, p};
-    case 1: return {q, v, p};
-    case 2: return {p, v, t};
-    case 3: return {p, q, v};
-    case 4: return {t, p, v};
-    default: return {v, p, q};
-  }
-}
 
 void Coin(Painter& p, float s, float cx, float cy, float r) {
   (void)s;
@@ -246,7 +114,7 @@ bool g_registered = false;
 void RegisterUiSprites() {
   if (g_registered && Resources::Has<Sprite>("UI/icon_coin")) return;
   g_registered = true;
-  Atlas a;
+  Atlas a(kAtlasW, kAtlasH, kCell);
   a.Add(SPRITE_PANEL, 64, [](Painter& p, float s) { p.RoundRect(0, 0, s, s, 22, Color::white()); }, 24);
   a.Add(SPRITE_BUTTON, 64, [](Painter& p, float s) {
     p.RoundRect(0, 4, s, s, 18, Color(0.72f, 0.72f, 0.72f));
@@ -290,6 +158,7 @@ void RegisterUiSprites() {
   for (int i = 1; i <= UI_ITEM_COUNT; ++i)
     a.Add("UI/Items/" + std::to_string(i), 112, [i](Painter& p, float s) { ItemIcon(p, s, i); });
   a.tex->MarkChanged();
+  RegisterHomeSprites();
 }
 
 std::shared_ptr<Sprite> UiSprite(const std::string& path) {

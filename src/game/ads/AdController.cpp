@@ -42,11 +42,6 @@ void AdController::Awake() {
   instance = this;
   rewardedAdFailLoadNum = 0;
   DontDestroyOnLoad(gameObject());
-  // A test may have put its own ad service in the race's slot; leave it there.
-  if (!RaceLinks::ads) {
-    RaceLinks::ads = this;
-    pluggedIntoRace_ = true;
-  }
 }
 
 void AdController::Start() {
@@ -68,7 +63,6 @@ void AdController::Start() {
 void AdController::OnDestroy() {
   if (instance != this) return;
   instance = nullptr;
-  if (pluggedIntoRace_ && RaceLinks::ads == this) RaceLinks::ads = nullptr;
 }
 
 void AdController::Update() {

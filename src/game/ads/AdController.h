@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/race/RaceLinks.h"
+#include "game/race/RaceServices.h"
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
 #include "platform/services/AdsSdk.h"
@@ -54,8 +54,8 @@ class GameRewardedAd : public RewardedAdObject {
 class AdController : public Component, public RaceAdService {
  public:
   static AdController* instance;
-  /// Where the two ad events go (null: nowhere).
-  static inline AdAnalytics* analytics = nullptr;
+  /// Where the two ad events go (null: nowhere); set by the analytics owner.
+  AdAnalytics* analytics = nullptr;
 
   std::unique_ptr<BannerView> bannerView;
   bool _isBannerViewLoaded = false;
@@ -89,8 +89,8 @@ class AdController : public Component, public RaceAdService {
   bool ShowRewardedAd() override;
   void RequestRewardedAd() override;
   int TryShowInterstitial(bool onlyCheck) override;
-  void ShowBanner();
-  void HideBanner();
+  void ShowBanner() override;
+  void HideBanner() override;
 
   void RequestBanner();
   void RequestInterstitial();
@@ -111,7 +111,6 @@ class AdController : public Component, public RaceAdService {
   std::vector<std::unique_ptr<GameRewardedAd>> usedRewarded_;
   std::unique_ptr<GameRewardedAd> currentRewarded_;
   double msCarry_ = 0;
-  bool pluggedIntoRace_ = false;
 };
 
 }  // namespace vq

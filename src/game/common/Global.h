@@ -1,6 +1,6 @@
 // Which kind of scene is running: HOME (the garage) or SINGLE (a race); 0 before the first scene says.
+// A scene's own settings for that kind (graphics quality) go through its scene context.
 #pragma once
-#include <functional>
 
 namespace vq {
 
@@ -9,14 +9,10 @@ enum class SceneType { NONE = 0, HOME = 1, SINGLE = 2 };
 class Global {
  public:
   static SceneType sceneType() { return sceneType_; }
-  /// Stores the kind, then lets the graphics-quality owner apply that kind's settings.
-  static void SetSceneType(SceneType type);
-  /// Set by the graphics-quality owner when it comes into being.
-  static void SetQualityHook(std::function<void(SceneType)> hook) { qualityHook_ = std::move(hook); }
+  static void SetSceneType(SceneType type) { sceneType_ = type; }
 
  private:
   static inline SceneType sceneType_ = SceneType::NONE;
-  static inline std::function<void(SceneType)> qualityHook_;
 };
 
 }  // namespace vq

@@ -33,7 +33,7 @@ LocksConfig*& LocksConfig::shared() {
   return locks;
 }
 
-LocksConfig& LocksConfig::Instance() {
+LocksConfig& LocksConfig::getInstance() {
   if (!shared()) {
     shared() = new LocksConfig();
     shared()->Reload();
@@ -42,7 +42,7 @@ LocksConfig& LocksConfig::Instance() {
 }
 
 bool LocksConfig::LoadForCatalogue() {
-  if (!shared()) return Instance().isLoaded();
+  if (!shared()) return getInstance().isLoaded();
   return shared()->Reload();
 }
 

@@ -12,7 +12,7 @@ class LocksConfig {
   static constexpr const char* RESOURCE = "Config/LocksData";
 
   /// The one lock table; the first use reads the resource.
-  static LocksConfig& Instance();
+  static LocksConfig& getInstance();
 
   /// Reads the resource again; false (logged) when it is missing or malformed, the old table kept.
   bool Reload();

@@ -9,7 +9,6 @@ class TimeManager {
  public:
   /// The one keeper, made on first use.
   static TimeManager* getInstance();
-  static TimeManager* instance() { return getInstance(); }
 
   /// The backend time when known, else 1970-01-01 00:00:00.
   DateTime getDateTime() const { return dateTimeInited ? dateTime : DateTime::Epoch(); }

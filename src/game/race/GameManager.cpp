@@ -3,13 +3,16 @@
 #include <algorithm>
 
 #include "game/common/Global.h"
-#include "game/race/RaceLinks.h"
+#include "game/race/GameManagerScene.h"
+#include "game/race/RaceContext.h"
+#include "game/race/RaceParts.h"
 #include "game/race/bike/BikeControl.h"
+#include "game/race/session/RaceScore.h"
 #include "game/race/world/RoadManager.h"
 #include "game/race/world/RoadSegment.h"
 #include "game/race/world/RoadSpawner.h"
 #include "game/race/world/VehicleSpawner.h"
-#include "game/race/GameManagerScene.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -18,8 +21,6 @@
 #include "platform/services/Prefs.h"
 
 namespace vq {
-
-GameManager* GameManager::instance = nullptr;
 
 void SingleReviveAction::Add(const void* receiver, std::function<void()> reaction) {
   Remove(receiver);
@@ -35,8 +36,22 @@ void SingleReviveAction::Invoke() {
   for (auto& r : copy) r.second();
 }
 
+RoadSpawner* GameManager::roadSpawner() const { return race_ ? race_->roadSpawner.get() : nullptr; }
+RoadManager* GameManager::roadManager() const { return race_ ? race_->roadManager.get() : nullptr; }
+VehicleSpawner* GameManager::vehicleSpawner() const { return race_ ? race_->vehicleSpawner.get() : nullptr; }
+
+ReviveFlow::Services GameManager::Services() const {
+  RaceContext* ctx = race_.get();
+  if (!ctx) return {};
+  return {ctx->ads.get(), ctx->analytics.get(), ctx->dialogs.get(), ctx->records.get()};
+}
+RaceAnalytics* GameManager::analytics() const { return race_ ? race_->analytics.get() : nullptr; }
+RaceSounds* GameManager::sounds() const { return race_ ? race_->sounds.get() : nullptr; }
+RaceRecords* GameManager::records() const { return race_ ? race_->records.get() : nullptr; }
+
 void GameManager::Awake() {
-  instance = this;
+  race_ = RaceContext::Of(this);
+  if (RaceContext* ctx = race_.get()) SceneContext::Claim(ctx->gameManager, this);
   Time::setTimeScale(1);
   state = RacingGameState::PLAY;
 
@@ -48,65 +63,42 @@ void GameManager::Awake() {
   }
   sceneType = static_cast<PlaySceneType>(Prefs::GetInt("single_play_scene", static_cast<int>(PlaySceneType::Forest)));
   weatherMode = static_cast<WeatherMode>(Prefs::GetInt("last_select_weather", static_cast<int>(WeatherMode::NOON)));
-  PickSceneDressing();
-  ApplyLightMultiplier();
+  dressing_.Dress(sceneRefs.sceneEnvConfigs, sceneRefs.weatherEnvConfigs, sceneRefs.envLights, sceneType, weatherMode,
+                  sceneRefs.applySkyToScene);
 
-  roadSpawner = FindObjectOfType<RoadSpawner>();
-  vehicleSpawner = FindObjectOfType<VehicleSpawner>();
-  roadManager = FindObjectOfType<RoadManager>();
-  if (RoadSpawner* rs = roadSpawner.get()) {
+  if (RoadSpawner* rs = roadSpawner()) {
     rs->InitSceneType(sceneType);
-    if (RoadManager* rm = roadManager.get()) rm->roadSpawner = rs;
+    if (RoadManager* rm = roadManager()) rm->roadSpawner = rs;
     if (rs->warmPool) rs->WarmPool(1000);  // the road is laid while its newest segment is under 1000 ahead
   }
 
   for (RaceModeHandler* h : ModeHandlers()) h->InitController();
 
-  if (RoadSpawner* rs = roadSpawner.get()) {
+  if (RoadSpawner* rs = roadSpawner()) {
     newRoad = rs->AddNewRoad(rs->transform()->position());
-    if (RoadManager* rm = roadManager.get()) rm->AddRoad(newRoad.get());
+    if (RoadManager* rm = roadManager()) rm->AddRoad(newRoad.get());
   }
-  if (applySkyToScene) race_scene::SetFog(weatherMode == WeatherMode::FOGGY);
+  if (sceneRefs.applySkyToScene) SceneDressing::ApplyFog(weatherMode);
   Global::SetSceneType(SceneType::SINGLE);
-  beginTime = Time::realtimeAsDouble();
-}
-
-void GameManager::PickSceneDressing() {
-  sceneEnvConfig = nullptr;
-  for (const auto& c : sceneEnvConfigs)
-    if (c.sceneType == sceneType) sceneEnvConfig = &c;
-  if (!sceneEnvConfig && !sceneEnvConfigs.empty()) sceneEnvConfig = &sceneEnvConfigs.front();
-  if (sceneEnvConfig && !sceneEnvConfig->skyboxes.empty() && applySkyToScene) {
-    const SceneWeatherSkybox& sky = sceneEnvConfig->getWeatherConfig(weatherMode);
-    race_scene::SetSky(sky.skybox, sky.ambientColor);
-  }
-  const WeatherMode dressed = DressedWeather(weatherMode);
-  weatherEnvConfig = nullptr;
-  for (const auto& w : weatherEnvConfigs)
-    if (w.weather == dressed) weatherEnvConfig = &w;
-  if (!weatherEnvConfig && !weatherEnvConfigs.empty()) weatherEnvConfig = &weatherEnvConfigs.front();
-}
-
-void GameManager::ApplyLightMultiplier() {
-  if (!weatherEnvConfig) return;
-  race_scene::ScaleLights(envLights, weatherEnvConfig->lightMultiplier);
+  if (RaceQuality* q = race_ ? race_->quality.get() : nullptr) q->ApplySceneSettings();
+  attempt_.StartClock(Time::realtimeAsDouble());
 }
 
 void GameManager::Start() {
-  audioSourceWind = race_scene::MakeWindSource(gameObject(), windSound);
-  bikeCtlr = FindObjectOfType<BikeControl>();
+  audioSourceWind = race_scene::MakeWindSource(gameObject(), sceneRefs.windSound);
+  RaceContext* ctx = race_.get();
+  if (ctx) bikeCtlr = ctx->bike;
   const int bikeId = Prefs::GetInt("SelectedBikeId", 1);
   if (BikeControl* bike = bikeCtlr.get()) {
     bike->InitBikeId(bikeId);
-    if (RaceLinks::GetQualityLevel() <= 4) race_scene::StopBikeShadows(bike->gameObject());
+    if (RaceQualityLevel(ctx) <= 4) race_scene::StopBikeShadows(bike->gameObject());
   }
   for (RaceModeHandler* h : ModeHandlers()) h->InitBike();
-  if (RaceLinks::analytics) RaceLinks::analytics->levelStart(levelCode);
-  _tryId = RaceLinks::Records()->Insert(levelCode, static_cast<int>(wayDireMode), static_cast<int>(sceneType),
-                                        static_cast<int>(weatherMode), bikeId);
-  beginTime = Time::realtimeAsDouble();
-  if (RaceSounds* snd = RaceLinks::Sounds()) snd->PlayBgMusicWithName("BasicMetal");
-  if (GameObject* rank = rankPanel.get()) {
+  if (RaceAnalytics* a = analytics()) a->levelStart(levelCode);
+  attempt_.Begin(records(), levelCode, static_cast<int>(wayDireMode), static_cast<int>(sceneType),
+                 static_cast<int>(weatherMode), bikeId, Time::realtimeAsDouble());
+  if (RaceSounds* snd = sounds()) snd->PlayBgMusicWithName("BasicMetal");
+  if (GameObject* rank = sceneRefs.rankPanel.get()) {
     if (auto* view = race_scene::FindView<RankPanelView>(rank)) view->InitLevel(levelCode);
     rank->SetActive(false);
   }
@@ -116,7 +108,7 @@ void GameManager::Update() {
   if (state == RacingGameState::PLAY) {
     const float dt = Time::deltaTime();
     deltaTime += dt;
-    if (BikeControl* bike = bikeCtlr.get(); bike && bike->speed >= 70) totalScore += bike->speed * (dt * 0.05f);
+    if (BikeControl* bike = bikeCtlr.get()) totalScore += RaceScore::ForRiding(bike->speed, dt);
   }
   ExtendRoad();
 }
@@ -124,18 +116,14 @@ void GameManager::Update() {
 void GameManager::ExtendRoad() {
   GameObject* last = newRoad.get();
   BikeControl* bike = bikeCtlr.get();
-  RoadSpawner* rs = roadSpawner.get();
+  RoadSpawner* rs = roadSpawner();
   if (!last || !bike || !rs) return;
   const Vector3 at = last->transform()->position();
   if (at.z - bike->transform()->position().z >= 1000) return;
   auto* seg = last->GetComponent<RoadSegment>();
   const float len = seg ? seg->GetLen() : 0;
   newRoad = rs->AddNewRoad({at.x, at.y, at.z + len});
-  if (RoadManager* rm = roadManager.get()) rm->AddRoad(newRoad.get());
-}
-
-void GameManager::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  if (RoadManager* rm = roadManager()) rm->AddRoad(newRoad.get());
 }
 
 std::vector<RaceModeHandler*> GameManager::ModeHandlers() const {
@@ -146,62 +134,54 @@ std::vector<RaceModeHandler*> GameManager::ModeHandlers() const {
 }
 
 void GameManager::AddScore(float Score) {
-  race_scene::PlayOnce(audioSourceWind);
+  race_scene::PlayOnce(audioSourceWind.get());
   totalScore += Score;
 }
 
+bool GameManager::IgnoredAfterEnd(const char* what) const {
+  if (!gameEnded_) return false;
+  Log::info("GameManager.{} ignored: the race has ended", what);
+  return true;
+}
+
 void GameManager::GameOver() {
+  // A crash in the very frame the race ended (a time race's clock running out) reaches us half a
+  // second later; the result stands and no revive is offered.
+  if (IgnoredAfterEnd("GameOver")) return;
   state = RacingGameState::OVER;
   ShowRevivePanel();
-  if (RaceLinks::ads) RaceLinks::ads->RequestRewardedAd();
+  if (RaceAdService* a = Services().ads) a->RequestRewardedAd();
   if (BikeControl* bike = bikeCtlr.get()) race_scene::PauseEngineSounds(bike->gameObject(), true);
 }
 
 void GameManager::ShowRevivePanel() {
-  GameObject* panel = revivePanel.get();
+  if (IgnoredAfterEnd("ShowRevivePanel")) return;
+  GameObject* panel = sceneRefs.revivePanel.get();
   if (!panel) return;
   panel->SetActive(true);
   if (auto* view = race_scene::FindView<RevivePanelView>(panel)) view->SetMoney(getRevivePrice());
 }
 
 void GameManager::HideRevivePanel() {
-  if (GameObject* panel = revivePanel.get()) panel->SetActive(false);
-}
-
-int GameManager::getRevivePrice() const {
-  // Only ads that paid out count against the paid revives, and the price never drops below the first.
-  const int price = std::min(FIRST_REVIVE_PRICE + 5 * (reviveNum - reviveAdRewarded), MAX_REVIVE_PRICE);
-  return std::max(price, FIRST_REVIVE_PRICE);
+  if (GameObject* panel = sceneRefs.revivePanel.get()) panel->SetActive(false);
 }
 
 void GameManager::PressReviveButton() {
-  if (RaceLinks::analytics) RaceLinks::analytics->rewardAdTouch(ModeName());
-  RaceAdService* ads = RaceLinks::ads;
-  RewardedAdObject* ad = ads ? ads->getRewardedAd() : nullptr;
-  if (ad && ad->IsLoaded()) {
-    if (ad != lastRewardedAd) {
-      Ref<GameManager> self(this);
-      ad->addRewardedAdOnUserEarnedReward([self] {
-        if (GameManager* gm = self.get()) gm->HandleRewardedAdWatchComplete();
-      });
-      ad->addRewardedAdOnAdClosed([self] {
-        if (GameManager* gm = self.get()) gm->HandleRewardedAdClosed();
-      });
-      lastRewardedAd = ad;
-    }
-    ads->ShowRewardedAd();
-    reviveCant = 0;
-    return;
-  }
-  ++reviveCant;
-  if (RaceLinks::analytics) RaceLinks::analytics->rewardAdCantWatch(ModeName());
-  if (RaceDialogs* dlg = RaceLinks::Dialogs()) dlg->ShowMessage("Ad is loading", 3);
+  if (IgnoredAfterEnd("PressReviveButton")) return;
+  Ref<GameManager> self(this);
+  revive_.PressAd(Services(), ModeName(), [self](RewardedAdObject& ad) {
+    ad.addRewardedAdOnUserEarnedReward([self] {
+      if (GameManager* gm = self.get()) gm->HandleRewardedAdWatchComplete();
+    });
+    ad.addRewardedAdOnAdClosed([self] {
+      if (GameManager* gm = self.get()) gm->HandleRewardedAdClosed();
+    });
+  });
 }
 
 void GameManager::HandleRewardedAdWatchComplete() {
   Log::info("GameManager.HandleRewardedAdWatchComplete event received");
-  isRewardedAdFinished = true;
-  if (RaceLinks::analytics) RaceLinks::analytics->rewardAdComplete(ModeName());
+  revive_.RewardEarned(Services(), ModeName());
 }
 
 void GameManager::HandleRewardedAdClosed() {
@@ -211,47 +191,38 @@ void GameManager::HandleRewardedAdClosed() {
 
 Routine GameManager::ReviveAfterAdClosed() {
   co_await WaitForSecondsRealtime(0.1f);
-  ++reviveAd;
-  if (isRewardedAdFinished) {
-    ++reviveAdRewarded;
-    DoRevive.Invoke();
-  }
-  isRewardedAdFinished = false;
+  if (revive_.AdClosed() && !IgnoredAfterEnd("ReviveAfterAdClosed")) DoRevive.Invoke();
 }
 
 void GameManager::PressReviveButtonGem() {
-  const int price = getRevivePrice();
-  const std::string note = std::to_string(levelCode) + "_" + std::to_string(reviveNum + 1);
-  const bool paid = RaceLinks::Records()->SubGem(price, BOOKING_REVIVE_SINGLE, note);
-  if (paid) {
-    DoRevive.Invoke();
-    reviveGem += price;
-  } else if (GameObject* gems = gemPanel.get()) {
-    gems->SetActive(true);
-  }
-  if (RaceSounds* snd = RaceLinks::Sounds()) snd->playButton();
+  if (IgnoredAfterEnd("PressReviveButtonGem")) return;
+  if (revive_.PressGems(Services(), levelCode)) DoRevive.Invoke();
+  else if (GameObject* gems = sceneRefs.gemPanel.get()) gems->SetActive(true);
+  if (RaceSounds* snd = sounds()) snd->playButton();
 }
 
 void GameManager::_doRevive() {
+  if (IgnoredAfterEnd("_doRevive")) return;
   state = RacingGameState::PLAY;
-  ++reviveNum;
+  revive_.Revived();
   HideRevivePanel();
   BikeControl* bike = bikeCtlr.get();
   if (bike) bike->Revive();
   for (GameObject* car : GameObject::FindGameObjectsWithTag("Traffic Car")) race_scene::SetKinematic(car, false);
-  if (VehicleSpawner* vs = vehicleSpawner.get()) vs->isActive = true;
+  if (VehicleSpawner* vs = vehicleSpawner()) vs->isActive = true;
   if (bike) race_scene::PauseEngineSounds(bike->gameObject(), false);
 }
 
 void GameManager::PressGiveupButton() {
   HideRevivePanel();
   GameEnd(END_CRASH);
-  if (RaceSounds* snd = RaceLinks::Sounds()) snd->playGameOver();
+  if (RaceSounds* snd = sounds()) snd->playGameOver();
 }
 
 void GameManager::Finish() {
+  if (IgnoredAfterEnd("Finish")) return;
   state = RacingGameState::FINISH;
-  if (VehicleSpawner* vs = vehicleSpawner.get()) vs->isActive = false;
+  if (VehicleSpawner* vs = vehicleSpawner()) vs->isActive = false;
 }
 
 void GameManager::GameEnd(int star) {
@@ -261,80 +232,78 @@ void GameManager::GameEnd(int star) {
   std::vector<RaceModeHandler*> handlers = ModeHandlers();
   if (handlers.empty()) {
     // No handler fills a reward (a mode without one): the race still ends and is recorded.
-    __GameEnd(star, -1);
+    FinishGameEnd(star, -1);
     return;
   }
-  for (RaceModeHandler* h : handlers) h->_GameEnd(star);
+  for (RaceModeHandler* h : handlers) h->ModeGameEnd(star);
 }
 
-void GameManager::__GameEnd(int star, int finishTime) {
-  RaceLinks::Records()->AddCoin(coinReward, BOOKING_LEVEL_TRY, "");
-  RaceLinks::Records()->AddExp(expAdd, "");
-  if (GameObject* panel = finishMenu.get()) {
+void GameManager::FinishGameEnd(int star, int finishTime) {
+  if (RaceRecords* rec = records()) {
+    rec->AddCoin(coinReward, BOOKING_LEVEL_TRY, "");
+    rec->AddExp(expAdd, "");
+  }
+  if (GameObject* panel = sceneRefs.finishMenu.get()) {
     panel->SetActive(true);
     if (auto* view = race_scene::FindView<ResultPanelView>(panel))
       view->Show(bikeCtlr ? bikeCtlr->gameObject() : nullptr);
   }
   MeasureSession();
-  Log::info("session length {} seconds", sessionLength);
+  Log::info("session length {} seconds", attempt_.sessionLength);
   WriteAttemptResult(star, finishTime);
-  _TryShowInterstitial(false, 10);
+  TryInterstitial(false, 10);
 }
 
 void GameManager::WriteAttemptResult(int star, int finishTime) {
-  if (_tryId <= 0) return;
+  RaceRecords* rec = records();
+  if (!attempt_.HasRow() || !rec) return;
   auto stat = GenStatistic();
-  stat[STAT_INTER_AD] = std::to_string(_TryShowInterstitial(true, 10));
-  if (finishTime <= 0) finishTime = static_cast<int>(deltaTime * 1000);
-  RaceLinks::Records()->UpdateResult(_tryId, star, static_cast<int>(totalScore), finishTime, 0, coinReward, stat, "", "");
-  if (RaceLinks::reports) RaceLinks::reports->TryReportLevel();
-  if (RaceLinks::analytics) RaceLinks::analytics->levelEnd(levelCode);
+  stat[STAT_INTER_AD] = std::to_string(TryInterstitial(true, 10));
+  attempt_.Complete(*rec, race_ ? race_->reports.get() : nullptr, analytics(),
+                    {levelCode, star, totalScore, finishTime, deltaTime, coinReward}, stat);
 }
 
 void GameManager::RestartEarly() {
-  WriteAttemptResult(END_QUIT_EARLY, static_cast<int>(deltaTime * 1000));
-  _TryShowInterstitial(false, 10);
-  if (Scene* s = SceneManager::GetActiveScene()) SceneManager::LoadScene(s->name);
+  // An ended race keeps the result it was given; only the reload remains to do.
+  if (!gameEnded_) {
+    WriteAttemptResult(END_QUIT_EARLY, static_cast<int>(deltaTime * 1000));
+    TryInterstitial(false, 10);
+  }
+  // A copy: outside a frame the load replaces the scene, and its name with it, at once.
+  if (const Scene* s = SceneManager::GetActiveScene()) SceneManager::LoadScene(std::string(s->name));
 }
 
 std::map<std::string, std::string> GameManager::GenStatistic() {
-  std::map<std::string, std::string> stat;
-  stat[STAT_BOOSTERS] = RaceLinks::Records()->BoostersText(boosters);
-  stat[STAT_REVIVE_NUM] = std::to_string(reviveNum);
-  stat[STAT_REVIVE_AD] = std::to_string(reviveAd);
-  stat[STAT_REVIVE_GEM] = std::to_string(reviveGem);
-  stat[STAT_REVIVE_CANT] = std::to_string(reviveCant);
   const BikeControl* bike = bikeCtlr.get();
-  stat[STAT_METERS] = std::to_string(bike ? static_cast<int>(bike->DistanceTravelled()) : 0);
-  return stat;
+  return attempt_.Statistic(records(), revive_, bike ? bike->DistanceTravelled() : 0);
 }
 
-void GameManager::MeasureSession() { sessionLength = Time::realtimeAsDouble() - beginTime; }
+void GameManager::MeasureSession() { attempt_.MeasureSession(Time::realtimeAsDouble()); }
 
-int GameManager::_TryShowInterstitial(bool onlyCheck, float minSessionLen) {
-  RaceAdService* ads = RaceLinks::ads;
-  if (!ads) return INTER_NO_CONTROLLER;
+int GameManager::TryInterstitial(bool onlyCheck, float minSessionLen) {
+  RaceAdService* ad = Services().ads;
+  if (!ad) return INTER_NO_CONTROLLER;
   MeasureSession();
-  if (sessionLength < minSessionLen) return INTER_SESSION_TOO_SHORT;
-  const int code = ads->TryShowInterstitial(onlyCheck);
-  if (!onlyCheck && RaceLinks::analytics) RaceLinks::analytics->adInterLevelEnd(levelCode, code);
+  if (attempt_.sessionLength < minSessionLen) return INTER_SESSION_TOO_SHORT;
+  const int code = ad->TryShowInterstitial(onlyCheck);
+  if (RaceAnalytics* a = analytics(); a && !onlyCheck) a->adInterLevelEnd(levelCode, code);
   return code;
 }
 
 Routine GameManager::TryShowInterstitialAfter(float delay, float minSessionLen) {
   co_await WaitForSeconds(delay);
-  _TryShowInterstitial(false, minSessionLen);
+  TryInterstitial(false, minSessionLen);
 }
 
 void GameManager::ShowRank() {
-  if (GameObject* rank = rankPanel.get()) rank->SetActive(true);
-  if (RaceLinks::analytics) RaceLinks::analytics->openRank("");
-  if (RaceSounds* snd = RaceLinks::Sounds()) snd->playButton();
+  if (GameObject* rank = sceneRefs.rankPanel.get()) rank->SetActive(true);
+  if (RaceAnalytics* a = analytics()) a->openRank("");
+  if (RaceSounds* snd = sounds()) snd->playButton();
 }
 
 void GameManager::ShowGemPanel() {
-  if (GameObject* gems = gemPanel.get()) gems->SetActive(true);
-  if (RaceSounds* snd = RaceLinks::Sounds()) snd->playButton();
+  if (GameObject* gems = sceneRefs.gemPanel.get()) gems->SetActive(true);
+  if (RaceSounds* snd = sounds()) snd->playButton();
 }
 
 }  // namespace vq

@@ -1,6 +1,7 @@
-// Runs one race in the race scene: reads the stored race settings, dresses sky, light and fog, lays
-// and extends the road, counts the race clock and score, handles crash and revive (rewarded ad or
-// gems), and at the end pays the reward, records the attempt and decides on an interstitial.
+// Runs one race in the race scene: reads the stored race settings, has the scene dressed for them, lays
+// and extends the road, counts the race clock and score, handles crash and revive (rewarded ad or gems),
+// and at the end pays the reward, records the attempt and decides on an interstitial. The rules live in
+// small units beside it (session/): the score, the revive flow, the attempt row and the dressing.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -10,6 +11,9 @@
 #include <vector>
 
 #include "game/config/GameTypes.h"
+#include "game/race/session/AttemptRecorder.h"
+#include "game/race/session/ReviveFlow.h"
+#include "game/race/session/SceneDressing.h"
 #include "game/race/world/SceneEnvConfig.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
@@ -24,6 +28,10 @@ class RoadManager;
 class VehicleSpawner;
 class RewardedAdObject;
 class RaceModeHandler;
+class RaceContext;
+class RaceAnalytics;
+class RaceSounds;
+class RaceRecords;
 class Light;
 class AudioClip;
 class AudioSource;
@@ -48,13 +56,13 @@ class GameManager : public Component {
   static constexpr int END_CRASH = 1;
   static constexpr int END_FINISH = 2;
 
-  static constexpr const char* STAT_BOOSTERS = "boosters";
-  static constexpr const char* STAT_REVIVE_NUM = "revive_num";
-  static constexpr const char* STAT_REVIVE_AD = "revive_ad";
-  static constexpr const char* STAT_REVIVE_GEM = "revive_gem";
-  static constexpr const char* STAT_REVIVE_CANT = "revive_cant";
-  static constexpr const char* STAT_METERS = "meters";
-  static constexpr const char* STAT_INTER_AD = "inter_ad";
+  static constexpr const char* STAT_BOOSTERS = AttemptRecorder::STAT_BOOSTERS;
+  static constexpr const char* STAT_REVIVE_NUM = AttemptRecorder::STAT_REVIVE_NUM;
+  static constexpr const char* STAT_REVIVE_AD = AttemptRecorder::STAT_REVIVE_AD;
+  static constexpr const char* STAT_REVIVE_GEM = AttemptRecorder::STAT_REVIVE_GEM;
+  static constexpr const char* STAT_REVIVE_CANT = AttemptRecorder::STAT_REVIVE_CANT;
+  static constexpr const char* STAT_METERS = AttemptRecorder::STAT_METERS;
+  static constexpr const char* STAT_INTER_AD = AttemptRecorder::STAT_INTER_AD;
 
   /// Interstitial codes of the session itself; the ad controller's pass through.
   static constexpr int INTER_NO_CONTROLLER = 8;
@@ -62,13 +70,31 @@ class GameManager : public Component {
 
   /// Ledger kinds used by the race.
   static constexpr int BOOKING_LEVEL_TRY = 51;
-  static constexpr int BOOKING_REVIVE_SINGLE = 61;
+  static constexpr int BOOKING_REVIVE_SINGLE = ReviveFlow::BOOKING_REVIVE_SINGLE;
 
-  static constexpr int FIRST_REVIVE_PRICE = 20;
-  static constexpr int MAX_REVIVE_PRICE = 50;
+  static constexpr int FIRST_REVIVE_PRICE = ReviveFlow::FIRST_REVIVE_PRICE;
+  static constexpr int MAX_REVIVE_PRICE = ReviveFlow::MAX_REVIVE_PRICE;
 
-  /// The running manager while a race scene lives.
-  static GameManager* instance;
+  /// Set in the scene.
+  struct SceneRefs {
+    std::vector<Ref<Light>> envLights;
+    std::vector<SceneEnvConfig> sceneEnvConfigs;
+    std::vector<WeatherEnvConfig> weatherEnvConfigs;
+    Ref<GameObject> finishMenu;
+    Ref<GameObject> revivePanel;
+    Ref<GameObject> rankPanel;
+    Ref<GameObject> gemPanel;
+    Ref<GameObject> timeNode;
+    Ref<GameObject> timeText;
+    Ref<GameObject> healthImage;
+    Ref<GameObject> spawnPoint;
+    /// The finish line the distance and marathon modes put across the road.
+    Prefab finishLineTemplate;
+    std::shared_ptr<AudioClip> windSound;
+    /// Whether the scene's sky, ambient and fog are set from the dressing records.
+    bool applySkyToScene = true;
+  };
+  SceneRefs sceneRefs;
 
   // Race settings, read at set-up.
   RacingGameState state = RacingGameState::PLAY;
@@ -89,51 +115,22 @@ class GameManager : public Component {
   int coinRewardWrongWay = 0;
   int expAdd = 0;
 
-  int64_t _tryId = 0;
-  /// Engine real time (seconds) at set-up, and the span to the last measurement.
-  double beginTime = 0;
-  double sessionLength = 0;
-  std::map<int, int> boosters;
-
-  int reviveNum = 0;
-  int reviveAd = 0;  // rewarded ads closed, paid or not
-  /// Rewarded ads closed after the reward was earned; only these keep the gem price from rising.
-  int reviveAdRewarded = 0;
-  int reviveGem = 0;
-  int reviveCant = 0;
-
   SingleReviveAction DoRevive;
 
-  RewardedAdObject* lastRewardedAd = nullptr;
-  bool isRewardedAdFinished = false;
-
-  // Set in the scene.
-  std::vector<Ref<Light>> envLights;
-  std::vector<SceneEnvConfig> sceneEnvConfigs;
-  std::vector<WeatherEnvConfig> weatherEnvConfigs;
-  Ref<GameObject> finishMenu;
-  Ref<GameObject> revivePanel;
-  Ref<GameObject> rankPanel;
-  Ref<GameObject> gemPanel;
-  Ref<GameObject> timeNode;
-  Ref<GameObject> timeText;
-  Ref<GameObject> healthImage;
-  Ref<GameObject> spawnPoint;
-  /// The finish line the distance and marathon modes put across the road.
-  Prefab finishLineTemplate;
-  std::shared_ptr<AudioClip> windSound;
-  /// Whether the scene's sky, ambient and fog are set from the dressing records.
-  bool applySkyToScene = true;
-
-  // Found or made at set-up.
-  Ref<RoadSpawner> roadSpawner;
-  Ref<RoadManager> roadManager;
-  Ref<VehicleSpawner> vehicleSpawner;  // also read by the rider controller and the modes
+  /// The bike, found when the race starts.
   Ref<BikeControl> bikeCtlr;
-  Ref<GameObject> newRoad;
-  AudioSource* audioSourceWind = nullptr;  // on this object
-  const SceneEnvConfig* sceneEnvConfig = nullptr;
-  const WeatherEnvConfig* weatherEnvConfig = nullptr;
+
+  /// The race's scene parts and services (null when the manager runs outside a race scene).
+  RaceContext* race() const { return race_.get(); }
+  RoadSpawner* roadSpawner() const;
+  RoadManager* roadManager() const;
+  VehicleSpawner* vehicleSpawner() const;
+  /// The revive counts and price, the attempt row and session length, the dressing records in use.
+  const ReviveFlow& revive() const { return revive_; }
+  const AttemptRecorder& attempt() const { return attempt_; }
+  const SceneDressing& dressing() const { return dressing_; }
+  /// The road segment laid last (the game's newRoad).
+  GameObject* newRoadSegment() const { return newRoad.get(); }
 
   bool IsPlaying() const { return state == RacingGameState::PLAY; }
   SinglePlayMode Mode() const { return mode; }
@@ -143,7 +140,7 @@ class GameManager : public Component {
   void GameOver();
   void ShowRevivePanel();
   void HideRevivePanel();
-  int getRevivePrice() const;
+  int getRevivePrice() const { return revive_.Price(); }
   void PressReviveButton();
   void PressReviveButtonGem();
   void PressGiveupButton();
@@ -152,12 +149,15 @@ class GameManager : public Component {
   /// Ends the race once: a second end (a give-up racing a finish, a pause-menu exit) does nothing.
   void GameEnd(int star);
   bool Ended() const { return gameEnded_; }
-  void __GameEnd(int star, int finishTime);
+  /// Pays the reward, shows the result and records the attempt; the mode handler calls it once it has
+  /// filled the reward. The game calls this __GameEnd.
+  void FinishGameEnd(int star, int finishTime);
   void RestartEarly();
   std::map<std::string, std::string> GenStatistic();
-  int _TryShowInterstitial(bool onlyCheck, float minSessionLen);
-  int CheckInterstitial(float minSessionLen) { return _TryShowInterstitial(true, minSessionLen); }
-  int TryShowInterstitial(float minSessionLen) { return _TryShowInterstitial(false, minSessionLen); }
+  /// The interstitial decision's result code. The game calls this _TryShowInterstitial.
+  int TryInterstitial(bool onlyCheck, float minSessionLen);
+  int CheckInterstitial(float minSessionLen) { return TryInterstitial(true, minSessionLen); }
+  int TryShowInterstitial(float minSessionLen) { return TryInterstitial(false, minSessionLen); }
   Routine TryShowInterstitialAfter(float delay, float minSessionLen);
   void ShowRank();
   void ShowGemPanel();
@@ -165,12 +165,8 @@ class GameManager : public Component {
   void Awake() override;
   void Start() override;
   void Update() override;
-  void OnDestroy() override;
 
  private:
-  bool gameEnded_ = false;
-  void PickSceneDressing();
-  void ApplyLightMultiplier();
   void ExtendRoad();
   void HandleRewardedAdWatchComplete();
   void HandleRewardedAdClosed();
@@ -179,6 +175,20 @@ class GameManager : public Component {
   void MeasureSession();
   std::vector<RaceModeHandler*> ModeHandlers() const;
   std::string ModeName() const { return EnumName(mode); }
+  ReviveFlow::Services Services() const;
+  RaceAnalytics* analytics() const;
+  RaceSounds* sounds() const;
+  RaceRecords* records() const;
+
+  Ref<RaceContext> race_;
+  ReviveFlow revive_;
+  AttemptRecorder attempt_;
+  SceneDressing dressing_;
+  Ref<GameObject> newRoad;
+  Ref<AudioSource> audioSourceWind;  // on this object
+  bool gameEnded_ = false;
+  /// True (and logged) when the race has ended, so a late crash, revive or finish changes nothing.
+  bool IgnoredAfterEnd(const char* what) const;
 };
 
 }  // namespace vq

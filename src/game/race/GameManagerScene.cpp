@@ -52,7 +52,6 @@ void SetKinematic(GameObject* car, bool kinematic) {
 }
 
 void PauseEngineSounds(GameObject* bike, bool pause) {
-  if (engineSoundPause) return engineSoundPause(bike, pause);
   auto* sounds = bike ? bike->GetComponentInChildren<BikeSounds>(true) : nullptr;
   if (!sounds) return;
   if (pause) sounds->Pause();

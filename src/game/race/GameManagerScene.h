@@ -1,7 +1,6 @@
 // The scene-side effects of the race session (sky, fog, lights, sounds, bodies), kept apart so the
 // session's rules read as rules.
 #pragma once
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -28,8 +27,6 @@ void StopBikeShadows(GameObject* bike);
 void SetKinematic(GameObject* car, bool kinematic);
 /// Pauses (true) or resumes the bike's engine sounds.
 void PauseEngineSounds(GameObject* bike, bool pause);
-/// Set by the bike's sound component; when empty the session finds the sound component itself.
-inline std::function<void(GameObject*, bool)> engineSoundPause;
 
 /// The first component under obj (obj included, inactive ones too) that implements T.
 template <class T>

@@ -22,8 +22,8 @@ class SoundController : public Component {
   std::shared_ptr<AudioClip> gameOver;
   std::shared_ptr<AudioClip> claimReward;
 
-  AudioSource* bgAudioSource = nullptr;
-  AudioSource* uiAudioSource = nullptr;
+  Ref<AudioSource> bgAudioSource;
+  Ref<AudioSource> uiAudioSource;
   std::map<std::string, std::shared_ptr<AudioClip>> bgMusicsDic;
   bool inited = false;
 

@@ -53,6 +53,10 @@ bool Input::touchSupported() { auto* s = Svc(); return s && (s->touchSeen() || s
 
 Vector3 Input::acceleration() { auto* s = Svc(); return s ? s->acceleration() : Vector3{}; }
 
+bool Input::deviceKnown() { auto* s = Svc(); return s && s->deviceFacts().known; }
+bool Input::touchScreenPresent() { auto* s = Svc(); return s && s->deviceFacts().touchScreen; }
+bool Input::accelerometerPresent() { auto* s = Svc(); return s && s->deviceFacts().accelerometer; }
+
 int Input::gamepadCount() { auto* s = Svc(); return s ? s->gamepadCount() : 0; }
 bool Input::GetGamepadConnected(int pad) { auto* s = Svc(); return s && s->gamepadConnected(pad); }
 float Input::GetGamepadAxis(GamepadAxis a, int pad) { auto* s = Svc(); return s ? s->GetGamepadAxis(a, pad) : 0; }

@@ -56,6 +56,12 @@ class Input {
   /// (0, 0, -1). On desktop a tilt emulated from the keyboard or pointer, as chosen at start-up.
   static Vector3 acceleration();
 
+  /// Whether the platform has reported what the device has (touch screen, accelerometer); until it
+  /// has, both read false.
+  static bool deviceKnown();
+  static bool touchScreenPresent();
+  static bool accelerometerPresent();
+
   static int gamepadCount();
   static bool GetGamepadConnected(int pad = 0);
   /// -1..1; triggers 0..1.

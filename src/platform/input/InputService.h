@@ -58,6 +58,14 @@ class InputService : public EngineService, public EngineModule {
   bool touchSeen() const { return touchSeen_; }
 
   Vector3 acceleration() const { return acceleration_; }
+  /// What the device has, once the platform has looked (the desktop entry does when it starts input).
+  struct DeviceFacts {
+    bool known = false;
+    bool touchScreen = false;
+    bool accelerometer = false;
+  };
+  void SetDeviceFacts(DeviceFacts f) { facts_ = f; }
+  const DeviceFacts& deviceFacts() const { return facts_; }
   void SetTiltEmulation(TiltEmulation m) { tiltMode_ = m; }
   TiltEmulation tiltEmulation() const { return tiltMode_; }
 
@@ -136,6 +144,7 @@ class InputService : public EngineService, public EngineModule {
   size_t playbackNext_ = 0;
   int64_t playbackFrame_ = 0;
   mutable std::unordered_set<std::string> warned_;
+  DeviceFacts facts_;
 };
 
 }  // namespace vq

@@ -28,6 +28,7 @@ struct AppState {
   std::string deviceId;
   int width = 1280, height = 720;
   bool headless = false;
+  bool neverSleep = false;
 };
 AppState& state() {
   static AppState s;
@@ -106,7 +107,8 @@ void Application::SetScreenSize(int w, int h) {
 }
 
 bool Application::OpenURL(const std::string& url) {
-  bool web = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
+  bool web = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0 ||
+             (isAndroid() && url.rfind("market://", 0) == 0);
   if (!web || url.find_first_of(" \t\r\n") != std::string::npos) {
     Log::warn("Application.OpenURL: refused {}", url);
     return false;
@@ -124,6 +126,18 @@ bool Application::OpenURL(const std::string& url) {
   launchers().push_back(pid);
   return true;
 }
+
+bool Application::isAndroid() {
+#ifdef __ANDROID__
+  return true;
+#else
+  return false;
+#endif
+}
+
+void Application::SetSleepTimeoutNever() { state().neverSleep = true; }
+
+bool Application::sleepTimeoutNever() { return state().neverSleep; }
 
 void Application::Quit() {
   if (Engine* e = Engine::current()) e->RequestQuit();

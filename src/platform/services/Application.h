@@ -18,8 +18,14 @@ class Application {
   static int screenWidth();
   static int screenHeight();
   static void SetScreenSize(int width, int height);
-  /// Opens an http(s) link in the desktop's browser, without a shell; false for anything else.
+  /// Opens an http(s) link in the desktop's browser, without a shell (on the phone also the store's own
+  /// "market://" links); false for anything else.
   static bool OpenURL(const std::string& url);
+  /// True in the phone build.
+  static bool isAndroid();
+  /// Keeps the display from dimming or locking while the game runs (the window holds it so).
+  static void SetSleepTimeoutNever();
+  static bool sleepTimeoutNever();
   /// Asks the frame loop to end after this frame.
   static void Quit();
   static bool isHeadless();

@@ -26,19 +26,17 @@ class AdControllerTest : public test::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    AdController::analytics = &analytics;
     sdk = AdsSdk::Get();
     sdk->script.loadSeconds = 0.5;
     sdk->script.instantShow = true;
   }
   void TearDown() override {
-    AdController::analytics = nullptr;
     EngineTest::TearDown();
     EXPECT_EQ(AdController::instance, nullptr);
-    EXPECT_EQ(RaceLinks::ads, nullptr);
   }
   AdController* Make() {
     ad = GameObject::Create("AdController")->AddComponent<AdController>();
+    ad->analytics = &analytics;
     return ad;
   }
   /// Runs game seconds at 10 frames a second.
@@ -49,9 +47,8 @@ class AdControllerTest : public test::EngineTest {
   AdController* ad = nullptr;
 };
 
-TEST_F(AdControllerTest, StartLoadsOneOfEachAndPlugsIntoTheRace) {
+TEST_F(AdControllerTest, StartLoadsOneOfEachAndOutlivesTheScene) {
   Make();
-  EXPECT_EQ(RaceLinks::ads, ad);
   Seconds(1);
   EXPECT_EQ(sdk->appId(), ad->androidAppId);
   EXPECT_TRUE(ad->_isBannerViewLoaded);
@@ -241,7 +238,6 @@ TEST_F(AdControllerTest, OneControllerSurvivesSceneLoadsAndADuplicateRemovesItse
   EXPECT_EQ(engine->FindObjectsOfType<AdController>().size(), 1u);
   EXPECT_EQ(first->lastInterstitialTime, created);
   EXPECT_EQ(sdk->loadsRequested(AdFormat::Rewarded), 1) << "the duplicate loads nothing";
-  EXPECT_EQ(RaceLinks::ads, first);
 }
 
 }  // namespace

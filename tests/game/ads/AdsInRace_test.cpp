@@ -3,12 +3,12 @@
 // ad doubles the coins.
 #include <gtest/gtest.h>
 
-#include "content/race/StandInRider.h"
 #include "content/scenes/Scenes.h"
 #include "game/ads/AdController.h"
 #include "game/data/DBController.h"
 #include "game/data/DataPlayer.h"
 #include "game/race/GameManager.h"
+#include "game/race/RaceContext.h"
 #include "game/race/panels/PauseMenu.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
@@ -25,12 +25,10 @@ class AdsInRaceTest : public test::EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     DBController::Shutdown();
-    content::StandInRider::replaceBike = true;
     Prefs::SetInt("single_play_mode", 9901);
-    content::RegisterScenes(*engine);
+    content::RegisterScenes(*engine, {.standInRider = true});
   }
   void TearDown() override {
-    content::StandInRider::replaceBike = false;
     engine.reset();
     DBController::Shutdown();
     EngineTest::TearDown();
@@ -40,8 +38,10 @@ class AdsInRaceTest : public test::EngineTest {
     engine->LoadScene(content::SINGLE_PLAY_SCENE);
     Frames(60 * 5, 1.0f / 60);
     ASSERT_NE(AdController::instance, nullptr);
-    ASSERT_EQ(RaceLinks::ads, AdController::instance);
-    gm = GameManager::instance;
+    RaceContext* race = RaceContext::OfActiveScene();
+    ASSERT_NE(race, nullptr);
+    ASSERT_NE(race->ads.get(), nullptr) << "the race reaches the running ad controller";
+    gm = race->gameManager.get();
     ASSERT_NE(gm, nullptr);
     ASSERT_TRUE(gm->IsPlaying());
   }
@@ -76,9 +76,9 @@ TEST_F(AdsInRaceTest, ACrashIsRevivedByWatchingTheRewardedAd) {
     EXPECT_EQ(gm->state, GameManager::RacingGameState::OVER) << "the ad is still on screen";
     Frames(90, 1.0f / 60);
     EXPECT_TRUE(gm->IsPlaying()) << "the reward paid, the bike is back";
-    EXPECT_EQ(gm->reviveAd, crash);
-    EXPECT_EQ(gm->reviveAdRewarded, crash) << "each new ad object got the race's handlers once";
-    EXPECT_FALSE(gm->revivePanel->activeSelf());
+    EXPECT_EQ(gm->revive().reviveAd, crash);
+    EXPECT_EQ(gm->revive().reviveAdRewarded, crash) << "each new ad object got the race's handlers once";
+    EXPECT_FALSE(gm->sceneRefs.revivePanel->activeSelf());
     EXPECT_FALSE(ObjectNamed("AdFullScreen")->activeSelf());
     Frames(60 * 3, 1.0f / 60);  // the next ad loads meanwhile
   }
@@ -92,7 +92,7 @@ TEST_F(AdsInRaceTest, WithNoAdFilledTheReviveWaitsAndThePlayerMayGiveUp) {
   ButtonNamed("ReviveAd")->Click();
   Frames(60 * 4, 1.0f / 60);
   EXPECT_EQ(gm->state, GameManager::RacingGameState::OVER);
-  EXPECT_EQ(gm->reviveCant, 1);
+  EXPECT_EQ(gm->revive().reviveCant, 1);
   EXPECT_GE(AdController::instance->rewardedAdFailLoadNum, 1);
   ButtonNamed("GiveUp")->Click();
   EXPECT_EQ(gm->state, GameManager::RacingGameState::END);

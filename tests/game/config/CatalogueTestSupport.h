@@ -25,7 +25,7 @@ class CatalogueTest : public EngineTest {
   }
   void TearDown() override {
     Resources::SetRoot(realRoot);
-    LocksConfig::Instance().Reload();
+    LocksConfig::getInstance().Reload();
     EngineTest::TearDown();
   }
   static std::string ReadText(const std::string& path) {

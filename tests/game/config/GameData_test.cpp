@@ -106,7 +106,7 @@ TEST_F(GameDataTest, EveryPostedAchievementKindHasStagedGoals) {
 }
 
 TEST_F(GameDataTest, LocksOpenTheGameOverTheFirstFifteenLevels) {
-  const LocksConfig& locks = LocksConfig::Instance();
+  const LocksConfig& locks = LocksConfig::getInstance();
   ASSERT_TRUE(locks.isLoaded());
   EXPECT_FALSE(locks.isLocked(SinglePlayMode::ENDLESS, WayDireMode::ONE, 1));
   EXPECT_FALSE(locks.isLocked(PlaySceneType::Forest, WeatherMode::NOON, 1));

@@ -10,7 +10,7 @@ class LocksConfigTest : public CatalogueTest {};
 TEST_F(LocksConfigTest, LimitsAreReadDirectionOutsideModeInside) {
   Write("LocksData", R"({"SingleModeLocks": {"ONE": {"ENDLESS": 1, "TIME": 3}, "TWO": {"MARATHON": 8}, "REVERSE": {"FREE": 0}},
                         "SingleSceneLocks": {"NOON": {"Desert": 4}, "NIGHT": {"City": 6}}})");
-  LocksConfig& locks = LocksConfig::Instance();
+  LocksConfig& locks = LocksConfig::getInstance();
   ASSERT_TRUE(locks.Reload());
   EXPECT_EQ(locks.getLevelLimit(SinglePlayMode::MARATHON, WayDireMode::TWO), 8);
   EXPECT_TRUE(locks.isLocked(SinglePlayMode::MARATHON, WayDireMode::TWO, 7));
@@ -29,7 +29,7 @@ TEST_F(LocksConfigTest, LimitsAreReadDirectionOutsideModeInside) {
 }
 
 TEST_F(LocksConfigTest, ABrokenFileKeepsTheTableItHad) {
-  LocksConfig& locks = LocksConfig::Instance();
+  LocksConfig& locks = LocksConfig::getInstance();
   ASSERT_TRUE(locks.Reload());
   const int before = locks.getLevelLimit(SinglePlayMode::MARATHON, WayDireMode::REVERSE);
   ASSERT_GT(before, 1);
@@ -41,7 +41,7 @@ TEST_F(LocksConfigTest, ABrokenFileKeepsTheTableItHad) {
 
 TEST_F(LocksConfigTest, TheLockFollowsThePlayersLevel) {
   // Without a database the record holds level 1; the lookup by the record agrees with the table.
-  LocksConfig& locks = LocksConfig::Instance();
+  LocksConfig& locks = LocksConfig::getInstance();
   ASSERT_TRUE(locks.Reload());
   EXPECT_FALSE(locks.isLocked(SinglePlayMode::ENDLESS, WayDireMode::ONE));
   EXPECT_TRUE(locks.isLocked(SinglePlayMode::MARATHON, WayDireMode::REVERSE));

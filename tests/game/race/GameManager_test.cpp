@@ -14,36 +14,29 @@ namespace {
 
 class GameManagerTest : public EngineTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    RaceLinks::records = &records;
-    RaceLinks::analytics = &analytics;
-    RaceLinks::dialogs = &dialogs;
-  }
-  void TearDown() override {
-    RaceLinks::records = nullptr;
-    RaceLinks::analytics = nullptr;
-    RaceLinks::dialogs = nullptr;
-    RaceLinks::ads = nullptr;
-    EngineTest::TearDown();
-  }
-
-  /// A race scene without road: manager, mode handler, bike, revive and gem panels.
+  /// A race scene without road: its context served by the fakes (the ad service only with useAds),
+  /// manager, mode handler, bike, revive and gem panels. A race built before goes first.
   GameManager* Build(bool withHandler = true) {
+    if (RaceContext* old = race.get()) DestroyImmediate(old->gameObject());
     Engine::BuildScope scope;
+    race = MakeRaceContext();
+    race->records.Use(records);
+    race->analytics.Use(analytics);
+    race->dialogs.Use(dialogs);
+    if (useAds) race->ads.Use(ads);
     GameObject* root = GameObject::Create("GameManager");
     gm = root->AddComponent<GameManager>();
-    gm->weatherEnvConfigs = {{WeatherMode::NOON, 1.0f}, {WeatherMode::SUNSET, 0.6f}, {WeatherMode::NIGHT, 0.2f}};
+    gm->sceneRefs.weatherEnvConfigs = {{WeatherMode::NOON, 1.0f}, {WeatherMode::SUNSET, 0.6f}, {WeatherMode::NIGHT, 0.2f}};
     if (withHandler) handler = root->AddComponent<FakeModeHandler>();
     GameObject* bikeObj = GameObject::Create("Bike");
     bikeObj->setTag("Player");
     bike = bikeObj->AddComponent<BikeControl>();
     revive = GameObject::Create("RevivePanel");
     revive->SetActive(false);
-    gm->revivePanel = revive;
+    gm->sceneRefs.revivePanel = revive;
     gems = GameObject::Create("GemPanel");
     gems->SetActive(false);
-    gm->gemPanel = gems;
+    gm->sceneRefs.gemPanel = gems;
     return gm;
   }
 
@@ -51,6 +44,8 @@ class GameManagerTest : public EngineTest {
   FakeAnalytics analytics;
   FakeDialogs dialogs;
   FakeAds ads;
+  bool useAds = false;
+  Ref<RaceContext> race;
   GameManager* gm = nullptr;
   FakeModeHandler* handler = nullptr;
   BikeControl* bike = nullptr;
@@ -105,9 +100,9 @@ TEST_F(GameManagerTest, ReadsStoredChoicesAndFreeRacesRunOneWay) {
     EXPECT_EQ(gm->sceneType, PlaySceneType::Mountain);
     EXPECT_EQ(gm->weatherMode, WeatherMode::NIGHT);
     EXPECT_EQ(gm->state, GameManager::RacingGameState::PLAY);
-    EXPECT_EQ(GameManager::instance, gm);
+    EXPECT_EQ(race->gameManager.get(), gm);
     DestroyImmediate(gm->gameObject());
-    EXPECT_EQ(GameManager::instance, nullptr);
+    EXPECT_FALSE(race->gameManager) << "the context's handle reads empty once the manager is gone";
   }
 }
 
@@ -120,8 +115,8 @@ TEST_F(GameManagerTest, StormyWeathersTakeTheSunsetLightAndOnlyFogIsFoggy) {
     SCOPED_TRACE(c.weather);
     Prefs::SetInt("last_select_weather", c.weather);
     Build();
-    ASSERT_NE(gm->weatherEnvConfig, nullptr);
-    EXPECT_FLOAT_EQ(gm->weatherEnvConfig->lightMultiplier, c.multiplier);
+    ASSERT_NE(gm->dressing().weatherEnvConfig, nullptr);
+    EXPECT_FLOAT_EQ(gm->dressing().weatherEnvConfig->lightMultiplier, c.multiplier);
     DestroyImmediate(gm->gameObject());
   }
 }
@@ -136,7 +131,7 @@ TEST_F(GameManagerTest, StartRecordsTheAttemptAndReportsTheLevel) {
   Frames(1);
   ASSERT_EQ(records.inserts.size(), 1u);
   EXPECT_EQ(records.inserts[0], (std::vector<int>{9902, 2, 5, 4, 6}));
-  EXPECT_EQ(gm->_tryId, 7);
+  EXPECT_EQ(gm->attempt()._tryId, 7);
   EXPECT_EQ(bike->CfgId(), 6);
   EXPECT_EQ(analytics.events.at(0), "level_start 9902");
 }
@@ -157,12 +152,12 @@ TEST_F(GameManagerTest, GemRevivePriceRisesByFiveToFiftyAndAdsNeverPushItBelowTw
   EXPECT_EQ(paid, (std::vector<int>{20, 25, 30, 35, 40, 45, 50, 50, 50}));
   EXPECT_EQ(records.gemNotes.front(), "9901_1");
   EXPECT_EQ(records.gemNotes.back(), "9901_9");
-  EXPECT_EQ(gm->reviveGem, 20 + 25 + 30 + 35 + 40 + 45 + 50 + 50 + 50);
-  EXPECT_EQ(gm->reviveNum, 9);
+  EXPECT_EQ(gm->revive().reviveGem, 20 + 25 + 30 + 35 + 40 + 45 + 50 + 50 + 50);
+  EXPECT_EQ(gm->revive().reviveNum, 9);
 }
 
 TEST_F(GameManagerTest, AdRevivesKeepThePriceAndUnrewardedClosesCannotLowerIt) {
-  RaceLinks::ads = &ads;
+  useAds = true;
   Build();
   Frames(1);
   records.gems = 1000;
@@ -176,7 +171,7 @@ TEST_F(GameManagerTest, AdRevivesKeepThePriceAndUnrewardedClosesCannotLowerIt) {
   EXPECT_EQ(gm->state, GameManager::RacingGameState::OVER) << "the revive waits 0.1 s of real time";
   Frames(2, 0.05f);
   EXPECT_EQ(gm->state, GameManager::RacingGameState::PLAY);
-  EXPECT_EQ(gm->reviveNum, 2);
+  EXPECT_EQ(gm->revive().reviveNum, 2);
   EXPECT_EQ(gm->getRevivePrice(), 25) << "a revive paid by an ad does not raise the price";
   // Ten ads closed before the reward: no revive, and the price stays at its floor or above.
   gm->GameOver();
@@ -186,7 +181,7 @@ TEST_F(GameManagerTest, AdRevivesKeepThePriceAndUnrewardedClosesCannotLowerIt) {
     Frames(3, 0.05f);
   }
   EXPECT_EQ(gm->state, GameManager::RacingGameState::OVER);
-  EXPECT_EQ(gm->reviveAd, 11);
+  EXPECT_EQ(gm->revive().reviveAd, 11);
   EXPECT_EQ(gm->getRevivePrice(), 25);
   EXPECT_EQ(ads.ad.earned.size(), 1u) << "the same ad object is subscribed once";
   EXPECT_TRUE(Log::CapturedContains("GameManager.HandleRewardedAdWatchComplete event received"));
@@ -195,14 +190,14 @@ TEST_F(GameManagerTest, AdRevivesKeepThePriceAndUnrewardedClosesCannotLowerIt) {
 }
 
 TEST_F(GameManagerTest, NoAdReadyOrNoGemsLeavesTheRaceOver) {
-  RaceLinks::ads = &ads;
+  useAds = true;
   ads.hasAd = false;
   Build();
   Frames(1);
   gm->GameOver();
   gm->PressReviveButton();
   gm->PressReviveButton();
-  EXPECT_EQ(gm->reviveCant, 2);
+  EXPECT_EQ(gm->revive().reviveCant, 2);
   ASSERT_EQ(dialogs.shown.size(), 2u);
   EXPECT_EQ(dialogs.shown[0].first, "Ad is loading");
   EXPECT_FLOAT_EQ(dialogs.shown[0].second, 3);
@@ -213,7 +208,7 @@ TEST_F(GameManagerTest, NoAdReadyOrNoGemsLeavesTheRaceOver) {
   EXPECT_EQ(gm->state, GameManager::RacingGameState::OVER);
   ads.hasAd = true;
   gm->PressReviveButton();
-  EXPECT_EQ(gm->reviveCant, 0);
+  EXPECT_EQ(gm->revive().reviveCant, 0);
   EXPECT_NE(std::find(analytics.events.begin(), analytics.events.end(), "reward_ad_cant_watch ENDLESS"),
             analytics.events.end());
 }
@@ -267,12 +262,12 @@ TEST_F(GameManagerTest, EndPathsPayAndStoreWhatEachShould) {
       EXPECT_EQ(r.stat.count("boosters"), 1u);
     }
     engine->Step(0.02f);  // let a restart's reload happen
-    if (GameManager::instance) DestroyImmediate(GameManager::instance->gameObject());
+    if (auto* left = FindObjectOfType<GameManager>()) DestroyImmediate(left->gameObject());
   }
 }
 
 TEST_F(GameManagerTest, InterstitialWaitsForTenSecondsOfSession) {
-  RaceLinks::ads = &ads;
+  useAds = true;
   ads.interstitialCode = 3;
   Build();
   Frames(1, 1.0f);
@@ -326,6 +321,78 @@ TEST_F(GameManagerTest, OnlyTheFirstEndCounts) {
     DestroyImmediate(gm->gameObject());
     if (GameObject* b = GameObject::FindWithTag("Player")) DestroyImmediate(b);
   }
+}
+
+TEST_F(GameManagerTest, AnEndedRaceIgnoresEveryLaterEndCrashAndRevive) {
+  // Each way a race ends, followed by each thing that could still happen to it: the crash that came
+  // in the same instant (its game over arrives half a second later), a revive by gems or by ad, a
+  // give-up, a pause-menu exit, a finish or a time-out. The first end's result stands alone.
+  enum Event { TimeOut, Finish, GiveUp, PauseExit, Crash, GemRevive, AdRevive };
+  const char* names[] = {"time-out", "finish", "give-up", "pause exit", "crash", "gem revive", "ad revive"};
+  useAds = true;
+  auto happen = [&](Event e) {
+    switch (e) {
+      case TimeOut: gm->GameEnd(GameManager::END_FINISH); break;
+      case Finish:
+        gm->Finish();
+        gm->GameEnd(GameManager::END_FINISH);
+        break;
+      case GiveUp:
+        gm->GameOver();
+        gm->PressGiveupButton();
+        break;
+      case PauseExit: gm->GameEnd(GameManager::END_QUIT_EARLY); break;
+      case Crash: gm->GameOver(); break;
+      case GemRevive:
+        gm->GameOver();
+        gm->PressReviveButtonGem();
+        break;
+      case AdRevive:
+        gm->GameOver();
+        gm->PressReviveButton();
+        ads.ad.Watch(true);
+        Frames(3, 0.05f);
+        break;
+    }
+  };
+  const int passOf[] = {GameManager::END_FINISH, GameManager::END_FINISH, GameManager::END_CRASH,
+                        GameManager::END_QUIT_EARLY};
+  for (Event first : {TimeOut, Finish, GiveUp, PauseExit}) {
+    for (Event later : {TimeOut, Finish, GiveUp, PauseExit, Crash, GemRevive, AdRevive}) {
+      SCOPED_TRACE(std::string(names[first]) + " then " + names[later]);
+      records = FakeRecords{};
+      records.gems = 1000;
+      ads = FakeAds{};
+      Build();
+      Frames(2, 0.5f);
+      happen(first);
+      happen(later);
+      Frames(3, 0.05f);
+      EXPECT_EQ(gm->state, GameManager::RacingGameState::END);
+      EXPECT_FALSE(revive->activeSelf()) << "no revive panel over the result";
+      EXPECT_EQ(records.gems, 1000) << "no gems charged after the end";
+      EXPECT_EQ(records.coins, 123) << "the reward is paid once";
+      EXPECT_EQ(handler->ends, 1);
+      EXPECT_EQ(gm->revive().reviveNum, 0);
+      ASSERT_EQ(records.results.size(), 1u);
+      EXPECT_EQ(records.results[0].pass, passOf[first]);
+      EXPECT_EQ(records.results[0].stat.at("revive_num"), "0");
+    }
+  }
+  // An ad revive still running when the race is left through the pause menu revives nothing.
+  records = FakeRecords{};
+  ads = FakeAds{};
+  Build();
+  Frames(2, 0.5f);
+  gm->GameOver();
+  gm->PressReviveButton();
+  gm->GameEnd(GameManager::END_QUIT_EARLY);
+  ads.ad.Watch(true);
+  Frames(3, 0.05f);
+  EXPECT_EQ(gm->state, GameManager::RacingGameState::END);
+  EXPECT_EQ(gm->revive().reviveNum, 0);
+  ASSERT_EQ(records.results.size(), 1u);
+  EXPECT_EQ(records.results[0].pass, GameManager::END_QUIT_EARLY);
 }
 
 }  // namespace

@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "game/race/GameManager.h"
-#include "game/race/RaceLinks.h"
+#include "game/race/RaceContext.h"
+#include "game/race/RaceParts.h"
+#include "game/race/RaceServices.h"
 #include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 
 namespace vq::test {
 
@@ -70,6 +73,9 @@ struct FakeAds : RaceAdService {
     interstitialCalls.push_back(onlyCheck);
     return interstitialCode;
   }
+  bool bannerShown = false;
+  void ShowBanner() override { bannerShown = true; }
+  void HideBanner() override { bannerShown = false; }
 };
 
 struct FakeAnalytics : RaceAnalytics {
@@ -90,7 +96,7 @@ struct FakeDialogs : RaceDialogs {
   void ShowMessage(const std::string& t, float s) override { shown.emplace_back(t, s); }
 };
 
-/// The least mode handler: a fixed reward, revives through the manager.
+/// The least mode handler, beside the session manager: a fixed reward, revives through the manager.
 class FakeModeHandler : public Component, public RaceModeHandler {
  public:
   int coins = 123, exp = 63;
@@ -99,15 +105,20 @@ class FakeModeHandler : public Component, public RaceModeHandler {
   void InitBike() override {}
   bool Kept() const override { return true; }
   void Start() override {
-    GameManager::instance->DoRevive.Add(this, [] { GameManager::instance->_doRevive(); });
+    GameManager* gm = GetComponent<GameManager>();
+    gm->DoRevive.Add(this, [gm] { gm->_doRevive(); });
   }
-  void _GameEnd(int star) override {
+  void ModeGameEnd(int star) override {
     ++ends;
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GetComponent<GameManager>();
     gm->coinReward = coins;
     gm->expAdd = exp;
-    gm->__GameEnd(star, -1);
+    gm->FinishGameEnd(star, -1);
   }
 };
+
+/// A race context on a root object of its own in the active scene, with no service until a test
+/// gives one.
+inline RaceContext* MakeRaceContext() { return GameObject::Create("RaceContext")->AddComponent<RaceContext>(); }
 
 }  // namespace vq::test

@@ -37,11 +37,11 @@ class RoadStreamingTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    RaceLinks::records = &records;
     BuildScene();
   }
   void BuildScene(bool warm = false, std::vector<Prefab> forest = {}) {
     Engine::BuildScope scope;
+    MakeRaceContext()->records.Use(records);
     GameObject* go = GameObject::Create("RoadSpawner");
     spawner = go->AddComponent<RoadSpawner>();
     spawner->forestRoads = forest.empty() ? std::vector<Prefab>{Template("Forest_1"), Template("Forest_2")} : forest;
@@ -57,7 +57,6 @@ class RoadStreamingTest : public EngineTest {
     bike = b->AddComponent<BikeControl>();
   }
   void TearDown() override {
-    RaceLinks::records = nullptr;
     EngineTest::TearDown();
   }
   void Ready() {
@@ -224,11 +223,11 @@ TEST_F(RoadStreamingTest, RaceKeepsTheRoadAheadBoundedAndStopsCreatingOnceThePoo
     bike->transform()->setPosition(bike->transform()->position() + Vector3{0, 0, 4});
     engine->Step(1.0f / 60);
     maxLive = std::max(maxLive, static_cast<int>(manager->roadObjs.size()));
-    const float ahead = gm->newRoad->transform()->position().z - bike->transform()->position().z;
+    const float ahead = gm->newRoadSegment()->transform()->position().z - bike->transform()->position().z;
     ASSERT_LT(ahead, 1000 + kLen + 4) << "frame " << f;
     if (f == 2000) createdHalfway = spawner->createdCount;
   }
-  EXPECT_GE(gm->newRoad->transform()->position().z - bike->transform()->position().z, 1000 - kLen);
+  EXPECT_GE(gm->newRoadSegment()->transform()->position().z - bike->transform()->position().z, 1000 - kLen);
   EXPECT_LE(maxLive, 14);
   // 160 segments were laid; only the first handful were made, the rest came from the pool.
   EXPECT_LE(spawner->createdCount, 2 * maxLive);
@@ -254,7 +253,7 @@ TEST_F(RoadStreamingTest, AWarmedPoolLaysTheWholeRideWithoutBuildingAndPicksAsBe
       bike->transform()->setPosition(bike->transform()->position() + Vector3{0, 0, 4});
       engine->Step(1.0f / 60);
       maxLive = std::max(maxLive, static_cast<int>(manager->roadObjs.size()));
-      if (GameObject* now = gm->newRoad.get(); now != last) {
+      if (GameObject* now = gm->newRoadSegment(); now != last) {
         last = now;
         laid.push_back(now->GetComponent<RoadSegment>()->prefabIdx);
       }

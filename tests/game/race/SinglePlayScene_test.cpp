@@ -10,6 +10,7 @@
 #include "game/data/DBController.h"
 #include "game/data/DataPlayer.h"
 #include "game/race/GameManager.h"
+#include "game/race/RaceContext.h"
 #include "game/race/world/HR_TrafficCar.h"
 #include "game/race/world/RoadManager.h"
 #include "game/race/world/RoadSpawner.h"
@@ -29,10 +30,8 @@ class SinglePlaySceneTest : public EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     DBController::Shutdown();
-    content::StandInRider::replaceBike = true;  // a steady speed, whatever bikes the catalogue has
   }
   void TearDown() override {
-    content::StandInRider::replaceBike = false;
     engine.reset();
     DBController::Shutdown();
     EngineTest::TearDown();
@@ -42,7 +41,7 @@ class SinglePlaySceneTest : public EngineTest {
     Prefs::SetInt("single_way_mode", way);
     Prefs::SetInt("single_play_scene", scenery);
     Prefs::SetInt("last_select_weather", weather);
-    content::RegisterScenes(*engine);
+    content::RegisterScenes(*engine, {.standInRider = true});  // a steady speed, whatever bikes there are
     engine->LoadScene(content::SINGLE_PLAY_SCENE);
     Frames(1);
   }
@@ -60,14 +59,16 @@ TEST_F(SinglePlaySceneTest, RoadAndTrafficAreBuiltAtSetUpAndOnlyMovedAfterwards)
     Start(c.scenery, 1, 2, c.mode);
     Frames(2);
     auto* roads = FindObjectOfType<RoadSpawner>(true);
-    VehicleSpawner* traffic = VehicleSpawner::instance;
+    RaceContext* race = RaceContext::OfActiveScene();
+    ASSERT_NE(race, nullptr);
+    VehicleSpawner* traffic = race->vehicleSpawner.get();
     ASSERT_TRUE(roads && traffic);
     EXPECT_EQ(roads->roadsPool.size(), c.roadTemplates) << "the follow-on templates are warmed too";
     EXPECT_EQ(traffic->createdCount, static_cast<int>(traffic->vehiclePrefabs.size()) * traffic->maxNum);
     const int roadsMade = roads->createdCount, carsMade = traffic->createdCount;
     FindObjectOfType<content::StandInRider>()->speedKmh = 200;
     Frames(60 * 60, 1.0f / 60);
-    EXPECT_GT(GameManager::instance->bikeCtlr->DistanceTravelled(), 3000);
+    EXPECT_GT(race->gameManager->bikeCtlr->DistanceTravelled(), 3000);
     EXPECT_GT(traffic->idSeq, 50) << "cars came and went";
     EXPECT_EQ(roads->createdCount, roadsMade) << "no segment built after set-up";
     EXPECT_EQ(traffic->createdCount, carsMade) << "no car built after set-up";
@@ -103,10 +104,12 @@ TEST_F(SinglePlaySceneTest, WeatherIsDressedAsChosen) {
 
 TEST_F(SinglePlaySceneTest, ARaceStreamsRoadAndTrafficAndRecordsItsEnd) {
   Start(4, 2, 2, 9901);
-  GameManager* gm = GameManager::instance;
+  RaceContext* race = RaceContext::OfActiveScene();
+  ASSERT_NE(race, nullptr);
+  GameManager* gm = race->gameManager.get();
   ASSERT_NE(gm, nullptr);
   EXPECT_EQ(gm->sceneType, PlaySceneType::Mountain);
-  EXPECT_GT(gm->_tryId, 0);
+  EXPECT_GT(gm->attempt()._tryId, 0);
   auto* rider = FindObjectOfType<content::StandInRider>();
   ASSERT_NE(rider, nullptr);
   rider->speedKmh = 200;
@@ -116,7 +119,7 @@ TEST_F(SinglePlaySceneTest, ARaceStreamsRoadAndTrafficAndRecordsItsEnd) {
   auto* road = FindObjectOfType<RoadManager>();
   ASSERT_NE(road, nullptr);
   EXPECT_GE(road->roadObjs.size(), 4u);
-  VehicleSpawner* traffic = VehicleSpawner::instance;
+  VehicleSpawner* traffic = race->vehicleSpawner.get();
   ASSERT_NE(traffic, nullptr);
   EXPECT_GT(traffic->idSeq, 30) << "a car every 40 to 60 m";
   EXPECT_LE(static_cast<int>(traffic->vehicles.size()), traffic->maxNum);
@@ -135,7 +138,7 @@ TEST_F(SinglePlaySceneTest, ARaceStreamsRoadAndTrafficAndRecordsItsEnd) {
   SQLite::Database db(DBController::getInstance()->path(), SQLite::OPEN_READONLY);
   SQLite::Statement q(db,
                       "SELECT level, way_dire, scene, weather, pass, score, coin, meters, duration FROM t_level_try WHERE id = ?");
-  q.bind(1, static_cast<int64_t>(gm->_tryId));
+  q.bind(1, static_cast<int64_t>(gm->attempt()._tryId));
   ASSERT_TRUE(q.executeStep());
   EXPECT_EQ(q.getColumn(0).getInt(), 9901);
   EXPECT_EQ(q.getColumn(1).getInt(), 2);

@@ -25,14 +25,6 @@ using content::LaneX;
 
 class TrafficTest : public EngineTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    RaceLinks::records = &records;
-  }
-  void TearDown() override {
-    RaceLinks::records = nullptr;
-    EngineTest::TearDown();
-  }
 
   /// Session manager, a bike on lane 5 and the spawner 1000 ahead with eight lanes, then one frame
   /// so the spawner has found the bike.
@@ -41,6 +33,8 @@ class TrafficTest : public EngineTest {
     Prefs::SetInt("single_way_mode", way);
     {
       Engine::BuildScope scope;
+      race = MakeRaceContext();
+      race->records.Use(records);
       gm = GameObject::Create("GameManager")->AddComponent<GameManager>();
       GameObject* b = GameObject::Create("Bike");
       b->setTag("Player");
@@ -65,6 +59,7 @@ class TrafficTest : public EngineTest {
   HR_TrafficCar* Car(size_t i) { return spawner->vehicles.at(i)->GetComponent<HR_TrafficCar>(); }
 
   FakeRecords records;
+  RaceContext* race = nullptr;
   GameManager* gm = nullptr;
   BikeControl* bike = nullptr;
   VehicleSpawner* spawner = nullptr;
@@ -267,7 +262,8 @@ TEST_F(TrafficTest, SpawningEveryFortyToSixtyMetresOfTravel) {
 
 TEST_F(TrafficTest, PassByTriggerScoresOnceFromSeventyKmh) {
   Build();
-  EXPECT_EQ(GameManager::instance, gm);
+  EXPECT_EQ(race->gameManager.get(), gm);
+  EXPECT_EQ(race->vehicleSpawner.get(), spawner);
   ScoreTrigger probe;
   struct Case {
     float speed;
@@ -279,13 +275,13 @@ TEST_F(TrafficTest, PassByTriggerScoresOnceFromSeventyKmh) {
   }
   // Through the engine: a trigger box on the road, the bike's collider on a child of the bike.
   int heard = 0, heardSide = -1;
-  ScoreTrigger::OnNearMiss.push_back([&](int, int side) { ++heard, heardSide = side; });
   GameObject* gate = GameObject::Create("Gate");
   gate->transform()->setPosition({LaneX(5) + 1, 1, 20});
   auto* box = gate->AddComponent<BoxCollider>();
   box->setIsTrigger(true);
   box->setSize({4, 3, 2});
   auto* trigger = gate->AddComponent<ScoreTrigger>();
+  trigger->OnNearMiss.Add(this, [&](int, int side) { ++heard, heardSide = side; });
   GameObject* hull = GameObject::Create("Hull", bike->transform());
   hull->setTag("Player");
   hull->AddComponent<BoxCollider>()->setSize({0.8f, 1.5f, 2});
@@ -297,7 +293,6 @@ TEST_F(TrafficTest, PassByTriggerScoresOnceFromSeventyKmh) {
     body->MovePosition(bike->transform()->position() + Vector3{0, 0, 1});
     Frames(1, 0.02f);
   }
-  ScoreTrigger::OnNearMiss.clear();
   EXPECT_TRUE(trigger->entered);
   EXPECT_EQ(heard, 1);
   EXPECT_EQ(heardSide, 1) << "the trigger lies right of the bike";

@@ -2,14 +2,14 @@
 
 namespace vq {
 
-AutoplaySettings& AutoplaySettings::instance() {
+AutoplaySettings& AutoplaySettings::getInstance() {
   static AutoplaySettings settings;
   return settings;
 }
 
 void AutoplaySettings::FromOptions(bool enabled, const std::string& style, const std::string& revive,
                                    double raceSeconds) {
-  AutoplaySettings& s = instance();
+  AutoplaySettings& s = getInstance();
   s.enabled = enabled;
   ParseStyle(style, s.style);
   ParseRevive(revive, s.revive);

@@ -14,7 +14,7 @@ struct AutoplaySettings {
   float raceSeconds = -1;  // > 0: leave through the pause menu's exit after this much race time
 
   /// The process's settings (defaults until the command line sets them).
-  static AutoplaySettings& instance();
+  static AutoplaySettings& getInstance();
   /// Sets the process's settings from the command line's words (checked there).
   static void FromOptions(bool enabled, const std::string& style, const std::string& revive, double raceSeconds);
   /// "risky" / "careful"; false for anything else.

@@ -19,7 +19,7 @@ void BikeAnimation::InitWithBike(BikeControl* bike) {
   bikeNode = bike->transform();
   bikeControl = bike;
   bikeBody = bike->rigidbody();
-  if (bike->body) IKPoints = bike->body->IKPoints;
+  if (bike->sceneRefs.body) IKPoints = bike->sceneRefs.body->IKPoints;
 }
 
 void BikeAnimation::Update() {

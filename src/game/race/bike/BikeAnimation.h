@@ -3,6 +3,7 @@
 #pragma once
 #include "game/race/bike/BikeControl.h"
 #include "platform/core/Component.h"
+#include "platform/core/Object.h"
 #include "platform/math/Quaternion.h"
 
 namespace vq {
@@ -11,12 +12,12 @@ class RiderAnimator;
 
 class BikeAnimation : public Component {
  public:
-  RiderAnimator* animator = nullptr;
+  Ref<RiderAnimator> animator;
   bool ikActive = false;
   BikeMainBody::IKPointsRecord IKPoints;
-  Transform* bikeNode = nullptr;
-  BikeControl* bikeControl = nullptr;
-  Rigidbody* bikeBody = nullptr;
+  Ref<Transform> bikeNode;
+  Ref<BikeControl> bikeControl;
+  Ref<Rigidbody> bikeBody;
   Quaternion myRotation;
   float steer = 0, speed = 0, groundedTime = 0;
   bool grounded = true;

@@ -1,8 +1,8 @@
 #include "game/race/bike/BikeCamera.h"
 
+#include "game/race/RaceContext.h"
 #include "game/race/bike/BikeControl.h"
 #include "game/race/bike/PlayerController.h"
-#include "game/race/bike/RaceLink.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
@@ -32,13 +32,15 @@ void CameraShake::Update() {
   offset = Random::insideUnitSphere() * shakeAmount;
 }
 
+void BikeCamera::Awake() { race_ = RaceContext::Of(this); }
+
 void BikeCamera::InitBike(BikeControl* bike) {
   if (!bike) return;
   target = bike->transform();
   bikeScript = bike;
   body = bike->rigidbody();
-  cameraSwitchView = bike->bikeSetting.cameraSwitchView;
-  if (bike->racer) BikerMan = bike->racer->transform();
+  cameraSwitchView = bike->sceneRefs.bikeSetting.cameraSwitchView;
+  if (bike->sceneRefs.racer) BikerMan = bike->sceneRefs.racer->transform();
   cameraShake = GetComponent<CameraShake>();
   Switch = Prefs::GetInt("camera_idx", 0);
   if (Switch < 0 || Switch >= ViewCount()) Switch = 0;
@@ -55,12 +57,12 @@ void BikeCamera::CameraSwitch() {
 void BikeCamera::OnChooseCameraSwitch() {
   const bool eye = Switch == 2;
   if (BikerMan) BikerMan->gameObject()->SetActive(!eye);
-  if (bikeScript && bikeScript->hands) bikeScript->hands->SetActive(eye);
+  if (bikeScript && bikeScript->sceneRefs.hands) bikeScript->sceneRefs.hands->SetActive(eye);
   if (Camera* cam = GetComponent<Camera>()) cam->fieldOfView = eye ? 50.0f : 40.0f;
 }
 
 void BikeCamera::LateUpdate() {
-  if (!target || !RaceLink::IsPlaying()) return;
+  if (!target || !RaceIsPlaying(race_.get())) return;
   bikeScript = target->gameObject()->GetComponent<BikeControl>();
   player = target->gameObject()->GetComponent<PlayerController>();
   body = target->gameObject()->GetComponent<Rigidbody>();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Object.h"
 #include "platform/math/Vector.h"
 
 namespace vq {
@@ -12,13 +13,14 @@ class BikeControl;
 class PlayerController;
 class Rigidbody;
 class Camera;
+class RaceContext;
 
 class CameraShake : public Component {
  public:
   float speedMultiplier = 30;
   float shakeAmount = 0.7f;
   Vector3 offset;
-  BikeControl* racer = nullptr;
+  Ref<BikeControl> racer;
   float currentSpeed = 0;
   bool isActive = true;
 
@@ -31,13 +33,13 @@ class CameraShake : public Component {
 
 class BikeCamera : public Component {
  public:
-  Transform* target = nullptr;
-  Transform* BikerMan = nullptr;
-  BikeControl* bikeScript = nullptr;
-  PlayerController* player = nullptr;
-  Rigidbody* body = nullptr;
-  CameraShake* cameraShake = nullptr;
-  std::vector<Transform*> cameraSwitchView;
+  Ref<Transform> target;
+  Ref<Transform> BikerMan;
+  Ref<BikeControl> bikeScript;
+  Ref<PlayerController> player;
+  Ref<Rigidbody> body;
+  Ref<CameraShake> cameraShake;
+  std::vector<Ref<Transform>> cameraSwitchView;
   int Switch = 0;
   float distance = 5;
   float height = 1, height1 = 2;
@@ -48,17 +50,19 @@ class BikeCamera : public Component {
   void OnChooseCameraSwitch();
   int ViewCount() const { return static_cast<int>(cameraSwitchView.size()) + 2; }
 
+  void Awake() override;
   void LateUpdate() override;
 
  private:
   void PlaceChase();
   void PlaceViewpoint();
+  Ref<RaceContext> race_;
 };
 
 /// Keeps its object at a fixed distance behind the player's bike along the road.
 class CameraFollow : public Component {
  public:
-  Transform* target = nullptr;
+  Ref<Transform> target;
   float zOffset = -14;
   bool started = false;
 

@@ -4,15 +4,8 @@
 #include "game/data/DataBikes.h"
 
 namespace vq::BikeConfigLink {
-namespace {
-std::function<Values(int)>& over() {
-  static std::function<Values(int)> f;
-  return f;
-}
-}  // namespace
 
 Values Read(int cfgId) {
-  if (over()) return over()(cfgId);
   Values v;
   const RacingGameConfig* cfg = RacingGameConfig::instance;
   const BikeConfig* bike = cfg ? cfg->GetBikeConfig(cfgId) : nullptr;
@@ -27,7 +20,5 @@ Values Read(int cfgId) {
   }
   return v;
 }
-
-void SetOverride(std::function<Values(int)> f) { over() = std::move(f); }
 
 }  // namespace vq::BikeConfigLink

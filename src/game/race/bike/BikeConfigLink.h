@@ -2,7 +2,6 @@
 // bike ownership store. Kinds are indexed by their upgrade code (1 "ACCELERATOIN" .. 5 NITRO).
 #pragma once
 #include <array>
-#include <functional>
 
 namespace vq::BikeConfigLink {
 
@@ -13,9 +12,18 @@ struct Values {
   std::array<int, 6> levels{};
 };
 
+/// The game's catalogue and upgrade store.
 Values Read(int cfgId);
 
-/// Replaces the catalogue while a test runs; empty falls back to the real one.
-void SetOverride(std::function<Values(int)> f);
-
 }  // namespace vq::BikeConfigLink
+
+namespace vq {
+
+/// Where a race's bike reads its values; a test's race context gives a scripted one.
+class BikeCatalogue {
+ public:
+  virtual ~BikeCatalogue() = default;
+  virtual BikeConfigLink::Values Read(int cfgId) const = 0;
+};
+
+}  // namespace vq

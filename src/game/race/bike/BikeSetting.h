@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Object.h"
+#include "platform/core/Prefab.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector.h"
 
@@ -14,7 +16,6 @@ class WheelCollider;
 class Light;
 class ParticleSystem;
 class AudioClip;
-struct Prefab;
 
 /// One surface the wheels can run on: which dust or sparks it throws and how it sounds.
 struct HitGround {
@@ -28,9 +29,9 @@ struct HitGround {
 struct BikeSetting {
   bool showNormalGizmos = false;
   std::vector<HitGround> hitGround;
-  std::vector<Transform*> cameraSwitchView;  // the rider's eye first
-  Transform* MainBody = nullptr;             // tilted for lean and wheelie
-  Transform* bikeSteer = nullptr;            // handlebar and fork
+  std::vector<Ref<Transform>> cameraSwitchView;  // the rider's eye first
+  Ref<Transform> MainBody;                       // tilted for lean and wheelie
+  Ref<Transform> bikeSteer;                      // handlebar and fork
   float maxWheelie = 30;                     // degrees
   float speedWheelie = 30;                   // degrees per second
   float springs = 35000;
@@ -58,10 +59,10 @@ struct WheelSetting {
 };
 
 struct ConnectWheel {
-  Transform* wheelFront = nullptr;
-  Transform* wheelBack = nullptr;
-  Transform* AxleFront = nullptr;
-  Transform* AxleBack = nullptr;
+  Ref<Transform> wheelFront;
+  Ref<Transform> wheelBack;
+  Ref<Transform> AxleFront;
+  Ref<Transform> AxleBack;
 };
 
 struct BikeWheels {
@@ -70,23 +71,23 @@ struct BikeWheels {
 };
 
 struct BikeLights {
-  std::vector<Light*> brakeLights;
-  std::vector<Light*> signalLights;
+  std::vector<Ref<Light>> brakeLights;
+  std::vector<Ref<Light>> signalLights;
 };
 
 struct BikeParticles {
-  const Prefab* brakeParticlePrefab = nullptr;  // per-wheel surface effect
-  ParticleSystem* shiftParticle1 = nullptr;     // nitro exhausts
-  ParticleSystem* shiftParticle2 = nullptr;
-  Transform* blastL = nullptr;                  // contact sparks
-  Transform* blastR = nullptr;
+  Prefab brakeParticlePrefab;            // per-wheel surface effect
+  Ref<ParticleSystem> shiftParticle1;    // nitro exhausts
+  Ref<ParticleSystem> shiftParticle2;
+  Ref<Transform> blastL;                 // contact sparks
+  Ref<Transform> blastR;
 };
 
 /// A wheel as the bike drives it: the spinning mesh, the suspension part and the physics wheel.
 struct WheelComponent {
-  Transform* wheel = nullptr;
-  Transform* axle = nullptr;
-  WheelCollider* collider = nullptr;
+  Ref<Transform> wheel;
+  Ref<Transform> axle;
+  Ref<WheelCollider> collider;
   Vector3 startPos;
   float rotation = 0;  // spin angle of the mesh, degrees
   float maxSteer = 0;

@@ -1,7 +1,6 @@
 #include "game/race/bike/BikeSounds.h"
 
 #include "game/common/NotificationCenter.h"
-#include "game/race/GameManagerScene.h"
 #include "platform/core/GameObject.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/services/Prefs.h"
@@ -26,9 +25,6 @@ void BikeSounds::RefreshVol() {
 
 void BikeSounds::OnEnable() {
   RefreshVol();
-  race_scene::engineSoundPause = [](GameObject* bike, bool pause) {
-    if (BikeSounds* s = bike ? bike->GetComponent<BikeSounds>() : nullptr) pause ? s->Pause() : s->UnPause();
-  };
   NotificationCenter::getInstance()->Register(NotificationCenter::SOUND_VOL, DelegateNoti::bind<&BikeSounds::OnSoundVol>(this));
 }
 

@@ -2,6 +2,7 @@
 // with the game; the one-shot gear-change and crash sources are left to finish.
 #pragma once
 #include "platform/core/Component.h"
+#include "platform/core/Object.h"
 
 namespace vq {
 
@@ -10,14 +11,14 @@ class GenericDictionary;
 
 class BikeSounds : public Component {
  public:
-  AudioSource* IdleEngine = nullptr;
-  AudioSource* LowEngine = nullptr;
-  AudioSource* HighEngine = nullptr;
-  AudioSource* lowCrash = nullptr;
-  AudioSource* crash = nullptr;
-  AudioSource* nitro = nullptr;
-  AudioSource* switchGear = nullptr;
-  AudioSource* contact = nullptr;
+  Ref<AudioSource> IdleEngine;
+  Ref<AudioSource> LowEngine;
+  Ref<AudioSource> HighEngine;
+  Ref<AudioSource> lowCrash;
+  Ref<AudioSource> crash;
+  Ref<AudioSource> nitro;
+  Ref<AudioSource> switchGear;
+  Ref<AudioSource> contact;
   float soundVolume = 1;  // "sound_vol" as last applied
 
   void Pause();

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/core/Component.h"
+#include "platform/core/Object.h"
 
 namespace vq {
 
@@ -34,17 +35,17 @@ class InputSystem : public Component {
   SteerMode steerMode = SteerMode::Buttons;
   ThrottleMode throttleMode = ThrottleMode::Manual;
   bool useKeyboard = false;
-  BikeControl* bikeRider = nullptr;
+  Ref<BikeControl> bikeRider;
   bool isBraking = false;
-  AudioSource* hornSource = nullptr;
+  Ref<AudioSource> hornSource;
   std::shared_ptr<AudioClip> hornClip;
-  GameObject* controlsParent = nullptr;
-  GameObject* steerButtons = nullptr;
-  GameObject* steeringWheel = nullptr;
-  GameObject* leftBrake = nullptr;
-  GameObject* rightThrottle = nullptr;
-  GameObject* rightBrake = nullptr;
-  GameObject* rightBoth = nullptr;
+  Ref<GameObject> controlsParent;
+  Ref<GameObject> steerButtons;
+  Ref<GameObject> steeringWheel;
+  Ref<GameObject> leftBrake;
+  Ref<GameObject> rightThrottle;
+  Ref<GameObject> rightBrake;
+  Ref<GameObject> rightBoth;
   float steerSpeed = 30;
 
   void Throttle(bool state);

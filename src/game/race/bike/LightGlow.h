@@ -2,6 +2,7 @@
 // their light's intensity, and the lens follows it.
 #pragma once
 #include "platform/core/Component.h"
+#include "platform/core/Object.h"
 #include "platform/math/Color.h"
 
 namespace vq {
@@ -11,8 +12,8 @@ class MeshRenderer;
 
 class LightGlow : public Component {
  public:
-  Light* light = nullptr;
-  MeshRenderer* glow = nullptr;
+  Ref<Light> light;
+  Ref<MeshRenderer> glow;
   Color baseColor = Color::black();  // the lens when the light is off
   Color glowColor = Color::white();  // emission at full intensity
 

@@ -3,9 +3,12 @@
 #include <cmath>
 
 #include "game/common/NotificationCenter.h"
+#include "game/race/GameManager.h"
+#include "game/race/RaceContext.h"
 #include "game/race/bike/BikeControl.h"
 #include "game/race/bike/BikeSounds.h"
-#include "game/race/bike/RaceLink.h"
+#include "game/race/world/HR_TrafficCar.h"
+#include "game/race/world/VehicleSpawner.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -21,6 +24,11 @@
 namespace vq {
 namespace {
 constexpr int kWayTwo = 2;
+
+int TrafficCarId(GameObject* obj) {
+  const HR_TrafficCar* car = obj ? obj->GetComponentInParent<HR_TrafficCar>() : nullptr;
+  return car ? car->carId : 0;
+}
 }  // namespace
 
 int PlayerController::NearMissScore(float speed) {
@@ -33,6 +41,11 @@ float PlayerController::HighSpeedOf(float maxSpeed) {
 }
 
 float PlayerController::Distance() const { return bike ? bike->DistanceTravelled() : 0.0f; }
+
+void PlayerController::Awake() {
+  race_ = RaceContext::Of(this);
+  if (RaceContext* race = race_.get()) SceneContext::Claim(race->rider, this);
+}
 
 void PlayerController::Start() {
   if (!bike) bike = GetComponent<BikeControl>();
@@ -50,13 +63,14 @@ void PlayerController::Start() {
   ApplyVolume();
   NotificationCenter::getInstance()->Register(NotificationCenter::SOUND_VOL,
                                               DelegateNoti::bind<&PlayerController::OnSoundVol>(this));
-  OnNearMiss.Add(this, [this](int score, int side) { HandleNearMiss(score, side); });
+  if (RaceContext* race = race_.get())
+    race->OnNearMiss.Add(this, [this](int score, int side) { HandleNearMiss(score, side); });
 }
 
 void PlayerController::OnDestroy() {
   NotificationCenter::getInstance()->UnRegister(NotificationCenter::SOUND_VOL,
                                                 DelegateNoti::bind<&PlayerController::OnSoundVol>(this));
-  OnNearMiss.Remove(this);
+  if (RaceContext* race = race_.get()) race->OnNearMiss.Remove(this);
 }
 
 void PlayerController::OnSoundVol(GenericDictionary*) { ApplyVolume(); }
@@ -68,10 +82,11 @@ void PlayerController::ApplyVolume() {
 }
 
 void PlayerController::Update() {
-  if (!bike || !RaceLink::IsPlaying()) return;
+  RaceContext* race = race_.get();
+  if (!bike || !RaceIsPlaying(race)) return;
   const float dt = Time::deltaTime();
   if (bike->speed >= HighSpeed) highSpeedTotal += dt;
-  if (RaceLink::WayDireMode() == kWayTwo) {
+  if (race && race->WayDireMode() == kWayTwo) {
     isWrongWay = bike->transform()->position().x < 0;
     wrongWayTime = isWrongWay ? wrongWayTime + dt : 0.0f;
   } else {
@@ -89,16 +104,19 @@ void PlayerController::Update() {
 }
 
 void PlayerController::FixedUpdate() {
-  if (!bike || !RaceLink::IsPlaying()) return;
-  Transform* seat = bike->racerPos ? bike->racerPos : bike->transform();
+  BikeControl* b = bike.get();
+  if (!b || !RaceIsPlaying(race_.get())) return;
+  const BikeControl::SceneRefs& parts = b->sceneRefs;
+  Transform* seat = parts.racerPos ? parts.racerPos.get() : b->transform();
   const Vector3 origin = seat->position();
-  const Vector3 right = bike->transform()->right();
+  const Vector3 right = b->transform()->right();
   contactLeft = contactRight = false;
   CheckSide(origin, -right, contactLeft, nearMissCarIdLeft, Left);
   CheckSide(origin, right, contactRight, nearMissCarIdRight, Right);
-  if (bike->bikeParticles.blastL) bike->bikeParticles.blastL->gameObject()->SetActive(contactLeft);
-  if (bike->bikeParticles.blastR) bike->bikeParticles.blastR->gameObject()->SetActive(contactRight);
-  AudioSource* scrape = bike->bikeSounds ? bike->bikeSounds->contact : nullptr;
+  if (Transform* sparks = parts.bikeParticles.blastL.get()) sparks->gameObject()->SetActive(contactLeft);
+  if (Transform* sparks = parts.bikeParticles.blastR.get()) sparks->gameObject()->SetActive(contactRight);
+  const BikeSounds* sounds = parts.bikeSounds.get();
+  AudioSource* scrape = sounds ? sounds->contact.get() : nullptr;
   if (scrape) {
     if (contactLeft || contactRight) {
       if (!scrape->isPlaying()) scrape->Play();
@@ -114,15 +132,17 @@ void PlayerController::CheckSide(Vector3 origin, Vector3 dir, bool& contact, int
   if (!Physics::Raycast(origin, dir, hit, nearMissDist, mask) || !hit.collider || hit.collider->isTrigger()) return;
   contact = hit.distance < contactDist;
   if (bike->speed < 70) return;
-  int carId = RaceLink::TrafficCarId(hit.collider->gameObject());
+  int carId = TrafficCarId(hit.collider->gameObject());
   if (carId <= 0 || carId == lastCarId) return;
   lastCarId = carId;
-  OnNearMiss.Invoke(NearMissScore(bike->speed), side);
+  const int score = NearMissScore(bike->speed);
+  if (RaceContext* race = race_.get()) race->OnNearMiss.Invoke(score, side);
+  else HandleNearMiss(score, side);
 }
 
 void PlayerController::HandleNearMiss(int score, int) {
   nearMisses += score;
-  RaceLink::AddScore(static_cast<float>(score));
+  if (GameManager* gm = race_ ? race_->gameManager.get() : nullptr) gm->AddScore(static_cast<float>(score));
   comboCd = maxComboCd;
   ++combo;
 }
@@ -144,7 +164,8 @@ void PlayerController::Dead() {
   // A second impact in the same crash (road and car in one step) must not end the race twice.
   if (crashed_) return;
   crashed_ = true;
-  RaceLink::ShowDamage();
+  GameManager* gm = race_ ? race_->gameManager.get() : nullptr;
+  if (GameObject* damage = gm ? gm->sceneRefs.healthImage.get() : nullptr) damage->SetActive(true);
   if (bike) {
     bike->setEnabled(false);
     if (Rigidbody* rb = bike->rigidbody()) rb->setIsKinematic(true);
@@ -154,14 +175,14 @@ void PlayerController::Dead() {
   trafficVehicles = GameObject::FindGameObjectsWithTag("Traffic Car");
   for (GameObject* car : trafficVehicles)
     if (Rigidbody* rb = car->GetComponent<Rigidbody>()) rb->setIsKinematic(true);
-  RaceLink::SetSpawnerActive(false);
+  if (VehicleSpawner* spawner = race_ ? race_->vehicleSpawner.get() : nullptr) spawner->isActive = false;
   StartCoroutine(GameOverLater());
 }
 
 Routine PlayerController::GameOverLater() {
   if (collisionSource) collisionSource->PlayOneShot(collisionSound);
   co_await WaitForSeconds(respawnTime);
-  OnGameOver.Invoke();
+  if (RaceContext* race = race_.get()) race->OnGameOver.Invoke();
 }
 
 }  // namespace vq

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "game/race/bike/StaticEvent.h"
 #include "platform/core/Component.h"
+#include "platform/core/Object.h"
 #include "platform/math/Vector.h"
 
 namespace vq {
@@ -16,26 +16,25 @@ class AudioClip;
 class AudioSource;
 class GameObject;
 class GenericDictionary;
+class RaceContext;
 
 class PlayerController : public Component {
  public:
   enum Side { Left = 0, Right = 1, Center = 2 };
 
-  /// onNearMiss(int score, int side); side is Left or Right.
-  static inline StaticEvent<int, int> OnNearMiss;
-  /// GameOverAction(): raised respawnTime seconds after a crash.
-  static inline StaticEvent<> OnGameOver;
+  // Raises the race context's OnNearMiss(score, side), side Left or Right, for each near miss, and its
+  // OnGameOver respawnTime seconds after a crash.
 
   /// The score of a near miss at the given speed: 100 for 70..149 km/h, 150 for 150..199 and so on.
   static int NearMissScore(float speed);
   /// The high-speed mark of a bike of this top speed, km/h.
   static float HighSpeedOf(float maxSpeed);
 
-  BikeControl* bike = nullptr;
+  Ref<BikeControl> bike;
   std::shared_ptr<AudioClip> collisionSound;
   std::shared_ptr<AudioClip> deadSound;
-  AudioSource* collisionSource = nullptr;
-  AudioSource* deadSource = nullptr;
+  Ref<AudioSource> collisionSource;
+  Ref<AudioSource> deadSource;
   int maxDead = 1;
   float maxComboCd = 3.6f;
   float comboCd = -1;
@@ -64,6 +63,7 @@ class PlayerController : public Component {
 
   void Dead();
 
+  void Awake() override;
   void Start() override;
   void OnDestroy() override;
   void Update() override;
@@ -76,6 +76,7 @@ class PlayerController : public Component {
   void OnSoundVol(GenericDictionary*);
   void ApplyVolume();
   Routine GameOverLater();
+  Ref<RaceContext> race_;
   bool crashed_ = false;
 };
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/Object.h"
 #include "platform/math/Quaternion.h"
 
 namespace vq {
@@ -17,13 +18,13 @@ class RiderAnimator : public Component {
  public:
   /// The bones of one limb: root joint, middle joint and end (hand or foot).
   struct Limb {
-    Transform* upper = nullptr;
-    Transform* lower = nullptr;
-    Transform* end = nullptr;
+    Ref<Transform> upper;
+    Ref<Transform> lower;
+    Ref<Transform> end;
   };
-  Transform* hips = nullptr;
-  Transform* spine = nullptr;
-  Transform* head = nullptr;
+  Ref<Transform> hips;
+  Ref<Transform> spine;
+  Ref<Transform> head;
   Limb limbs[4];
 
   void SetFloat(const std::string& name, float v) { floats_[name] = v; }
@@ -56,7 +57,7 @@ class RiderAnimator : public Component {
   std::map<std::string, bool> bools_;
   Goal goals_[4];
   struct Rest {
-    Transform* t;
+    Ref<Transform> t;
     Quaternion rotation;
   };
   std::vector<Rest> rest_;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Object.h"
 #include "platform/math/Vector.h"
 
 namespace vq {
@@ -35,7 +36,7 @@ class SkidMarks : public Component {
 
  private:
   void Rebuild();
-  WheelCollider* wheel_ = nullptr;
+  Ref<WheelCollider> wheel_;
   Ref<BikeControl> bike_;
   std::vector<Mark> marks_;
   size_t next_ = 0;
@@ -43,7 +44,7 @@ class SkidMarks : public Component {
   bool hasLast_ = false;
   bool dirty_ = false;
   Ref<GameObject> layer_;
-  MeshRenderer* renderer_ = nullptr;
+  Ref<MeshRenderer> renderer_;
 };
 
 }  // namespace vq

@@ -45,10 +45,10 @@ BikeControl* SpawnPoint::Spawn(int bikeId, int racerId) {
   if (!bike) return nullptr;
   bike->InitBikeId(bikeId);
   if (const Prefab* riderPrefab = cfg->GetRacerPrefabById(racerId)) {
-    Transform* parent = bike->body ? bike->body->transform() : bike->transform();
+    Transform* parent = bike->sceneRefs.body ? bike->sceneRefs.body->transform() : bike->transform();
     GameObject* rider = Instantiate(*riderPrefab, parent);
-    bike->racer = rider;
-    if (bike->racerPos) rider->transform()->setLocalPosition(bike->racerPos->localPosition());
+    bike->sceneRefs.racer = rider;
+    if (bike->sceneRefs.racerPos) rider->transform()->setLocalPosition(bike->sceneRefs.racerPos->localPosition());
     if (auto* anim = rider->GetComponent<BikeAnimation>()) anim->InitWithBike(bike);
   }
   return bike;

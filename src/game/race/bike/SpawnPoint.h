@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/core/Component.h"
+#include "platform/core/Object.h"
 
 namespace vq {
 
@@ -15,7 +16,7 @@ class SpawnPoint : public Component {
     float R = 1, G = 1, B = 1, Contrast = 1, Exposure = 0, Gamma = 1, Saturation = 1;
   };
   std::optional<ColorProfile> colorProfile;
-  BikeControl* spawned = nullptr;
+  Ref<BikeControl> spawned;
 
   void Awake() override;
   /// Builds the bike of id (or the first registered one when the id has no template) and its rider.

@@ -63,9 +63,15 @@ void PlayerLevelNode::Write() {
 int64_t ExpBar::LevelEnd(int level) { return RacingGameConfig::level2Exp(level) + 1; }
 
 void ExpBar::Start() {
-  model_ = ExpBarModel(&ExpBar::LevelEnd);
+  if (begun_) return;
   DataPlayer* p = DataPlayer::getInstance();
-  model_.Reset(p->getExp(), p->getLevel());
+  Begin(p->getExp(), p->getLevel());
+}
+
+void ExpBar::Begin(int64_t exp, int level) {
+  model_ = ExpBarModel(&ExpBar::LevelEnd);
+  model_.Reset(exp, level);
+  begun_ = true;
   Show();
 }
 

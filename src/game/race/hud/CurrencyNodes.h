@@ -54,6 +54,9 @@ class ExpBar : public Component {
   Ref<GameObject> levelNode;  // holds a PlayerLevelNode
   /// Takes the player's experience and level as the new target; the bar then moves towards it.
   void AddExp();
+  /// Starts the bar at this experience and level instead of the player's when it starts (the result
+  /// panel starts where the player stood before the race paid out, so the gain and level-up show).
+  void Begin(int64_t exp, int level);
   const ExpBarModel& model() const { return model_; }
   /// Where level L ends and L + 1 begins: the catalogue gives the last experience that still counts
   /// as L, one below.
@@ -64,6 +67,7 @@ class ExpBar : public Component {
  private:
   void Show();
   ExpBarModel model_;
+  bool begun_ = false;
 };
 
 class RunningBar : public Component {

@@ -1,12 +1,14 @@
 #include "game/race/hud/DynamicScoreDisplayer.h"
 
-#include "game/race/bike/PlayerController.h"
+#include "game/race/RaceContext.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 namespace vq {
+
+void DynamicScoreDisplayer::Awake() { race_ = RaceContext::Of(this); }
 
 void DynamicScoreDisplayer::Start() {
   if (!scoreText) scoreText = GetComponentInChildren<Text>(true);
@@ -40,10 +42,13 @@ void DynamicScoreDisplayer::Start() {
 }
 
 void DynamicScoreDisplayer::OnEnable() {
-  PlayerController::OnNearMiss.Add(this, [this](int score, int side) { OnNearMiss(score, side); });
+  if (RaceContext* race = race_.get())
+    race->OnNearMiss.Add(this, [this](int score, int side) { OnNearMiss(score, side); });
 }
 
-void DynamicScoreDisplayer::OnDisable() { PlayerController::OnNearMiss.Remove(this); }
+void DynamicScoreDisplayer::OnDisable() {
+  if (RaceContext* race = race_.get()) race->OnNearMiss.Remove(this);
+}
 
 void DynamicScoreDisplayer::OnNearMiss(int score, int side) {
   DisplayScore(score, ScoreLabelRing::OffsetFor(static_cast<NearMissSide>(side)));

@@ -11,6 +11,7 @@
 namespace vq {
 
 class Text;
+class RaceContext;
 
 class DynamicScoreDisplayer : public Component {
  public:
@@ -22,6 +23,7 @@ class DynamicScoreDisplayer : public Component {
   void DisplayScore(int score, float offset);
   const ScoreLabelRing& ring() const { return ring_; }
 
+  void Awake() override;
   void Start() override;
   void OnEnable() override;
   void OnDisable() override;
@@ -31,6 +33,7 @@ class DynamicScoreDisplayer : public Component {
   void OnNearMiss(int score, int side);
   void Apply();
   ScoreLabelRing ring_;
+  Ref<RaceContext> race_;
   bool made_ = false;
 };
 

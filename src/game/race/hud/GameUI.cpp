@@ -1,5 +1,7 @@
 #include "game/race/hud/GameUI.h"
 
+#include "game/race/GameManager.h"
+#include "game/race/RaceContext.h"
 #include "game/race/bike/BikeControl.h"
 #include "game/race/bike/BikeSetting.h"
 #include "game/race/bike/PlayerController.h"
@@ -45,6 +47,13 @@ void SlidePanel(ButtonSlideAnimation* panel, bool show, bool& shown) {
   panel->Show(show);
 }
 
+RaceContext* GameUI::race() const { return race_.get(); }
+
+void GameUI::Awake() {
+  race_ = RaceContext::Of(this);
+  if (RaceContext* race = race_.get()) SceneContext::Claim(race->hud, this);
+}
+
 void GameUI::Start() {
   if (auto* d = FindObjectOfType<GameSingleDistance>(); d && d->Kept()) totalDistance = d->totalDistance();
   if (auto* m = FindObjectOfType<GameSingleMarathon>(); m && m->Kept()) totalDistance = m->totalDistance();
@@ -56,22 +65,26 @@ void GameUI::Start() {
   if (comboNode) comboNode->Show(false);
   if (wrongWayNode) wrongWayNode->Show(false);
   comboShown_ = wrongWayShown_ = false;
-  PlayerController::OnNearMiss.Add(this, [this](int score, int side) { OnNearMiss(score, side); });
-  subscribed_ = true;
+  if (RaceContext* race = race_.get()) {
+    race->OnNearMiss.Add(this, [this](int score, int side) { OnNearMiss(score, side); });
+    subscribed_ = true;
+  }
 }
 
 void GameUI::OnDestroy() {
-  if (subscribed_) PlayerController::OnNearMiss.Remove(this);
+  if (RaceContext* race = race_.get(); race && subscribed_) race->OnNearMiss.Remove(this);
   subscribed_ = false;
 }
 
 void GameUI::Update() {
+  RaceContext* race = race_.get();
   ShowBike();
-  if (scoreSource) SetText(totalScoreText.get(), std::to_string(static_cast<int64_t>(scoreSource())));
+  if (const GameManager* gm = race ? race->gameManager.get() : nullptr)
+    SetText(totalScoreText.get(), std::to_string(static_cast<int64_t>(gm->totalScore)));
 
   const BikeControl* bike = bikeScript.get();
   const PlayerController* rider = player.get();
-  const float metres = distanceSource ? distanceSource() : (bike ? bike->DistanceTravelled() : 0);
+  const float metres = rider ? rider->Distance() : (bike ? bike->DistanceTravelled() : 0);
   const std::string km = FormatDistanceKm(metres);
   SetText(distanceText.get(), km);
   SetText(targetDistanceCur.get(), km);
@@ -91,7 +104,7 @@ void GameUI::ShowBike() {
   if (!bike) return;
   SetText(speedText.get(), std::to_string(static_cast<int>(bike->speed)));
   if (Text* gear = GearText.get()) {
-    const bool automatic = bike->bikeSetting.automaticGear;
+    const bool automatic = bike->sceneRefs.bikeSetting.automaticGear;
     const GearDisplay g = GearFor(automatic, bike->NeutralGear, bike->currentGear, bike->speed);
     SetText(gear, g.text);
     if (gear->color() != g.color) gear->setColor(g.color);

@@ -2,8 +2,6 @@
 // progress, the near-miss combo and the wrong-way warning. It reads the race each frame and changes none
 // of it.
 #pragma once
-#include <functional>
-
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 
@@ -17,14 +15,10 @@ class Button;
 class RectTransform;
 class ButtonSlideAnimation;
 class GameObject;
+class RaceContext;
 
 class GameUI : public Component {
  public:
-  /// The session's score (GameManager.totalScore); set by the race scene.
-  static inline std::function<float()> scoreSource;
-  /// The rider's distance in metres (PlayerController.Distance); the bike's when not set.
-  static inline std::function<float()> distanceSource;
-
   // The bike and its rider; set by the race scene when the bike is made.
 
   Ref<BikeControl> bikeScript;
@@ -51,6 +45,10 @@ class GameUI : public Component {
   Ref<ButtonSlideAnimation> wrongWayNode;
   Ref<Text> wrongWayTime;
 
+  /// The race this screen shows (null outside a race scene).
+  RaceContext* race() const;
+
+  void Awake() override;
   void Start() override;
   void Update() override;
   void OnDestroy() override;
@@ -59,6 +57,7 @@ class GameUI : public Component {
   void ShowBike();
   void ShowNitro(float powerShift, bool inUse);
   void OnNearMiss(int score, int side);
+  Ref<RaceContext> race_;
   bool comboShown_ = false, wrongWayShown_ = false, subscribed_ = false;
 };
 

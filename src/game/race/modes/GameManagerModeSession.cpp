@@ -3,36 +3,38 @@
 #include "game/config/AchieveConfig.h"
 #include "game/data/DataAchieve.h"
 #include "game/race/GameManagerScene.h"
+#include "game/race/RaceContext.h"
 #include "game/race/bike/BikeControl.h"
+#include "game/race/bike/PlayerController.h"
 #include "game/race/modes/GameSingleMode.h"
 #include "game/race/world/VehicleSpawner.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 namespace vq {
 
-void ModeRiderLink::Clear() {
-  distance = {};
-  nearMisses = {};
-  highSpeedTotal = {};
-  isWrongWay = {};
-  addWrongWay = {};
-  subscribeGameOver = {};
-  unsubscribeGameOver = {};
+namespace {
+Text* Label(GameObject* go) { return go ? go->GetComponent<Text>() : nullptr; }
+}  // namespace
+
+std::unique_ptr<ModeSession> GameManagerModeSession::Make(GameSingleMode* owner, RaceContext& race) {
+  if (!race.gameManager) return nullptr;
+  return std::make_unique<GameManagerModeSession>(owner, race);
 }
 
-std::unique_ptr<ModeSession> GameManagerModeSession::Make(GameSingleMode* owner) {
-  if (!GameManager::instance) return nullptr;
-  return std::make_unique<GameManagerModeSession>(owner);
-}
-
-GameManagerModeSession::GameManagerModeSession(GameSingleMode* owner)
-    : owner_(owner), manager_(GameManager::instance) {}
+GameManagerModeSession::GameManagerModeSession(GameSingleMode* owner, RaceContext& race)
+    : owner_(owner), race_(&race), manager_(race.gameManager) {}
 
 BikeControl* GameManagerModeSession::bike() const {
   GameManager* m = gm();
   return m ? m->bikeCtlr.get() : nullptr;
+}
+
+PlayerController* GameManagerModeSession::rider() const {
+  RaceContext* race = race_.get();
+  return race ? race->rider.get() : nullptr;
 }
 
 int GameManagerModeSession::Mode() const { return gm() ? static_cast<int>(gm()->mode) : 0; }
@@ -66,7 +68,7 @@ void GameManagerModeSession::GameEnd(int star) {
   if (gm()) gm()->GameEnd(star);
 }
 void GameManagerModeSession::FinishGameEnd(int star, int finishTimeMs) {
-  if (gm()) gm()->__GameEnd(star, finishTimeMs);
+  if (gm()) gm()->FinishGameEnd(star, finishTimeMs);
 }
 void GameManagerModeSession::DoReviveBike() {
   if (gm()) gm()->_doRevive();
@@ -80,15 +82,15 @@ void GameManagerModeSession::RemoveReviveReaction(GameSingleMode* h) {
 }
 
 void GameManagerModeSession::SubscribeGameOver(GameSingleMode* h, std::function<void()> f) {
-  if (ModeRiderLink::subscribeGameOver) ModeRiderLink::subscribeGameOver(h, std::move(f));
+  if (RaceContext* race = race_.get()) race->OnGameOver.Add(h, std::move(f));
 }
 void GameManagerModeSession::UnsubscribeGameOver(GameSingleMode* h) {
-  if (ModeRiderLink::unsubscribeGameOver) ModeRiderLink::unsubscribeGameOver(h);
+  if (RaceContext* race = race_.get()) race->OnGameOver.Remove(h);
 }
 
 void GameManagerModeSession::SetTrafficSpawnerActive(bool active) {
-  if (GameManager* m = gm())
-    if (VehicleSpawner* vs = m->vehicleSpawner.get()) vs->isActive = active;
+  if (RaceContext* race = race_.get())
+    if (VehicleSpawner* vs = race->vehicleSpawner.get()) vs->isActive = active;
 }
 
 void GameManagerModeSession::DisableBikeControl() {
@@ -102,7 +104,7 @@ void GameManagerModeSession::FreezeRiderAndTraffic() {
 
 float GameManagerModeSession::SpawnPointZ() const {
   GameManager* m = gm();
-  GameObject* sp = m ? m->spawnPoint.get() : nullptr;
+  GameObject* sp = m ? m->sceneRefs.spawnPoint.get() : nullptr;
   return sp ? sp->transform()->position().z : 0;
 }
 
@@ -112,20 +114,18 @@ void GameManagerModeSession::CreateFinishLine(float z) {
 
 void GameManagerModeSession::SetTimerVisible(bool visible) {
   if (GameManager* m = gm())
-    if (GameObject* node = m->timeNode.get()) node->SetActive(visible);
+    if (GameObject* node = m->sceneRefs.timeNode.get()) node->SetActive(visible);
 }
 
 void GameManagerModeSession::SetTimerText(const std::string& text) {
   timerText_ = text;
-  GameManager* m = gm();
-  if (m && ModeHudLink::setText)
-    if (GameObject* label = m->timeText.get()) ModeHudLink::setText(label, text);
+  if (GameManager* m = gm())
+    if (Text* label = Label(m->sceneRefs.timeText.get())) label->setText(text);
 }
 
 void GameManagerModeSession::SetTimerColor(Color c) {
-  GameManager* m = gm();
-  if (m && ModeHudLink::setColor)
-    if (GameObject* label = m->timeText.get()) ModeHudLink::setColor(label, c);
+  if (GameManager* m = gm())
+    if (Text* label = Label(m->sceneRefs.timeText.get())) label->setColor(c);
 }
 
 void GameManagerModeSession::SetLowSpeedWarning(bool shown) {
@@ -166,30 +166,30 @@ float GameManagerModeSession::BikeTopSpeed() const {
 }
 
 float GameManagerModeSession::RiderDistance() const {
-  if (ModeRiderLink::distance) return ModeRiderLink::distance();
+  if (const PlayerController* r = rider()) return r->Distance();
   const BikeControl* b = bike();
   return b ? b->DistanceTravelled() : 0;
 }
 
 bool GameManagerModeSession::RiderWrongWay() const {
-  if (ModeRiderLink::isWrongWay) return ModeRiderLink::isWrongWay();
-  const BikeControl* b = bike();
-  return b && b->transform()->position().x < 0;  // the oncoming lanes lie at x < 0
+  const PlayerController* r = rider();
+  return r && r->IsWrongWay();
 }
 
 RaceTally GameManagerModeSession::Tally() const {
   RaceTally t;
   const BikeControl* b = bike();
+  const PlayerController* r = rider();
   t.travelled = b ? b->DistanceTravelled() : 0;
-  t.nearMisses = ModeRiderLink::nearMisses ? ModeRiderLink::nearMisses() : 0;
-  t.highSpeedTotal = ModeRiderLink::highSpeedTotal ? ModeRiderLink::highSpeedTotal() : 0;
+  t.nearMisses = r ? static_cast<float>(r->nearMisses) : 0;
+  t.highSpeedTotal = r ? r->highSpeedTotal : 0;
   t.wrongWayTotal = wrongWayTotal_;
   return t;
 }
 
 void GameManagerModeSession::AddWrongWaySeconds(float s) {
   wrongWayTotal_ += s;
-  if (ModeRiderLink::addWrongWay) ModeRiderLink::addWrongWay(s);
+  if (PlayerController* r = rider()) r->opposideDirectionTotal += s;
 }
 
 }  // namespace vq

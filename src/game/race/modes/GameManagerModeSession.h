@@ -1,6 +1,6 @@
-// The mode handlers' view of the running race scene: the session manager (GameManager), the bike, the
-// rider controller and the HUD's timer. The rider controller and the HUD plug their parts in through
-// the two link structs below when they start; until then the bike's own figures stand in.
+// The mode handlers' view of the running race scene, through the scene's race context: the session
+// manager (GameManager), the bike, the rider controller and the HUD's timer. Until the rider is known
+// the bike's own figures stand in.
 #pragma once
 #include <functional>
 #include <memory>
@@ -13,31 +13,14 @@
 namespace vq {
 
 class GameSingleMode;
-
-/// The rider controller's figures and its game-over notification.
-struct ModeRiderLink {
-  static inline std::function<float()> distance;  // metres (PlayerController.Distance)
-  static inline std::function<float()> nearMisses;
-  static inline std::function<float()> highSpeedTotal;
-  static inline std::function<bool()> isWrongWay;
-  /// The rider's opposideDirectionTotal, which the mode handler adds to.
-  static inline std::function<void(float)> addWrongWay;
-  static inline std::function<void(const void* key, std::function<void()>)> subscribeGameOver;
-  static inline std::function<void(const void* key)> unsubscribeGameOver;
-  static void Clear();
-};
-
-/// How the HUD writes the timer label (a text element of the race screen).
-struct ModeHudLink {
-  static inline std::function<void(GameObject* label, const std::string&)> setText;
-  static inline std::function<void(GameObject* label, Color)> setColor;
-};
+class PlayerController;
+class RaceContext;
 
 class GameManagerModeSession : public ModeSession {
  public:
-  explicit GameManagerModeSession(GameSingleMode* owner);
-  /// The factory the race scene gives the handlers.
-  static std::unique_ptr<ModeSession> Make(GameSingleMode* owner);
+  GameManagerModeSession(GameSingleMode* owner, RaceContext& race);
+  /// The session of a handler in a race scene; null while the scene has no session manager.
+  static std::unique_ptr<ModeSession> Make(GameSingleMode* owner, RaceContext& race);
 
   int Mode() const override;
   int WayDireMode() const override;
@@ -78,8 +61,10 @@ class GameManagerModeSession : public ModeSession {
  private:
   GameManager* gm() const { return manager_.get(); }
   BikeControl* bike() const;
+  PlayerController* rider() const;
 
   GameSingleMode* owner_;
+  Ref<RaceContext> race_;
   Ref<GameManager> manager_;
   std::string timerText_;
   float wrongWayTotal_ = 0;

@@ -1,5 +1,7 @@
 #include "game/race/modes/GameSingleMode.h"
 
+#include "game/race/RaceContext.h"
+#include "game/race/modes/GameManagerModeSession.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/services/Log.h"
@@ -14,7 +16,7 @@ GameSingleMode::~GameSingleMode() = default;
 
 void GameSingleMode::InitController() {
   if (session_ || removed_) return;
-  if (makeSession) ownedSession_ = makeSession(this);
+  if (RaceContext* race = RaceContext::Of(this)) ownedSession_ = GameManagerModeSession::Make(this, *race);
   if (!ownedSession_) {
     Log::warn("{}.InitController: no race session", name());
     return;
@@ -36,7 +38,7 @@ bool GameSingleMode::InitController(ModeSession& session) {
   return true;
 }
 
-void GameSingleMode::_GameEnd(int star) {
+void GameSingleMode::ModeGameEnd(int star) {
   if (!session_ || ended_) return;  // a race pays its reward once, whatever ends it second
   ended_ = true;
   EndRace(star);

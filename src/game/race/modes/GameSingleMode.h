@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "game/race/RaceLinks.h"
+#include "game/race/RaceParts.h"
 #include "game/race/modes/ModeRules.h"
 #include "game/race/modes/ModeSession.h"
 #include "platform/core/Component.h"
@@ -26,12 +26,10 @@ struct ModeSceneRefs {
 class GameSingleMode : public Component, public RaceModeHandler {
  public:
   ~GameSingleMode() override;
-  /// Makes the session a handler runs against in the race scene (the session manager's adapter); set by
-  /// the race scene's builder.
-  static inline std::function<std::unique_ptr<ModeSession>(GameSingleMode*)> makeSession;
   /// The mode this handler runs.
   virtual int HandledMode() const = 0;
-  /// Called once when the race is created, on the scene's session manager.
+  /// Called once when the race is created, on the scene's session manager: runs against the race of
+  /// its own scene.
   void InitController() override;
   /// The same against a given session (tests). A handler for another mode removes itself and returns false.
   bool InitController(ModeSession& session);
@@ -39,7 +37,8 @@ class GameSingleMode : public Component, public RaceModeHandler {
   /// Called once after the bike was set up.
   void InitBike() override {}
   /// Fills the reward, posts achievements and hands the end to the session manager. Runs once per race.
-  void _GameEnd(int star) override;
+  /// The game calls this _GameEnd.
+  void ModeGameEnd(int star) override;
 
   ModeSceneRefs sceneRefs;
   /// The revive reaction: puts the bike back through the session manager.

@@ -29,7 +29,7 @@ class ModeSession {
   // Calls into the session manager.
   virtual void GameOver() = 0;
   virtual void GameEnd(int star) = 0;
-  virtual void FinishGameEnd(int star, int finishTimeMs) = 0;  // the manager's __GameEnd
+  virtual void FinishGameEnd(int star, int finishTimeMs) = 0;  // the manager's FinishGameEnd (the game's __GameEnd)
   virtual void DoReviveBike() = 0;                            // the manager's _doRevive
   /// The manager's DoRevive notification: the handler's reaction is added when it starts.
   virtual void AddReviveReaction(GameSingleMode* h, std::function<void()> f) = 0;

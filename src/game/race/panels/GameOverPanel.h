@@ -4,9 +4,10 @@
 #include <functional>
 #include <string>
 
-#include "game/race/RaceLinks.h"
+#include "game/race/RaceParts.h"
 #include "game/race/panels/ResultLines.h"
 #include "platform/core/Component.h"
+#include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 
 namespace vq {
@@ -42,9 +43,9 @@ class GameOverPanel : public Component, public ResultPanelView {
   void PlayAgain();
   void WatchAdDoubleReward();
 
-  GameObject* content = nullptr;
-  GameObject* noRewardHint = nullptr;
-  GameObject* doubleButton = nullptr;
+  Ref<GameObject> content;
+  Ref<GameObject> noRewardHint;
+  Ref<GameObject> doubleButton;
   GameOverHooks hooks;
   bool isRewardedAdFinished = false;
   int doublesPaid = 0;

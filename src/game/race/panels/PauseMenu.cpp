@@ -26,18 +26,20 @@ void PauseMenu::Start() {
   const float steer = Prefs::GetFloat(STEER_SPEED_KEY, 0);
   Call(hooks.setSteerSlider, steer);
   Call(hooks.setSteerValueText, DefaultNumberText(steer));
-  Call(hooks.showKeyboardToggle, false);
+  Call(hooks.showKeyboardToggle, hooks.keyboardToggleWanted && hooks.keyboardToggleWanted());
   Call(hooks.setKeyboardToggle, hooks.inputUsesKeyboard ? hooks.inputUsesKeyboard() : false);
 }
 
 void PauseMenu::Update() {
-  if (hooks.backPressed && hooks.backPressed()) Pause();
+  // While paused the back key belongs to the open menu (it resumes), not to pausing again.
+  if (!paused_ && changedFrame_ != Time::frameCount() && hooks.backPressed && hooks.backPressed()) Pause();
 }
 
 void PauseMenu::Pause() {
   Time::setTimeScale(0);
   SetTrue(pauseMenu);
   paused_ = true;
+  changedFrame_ = Time::frameCount();
   Call(hooks.stopCamShake);
   Call(hooks.pauseEngineSound);
   Call(hooks.showBanner);
@@ -47,6 +49,7 @@ void PauseMenu::Resume() {
   Time::setTimeScale(1);
   SetFalse(pauseMenu);
   paused_ = false;
+  changedFrame_ = Time::frameCount();
   const bool shakeOn = Prefs::GetInt(VIBRATE_KEY, 0) == SETTING_ON;
   if (shakeOn && hooks.hasCamShake && hooks.hasCamShake()) Call(hooks.startCamShake);
   Call(hooks.resumeEngineSound);

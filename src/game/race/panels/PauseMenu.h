@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 
 namespace vq {
@@ -27,6 +28,8 @@ struct PauseHooks {
   std::function<void(bool)> setInputKeyboard;    // sets the input system's useKeyboard and re-reads settings
   std::function<void(bool)> setKeyboardToggle;
   std::function<void(bool)> showKeyboardToggle;
+  /// Whether the keyboard toggle is offered (a machine that only a keyboard can steer); hidden when empty.
+  std::function<bool()> keyboardToggleWanted;
 };
 
 class PauseMenu : public Component {
@@ -48,7 +51,7 @@ class PauseMenu : public Component {
 
   bool paused() const { return paused_; }
 
-  GameObject* pauseMenu = nullptr;
+  Ref<GameObject> pauseMenu;
   PauseHooks hooks;
 
   void Start() override;
@@ -58,6 +61,7 @@ class PauseMenu : public Component {
  private:
   Routine StoreKeyboard(bool on);
   bool paused_ = false;
+  int64_t changedFrame_ = -1;  // the back key that paused or resumed in a frame is not read again then
 };
 
 /// Steering speed in the platform's default number form (3.7, 4, 2.25).

@@ -4,8 +4,9 @@
 #include <functional>
 #include <string>
 
-#include "game/race/RaceLinks.h"
+#include "game/race/RaceParts.h"
 #include "platform/core/Component.h"
+#include "platform/core/Object.h"
 
 namespace vq {
 
@@ -24,7 +25,7 @@ class RevivePanelSingle : public Component, public RevivePanelView {
   void PressReviveButtonGem();
   void PressGiveupButton();
 
-  GameObject* tipAdLoading = nullptr;
+  Ref<GameObject> tipAdLoading;
   ReviveHooks hooks;
   int shownPrice = 0;
 

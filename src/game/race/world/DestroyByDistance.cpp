@@ -1,5 +1,6 @@
 #include "game/race/world/DestroyByDistance.h"
 
+#include "game/race/RaceContext.h"
 #include "game/race/world/HR_TrafficCar.h"
 #include "game/race/world/VehicleSpawner.h"
 #include "platform/core/GameObject.h"
@@ -8,6 +9,8 @@
 #include "platform/services/Log.h"
 
 namespace vq {
+
+void DestroyByDistance::Awake() { race_ = RaceContext::Of(this); }
 
 void DestroyByDistance::Start() { target = GameObject::FindWithTag("Player"); }
 
@@ -27,7 +30,7 @@ void DestroyByDistance::Update() {
 void DestroyByDistance::destroyObj() {
   auto* car = GetComponent<HR_TrafficCar>();
   Log::info("DestroyByDistance.destroyObj {}", car ? car->carId : 0);
-  if (VehicleSpawner* spawner = VehicleSpawner::instance) spawner->RemoveVehicle(gameObject());
+  if (VehicleSpawner* spawner = race_ ? race_->vehicleSpawner.get() : nullptr) spawner->RemoveVehicle(gameObject());
 }
 
 }  // namespace vq

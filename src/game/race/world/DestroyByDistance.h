@@ -5,6 +5,8 @@
 
 namespace vq {
 
+class RaceContext;
+
 class DestroyByDistance : public Component {
  public:
   float updateInterval = 0.5f;
@@ -12,11 +14,13 @@ class DestroyByDistance : public Component {
   Ref<GameObject> target;
   float lastCheckTime = 0;
 
+  void Awake() override;
   void Start() override;
   void Update() override;
 
  private:
   void destroyObj();
+  Ref<RaceContext> race_;
 };
 
 }  // namespace vq

@@ -1,6 +1,7 @@
 #include "game/race/world/HR_TrafficCar.h"
 
-#include "game/race/GameManager.h"
+#include "game/config/GameTypes.h"
+#include "game/race/RaceContext.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -20,6 +21,7 @@ constexpr float kKmhToUnits = 0.6666667f;  // km/h to world units a second (the 
 }
 
 void HR_TrafficCar::Awake() {
+  race_ = RaceContext::Of(this);
   body_ = GetComponent<Rigidbody>();
   if (Rigidbody* rb = body_.get()) {
     rb->setDrag(1);
@@ -46,8 +48,8 @@ void HR_TrafficCar::OnSpawn() {
   velocityUnit = Vector3::forward();
   const Quaternion q = transform()->rotation();
   transform()->setEulerAngles({q.x, 0, q.z});
-  const GameManager* gm = GameManager::instance;
-  const WayDireMode way = gm ? gm->wayDireMode : WayDireMode::ONE;
+  const RaceContext* race = race_.get();
+  const auto way = static_cast<WayDireMode>(race ? race->WayDireMode() : static_cast<int>(WayDireMode::ONE));
   if (way == WayDireMode::REVERSE || (way == WayDireMode::TWO && currentLine <= 3)) {
     transform()->setEulerAngles({q.x, 180, q.z});
     velocityUnit = Vector3::back();

@@ -11,6 +11,7 @@ namespace vq {
 
 class Rigidbody;
 class Light;
+class RaceContext;
 
 class HR_TrafficCar : public Component {
  public:
@@ -51,6 +52,7 @@ class HR_TrafficCar : public Component {
  private:
   Routine ForwardCheck();
   Ref<Rigidbody> body_;
+  Ref<RaceContext> race_;
 };
 
 }  // namespace vq

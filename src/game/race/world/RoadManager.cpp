@@ -1,6 +1,6 @@
 #include "game/race/world/RoadManager.h"
 
-#include "game/race/GameManager.h"
+#include "game/race/RaceContext.h"
 #include "game/race/bike/BikeControl.h"
 #include "game/race/world/RoadSegment.h"
 #include "game/race/world/RoadSpawner.h"
@@ -8,6 +8,11 @@
 #include "platform/core/Transform.h"
 
 namespace vq {
+
+void RoadManager::Awake() {
+  race_ = RaceContext::Of(this);
+  if (RaceContext* race = race_.get()) SceneContext::Claim(race->roadManager, this);
+}
 
 void RoadManager::AddRoad(GameObject* road) {
   roadObjs.push_back(road);
@@ -18,8 +23,8 @@ void RoadManager::AddRoad(GameObject* road) {
     return;
   }
   // Without a bike there is nothing to have passed the segment.
-  GameManager* gm = GameManager::instance;
-  BikeControl* bike = gm ? gm->bikeCtlr.get() : nullptr;
+  RaceContext* race = race_.get();
+  BikeControl* bike = race ? race->bike.get() : nullptr;
   if (!bike) return;
   auto* seg = oldest->GetComponent<RoadSegment>();
   if (!seg) return;

@@ -9,6 +9,7 @@
 namespace vq {
 
 class RoadSpawner;
+class RaceContext;
 
 class RoadManager : public Component {
  public:
@@ -17,6 +18,11 @@ class RoadManager : public Component {
 
   /// Records a newly laid segment and retires at most one old one.
   void AddRoad(GameObject* road);
+
+  void Awake() override;
+
+ private:
+  Ref<RaceContext> race_;
 };
 
 }  // namespace vq

@@ -6,6 +6,7 @@
 #include <deque>
 #include <set>
 
+#include "game/race/RaceContext.h"
 #include "game/race/world/RoadSegment.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
@@ -13,6 +14,10 @@
 #include "platform/services/Log.h"
 
 namespace vq {
+
+void RoadSpawner::Awake() {
+  if (RaceContext* race = RaceContext::Of(this)) SceneContext::Claim(race->roadSpawner, this);
+}
 
 const std::vector<Prefab>& RoadSpawner::SceneRoads() const {
   switch (_sceneType) {

@@ -12,6 +12,8 @@
 
 namespace vq {
 
+class RaceContext;
+
 class RoadSpawner : public Component {
  public:
   std::vector<Prefab> forestRoads;  // also City and any other scenery value
@@ -48,6 +50,8 @@ class RoadSpawner : public Component {
   const std::vector<Prefab>& SceneRoads() const;
   /// The number after the last "_" of a template name, or fallback when there is none.
   static int TemplateNumber(const std::string& name, int fallback);
+
+  void Awake() override;
 };
 
 }  // namespace vq

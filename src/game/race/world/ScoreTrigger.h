@@ -1,20 +1,18 @@
 // A trigger zone that awards points once when the bike passes through it at 70 km/h or more.
 #pragma once
-#include <functional>
-#include <vector>
-
+#include "game/common/Multicast.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 
 namespace vq {
 
 class GameManager;
+class RaceContext;
 
 class ScoreTrigger : public Component {
  public:
-  using onNearMiss = std::function<void(int score, int side)>;
-  /// Listeners of every trigger's pass-by award (side: Left 0, Right 1).
-  static std::vector<onNearMiss> OnNearMiss;
+  /// Listeners of this trigger's pass-by award (score, side: Left 0, Right 1).
+  Multicast<int, int> OnNearMiss;
 
   int awardedScore = 100;
   float scoreSpeed = 70;
@@ -27,8 +25,12 @@ class ScoreTrigger : public Component {
 
   /// A trigger on a reused road segment scores again.
   void OnEnable() override { entered = false; }
+  void Awake() override;
   void Start() override;
   void OnTriggerEnter(Collider* other) override;
+
+ private:
+  Ref<RaceContext> race_;
 };
 
 }  // namespace vq

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "game/common/RandomUtil.h"
-#include "game/race/GameManager.h"
-#include "game/race/RaceLinks.h"
+#include "game/config/GameTypes.h"
+#include "game/race/RaceContext.h"
 #include "game/race/bike/BikeControl.h"
 #include "game/race/world/HR_TrafficCar.h"
 #include "platform/core/Engine.h"
@@ -16,8 +16,6 @@
 #include "platform/services/Log.h"
 
 namespace vq {
-
-VehicleSpawner* VehicleSpawner::instance = nullptr;
 
 namespace {
 // 50 m of free road, in world units (2.4 units a metre), as the single-precision product.
@@ -30,11 +28,12 @@ std::vector<int> VehicleSpawner::LaneWeights(size_t n) {
   return w;
 }
 
-void VehicleSpawner::Awake() { instance = this; }
-
-void VehicleSpawner::OnDestroy() {
-  if (instance == this) instance = nullptr;
+void VehicleSpawner::Awake() {
+  race_ = RaceContext::Of(this);
+  if (RaceContext* race = race_.get()) SceneContext::Claim(race->vehicleSpawner, this);
 }
+
+void VehicleSpawner::OnDestroy() {}
 
 void VehicleSpawner::Start() { StartCoroutine(FindPlayerNextFrame()); }
 
@@ -42,8 +41,8 @@ Routine VehicleSpawner::FindPlayerNextFrame() {
   co_await NextFrame{};
   player = GameObject::FindWithTag("Player");
   if (GameObject* p = player.get()) bikeController = p->GetComponent<BikeControl>();
-  const GameManager* gm = GameManager::instance;
-  const SinglePlayMode mode = gm ? gm->Mode() : SinglePlayMode::ENDLESS;
+  const RaceContext* race = race_.get();
+  const auto mode = static_cast<SinglePlayMode>(race ? race->Mode() : static_cast<int>(SinglePlayMode::ENDLESS));
   if (mode == SinglePlayMode::DISTANCE) {
     minSpawnDistance *= 0.8f;
     maxSpawnDistance *= 0.8f;
@@ -95,7 +94,7 @@ void VehicleSpawner::Update() {
 void VehicleSpawner::VisibilityPass() {
   GameObject* p = player.get();
   if (!p) return;
-  const int quality = RaceLinks::GetQualityLevel();
+  const int quality = RaceQualityLevel(race_.get());
   const float reach = DistanceFromPlayer * (quality <= 1 ? 0.5f : quality <= 3 ? 0.9f : 1.0f);
   const float bikeZ = p->transform()->position().z;
   for (auto& ref : vehicles)

@@ -12,11 +12,10 @@
 namespace vq {
 
 class BikeControl;
+class RaceContext;
 
 class VehicleSpawner : public Component {
  public:
-  static VehicleSpawner* instance;
-
   std::vector<Ref<GameObject>> Lines;  // lane anchors; at least 7
   std::vector<Prefab> vehiclePrefabs;
   std::vector<Ref<GameObject>> vehicles;
@@ -60,6 +59,7 @@ class VehicleSpawner : public Component {
 
  private:
   Routine FindPlayerNextFrame();
+  Ref<RaceContext> race_;
   bool FindFreeSpot(GameObject* lane, int laneIdx, Vector3& spot) const;
   void VisibilityPass();
 };

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "platform/input/InputScript.h"
+#include "platform/input/InputService.h"
 #include "platform/services/Application.h"
 #include "platform/services/Log.h"
 
@@ -133,6 +134,7 @@ void InputStartSdl() {
   s.started = true;
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR) != 0) {
     Log::warn("Input: no game controllers or sensors ({})", SDL_GetError());
+    if (InputService* in = InputService::current()) in->SetDeviceFacts({true, SDL_GetNumTouchDevices() > 0, false});
     return;
   }
   for (int i = 0; i < SDL_NumSensors(); ++i) {
@@ -142,6 +144,8 @@ void InputStartSdl() {
       Log::info("Input: accelerometer {} opened", SDL_SensorGetName(sensor) ? SDL_SensorGetName(sensor) : "?");
     }
   }
+  if (InputService* in = InputService::current())
+    in->SetDeviceFacts({true, SDL_GetNumTouchDevices() > 0, !s.sensors.empty()});
 }
 
 void InputStopSdl() {

@@ -166,6 +166,8 @@ void Window::Dispatch(const SDL_Event& e) {
 
 void Window::PollEvents() {
   if (!window_) return;
+  // The game asks for the display to stay awake (its start screen does); the window holds it so.
+  if (Application::sleepTimeoutNever() && SDL_IsScreenSaverEnabled()) SDL_DisableScreenSaver();
   SDL_Event e;
   while (SDL_PollEvent(&e)) Dispatch(e);
 }

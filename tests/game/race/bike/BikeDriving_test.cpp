@@ -131,7 +131,7 @@ TEST_F(BikeDriving, NitroReserveLastsLongerAtHigherLevels) {
     SpawnBike();
     Seconds(1);
     SetSpeed(100);
-    bike->bikeSetting.automaticGear = false;  // hold gear 3 whatever the revs do
+    bike->sceneRefs.bikeSetting.automaticGear = false;  // hold gear 3 whatever the revs do
     bike->NeutralGear = false;
     bike->currentGear = 3;
     bike->powerShift = 100;
@@ -181,7 +181,7 @@ TEST_F(BikeDriving, NitroLiftsTheFrontWheel) {
   EXPECT_NEAR(bike->Wheelie, 6, 0.2f);
   Seconds(2);
   EXPECT_EQ(bike->shiftingStage, 2);
-  EXPECT_GT(bike->bikeSetting.MainBody->localEulerAngles().x, 300);  // nose up
+  EXPECT_GT(bike->sceneRefs.bikeSetting.MainBody->localEulerAngles().x, 300);  // nose up
   bike->shift = false;
   Seconds(1);
   EXPECT_EQ(bike->Wheelie, 0);
@@ -231,7 +231,7 @@ TEST_F(BikeDriving, ReleasedSteeringTurnsTheBikeBackToTheRoad) {
     bike->transform()->setRotation(q);
     bike->steerAmount = 0;
     Steps(1);
-    EXPECT_NEAR(bike->wheels[0].collider->steerAngle(), c.frontSteer, 0.3f);
+    EXPECT_NEAR(bike->wheels()[0].collider->steerAngle(), c.frontSteer, 0.3f);
   }
   Seconds(5);
   EXPECT_NEAR(Yaw(), 0, 1.5f);
@@ -241,14 +241,14 @@ TEST_F(BikeDriving, SteeringTurnsLessAtSpeedAndLeansTheBody) {
   SpawnBike();
   bike->steerAmount = 1;
   Seconds(0.4f);
-  const float slowAngle = bike->wheels[0].collider->steerAngle();
+  const float slowAngle = bike->wheels()[0].collider->steerAngle();
   bike->steerAmount = 0;
   bike->isThrottle = true;
   Seconds(25);
   ASSERT_GT(bike->speed, 110);
   bike->steerAmount = 1;
   Steps(10);
-  const float fastAngle = bike->wheels[0].collider->steerAngle();
+  const float fastAngle = bike->wheels()[0].collider->steerAngle();
   EXPECT_GT(slowAngle, 20);
   // The lock shrinks with speed: a fifth of it from 150 km/h, 30 / (speed / 30) below.
   EXPECT_NEAR(fastAngle, 30.0f / (std::fmin(bike->speed, 150.0f) / 30.0f), 0.6f);
@@ -296,7 +296,7 @@ TEST_F(BikeDriving, HandlingLevelsSharpenTheSteeringByTwoPercentEach) {
     Seconds(1);
     bike->steerAmount = 1;
     Steps(12);
-    angle[i++] = bike->wheels[0].collider->steerAngle();
+    angle[i++] = bike->wheels()[0].collider->steerAngle();
     Destroy(bike->gameObject());
     Steps(1);
   }

@@ -2,7 +2,6 @@
 // dust by surface, and the race scene's bike end to end.
 #include "BikeRig.h"
 #include "content/scenes/Scenes.h"
-#include "game/race/RaceLinks.h"
 #include "game/race/bike/BikeCamera.h"
 #include "game/race/bike/BikeSounds.h"
 #include "game/race/bike/SkidMarks.h"
@@ -19,10 +18,13 @@ namespace {
 
 class Effects : public BikeRig {
  protected:
-  void TearDown() override {
-    RaceLinks::qualityLevel = nullptr;
-    BikeRig::TearDown();
-  }
+  /// The graphics quality the race reports.
+  struct FixedQuality : RaceQuality {
+    int level = 3;
+    int GetQualityLevel() override { return level; }
+    void ApplySceneSettings() override {}
+  };
+  FixedQuality quality;
   void Boost() {
     bike->isThrottle = true;
     Seconds(12);
@@ -34,7 +36,7 @@ class Effects : public BikeRig {
 
 TEST_F(Effects, BrakeLightGlowsWhenBrakingAndSignalsFollowTheSteering) {
   SpawnBike(true);
-  Light* brake = bike->bikeLights.brakeLights.at(0);
+  Light* brake = bike->sceneRefs.bikeLights.brakeLights.at(0);
   Seconds(2);
   EXPECT_LT(brake->intensity, 0.05f);
   bike->isBrake = true;
@@ -46,7 +48,7 @@ TEST_F(Effects, BrakeLightGlowsWhenBrakingAndSignalsFollowTheSteering) {
 
   bike->steerAmount = 0.5f;
   Seconds(0.5f);
-  for (Light* l : bike->bikeLights.signalLights) {
+  for (Light* l : bike->sceneRefs.bikeLights.signalLights) {
     const bool right = l->transform()->localPosition().x > 0;
     EXPECT_EQ(l->intensity > 0.9f, right) << l->gameObject()->name();
   }
@@ -59,11 +61,12 @@ TEST_F(Effects, NitroBlurFollowsTheGraphicsQuality) {
   };
   for (Case c : {Case{0, 0.3f}, Case{1, 0.3f}, Case{2, 0.8f}, Case{5, 0.8f}}) {
     SCOPED_TRACE(c.quality);
-    RaceLinks::qualityLevel = [q = c.quality] { return q; };
+    quality.level = c.quality;
+    race->quality.Use(quality);
     SpawnBike(true);
     GameObject* cam = GameObject::Create("Cam");
     auto* blur = cam->AddComponent<MotionBlur>();
-    bike->motionBlur = blur;
+    bike->sceneRefs.motionBlur = blur;
     Boost();
     Seconds(1);  // rising: half the target
     EXPECT_EQ(bike->shiftingStage, 1);
@@ -83,7 +86,7 @@ TEST_F(Effects, NitroBlurFollowsTheGraphicsQuality) {
 
 TEST_F(Effects, EngineLayersCrossFadeAndNitroSoundsWhileBoosting) {
   SpawnBike(true);
-  BikeSounds* s = bike->bikeSounds;
+  BikeSounds* s = bike->sceneRefs.bikeSounds;
   Seconds(1);
   bike->isThrottle = true;
   Seconds(6);
@@ -95,37 +98,37 @@ TEST_F(Effects, EngineLayersCrossFadeAndNitroSoundsWhileBoosting) {
   bike->shift = true;
   Seconds(1);
   EXPECT_TRUE(s->nitro->isPlaying());
-  EXPECT_GT(bike->bikeParticles.shiftParticle1->emission.rateOverTime, 40);
+  EXPECT_GT(bike->sceneRefs.bikeParticles.shiftParticle1->emission.rateOverTime, 40);
   bike->shift = false;
   Seconds(2);
   EXPECT_FALSE(s->nitro->isPlaying());
-  EXPECT_LT(bike->bikeParticles.shiftParticle1->emission.rateOverTime, 1);
+  EXPECT_LT(bike->sceneRefs.bikeParticles.shiftParticle1->emission.rateOverTime, 1);
 }
 
 TEST_F(Effects, WheelDustOnlyWhenBrakingOnTheRoadAndAlwaysOnLooseGround) {
   SpawnBike(true);
   bike->isThrottle = true;
   Seconds(6);
-  ASSERT_NE(bike->Particle[1], nullptr);  // made on first contact, one per wheel
-  EXPECT_EQ(bike->Particle[1]->gameObject()->name(), "WheelParticle");
-  EXPECT_FALSE(bike->Particle[1]->emission.enabled);
+  ASSERT_NE(bike->feedback().Particle[1], nullptr);  // made on first contact, one per wheel
+  EXPECT_EQ(bike->feedback().Particle[1]->gameObject()->name(), "WheelParticle");
+  EXPECT_FALSE(bike->feedback().Particle[1]->emission.enabled);
   bike->isThrottle = false;
   bike->isBrake = true;
   Steps(3);
-  EXPECT_TRUE(bike->Particle[1]->emission.enabled);  // back wheel, braking above 1 km/h
-  EXPECT_NEAR(bike->particleSound[1]->volume, Mathf::Clamp01(bike->speed / 60), 0.05f);
+  EXPECT_TRUE(bike->feedback().Particle[1]->emission.enabled);  // back wheel, braking above 1 km/h
+  EXPECT_NEAR(bike->feedback().particleSound[1]->volume, Mathf::Clamp01(bike->speed / 60), 0.05f);
   bike->isBrake = false;
   for (GameObject* tile : GameObject::FindGameObjectsWithTag("Road")) tile->setTag("Grass");
   Steps(3);
-  EXPECT_TRUE(bike->Particle[0]->emission.enabled);
-  EXPECT_FLOAT_EQ(bike->particleSound[0]->volume, 0.5f);
+  EXPECT_TRUE(bike->feedback().Particle[0]->emission.enabled);
+  EXPECT_FLOAT_EQ(bike->feedback().particleSound[0]->volume, 0.5f);
 }
 
 TEST_F(Effects, HardBrakingLaysSkidMarksThatStayOnTheRoad) {
   SpawnBike(true);
   bike->isThrottle = true;
   Seconds(10);
-  auto* skid = bike->wheels[1].collider->GetComponent<SkidMarks>();
+  auto* skid = bike->wheels()[1].collider->GetComponent<SkidMarks>();
   ASSERT_NE(skid, nullptr);
   EXPECT_TRUE(skid->enabled());
   EXPECT_TRUE(skid->marks().empty());  // a driven tyre leaves none
@@ -143,16 +146,14 @@ TEST_F(Effects, ATemplateWithoutDustStillWorksItsSuspension) {
   SpawnBike();  // the bare chassis has no dust template
   bike->isBrake = true;
   Seconds(2);
-  for (ParticleSystem* p : bike->Particle) EXPECT_EQ(p, nullptr);
-  const WheelComponent& back = bike->wheels[1];
+  for (ParticleSystem* p : bike->feedback().Particle) EXPECT_EQ(p, nullptr);
+  const WheelComponent& back = bike->wheels()[1];
   const float y = back.axle->localPosition().y;
   EXPECT_NE(y, back.startPos.y);
-  EXPECT_LE(std::fabs(y - back.startPos.y), bike->bikeWheels.setting.Distance + 1e-4f);
+  EXPECT_LE(std::fabs(y - back.startPos.y), bike->sceneRefs.bikeWheels.setting.Distance + 1e-4f);
 }
 
 TEST_F(Effects, TheRaceSceneSpawnsTheChosenBikeWithItsRider) {
-  RaceLink::ClearOverride();
-  BikeConfigLink::SetOverride(nullptr);
   content::RegisterScenes(*engine);
   content::RegisterBikeTemplates();
   Prefs::SetInt("SelectedBikeId", 3);
@@ -162,8 +163,8 @@ TEST_F(Effects, TheRaceSceneSpawnsTheChosenBikeWithItsRider) {
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(b->CfgId(), 3);
   EXPECT_EQ(b->gameObject()->name(), "Bike_Viper");
-  ASSERT_NE(b->racer, nullptr);
-  EXPECT_EQ(b->racer->transform()->parent(), b->body->transform());
+  ASSERT_NE(b->sceneRefs.racer, nullptr);
+  EXPECT_EQ(b->sceneRefs.racer->transform()->parent(), b->sceneRefs.body->transform());
   auto* cam = FindObjectOfType<BikeCamera>();
   ASSERT_NE(cam, nullptr);
   EXPECT_EQ(cam->target, b->transform());
@@ -174,8 +175,6 @@ TEST_F(Effects, TheRaceSceneSpawnsTheChosenBikeWithItsRider) {
 }
 
 TEST_F(Effects, AStoredBikeTheCatalogueLacksRacesTheFirstBike) {
-  RaceLink::ClearOverride();
-  BikeConfigLink::SetOverride(nullptr);
   content::RegisterScenes(*engine);
   content::RegisterBikeTemplates();
   Prefs::SetInt("SelectedBikeId", 99);

@@ -18,12 +18,12 @@ class BikeGearbox : public BikeRig {
     {
       Engine::BuildScope scope;
       b = go->AddComponent<BikeControl>();
-      b->bikeSetting.automaticGear = automatic;
+      b->sceneRefs.bikeSetting.automaticGear = automatic;
       sounds = go->AddComponent<BikeSounds>();
       sounds->switchGear = go->AddComponent<AudioSource>();
       sounds->switchGear->playOnAwake = false;
       sounds->switchGear->clip = AudioClip::Create("click", 8000, 1, std::vector<float>(8000, 0.1f));
-      b->bikeSounds = sounds;
+      b->sceneRefs.bikeSounds = sounds;
     }
     Steps(1);
     return b;
@@ -114,7 +114,7 @@ TEST_F(BikeGearbox, UpgradeLevelsBecomeTopSpeedAndBrakeTorque) {
     values = SparrowValues(c.level);
     SpawnBike();
     EXPECT_FLOAT_EQ(bike->MaxSpeed(), c.limit);
-    EXPECT_FLOAT_EQ(bike->bikeSetting.brakePower, c.brake);
+    EXPECT_FLOAT_EQ(bike->sceneRefs.bikeSetting.brakePower, c.brake);
     Destroy(bike->gameObject());
     Steps(1);
   }
@@ -124,7 +124,7 @@ TEST_F(BikeGearbox, UpgradeLevelsBecomeTopSpeedAndBrakeTorque) {
   SpawnBike();
   EXPECT_FLOAT_EQ(bike->MaxSpeed(), 148);
   EXPECT_FLOAT_EQ(bike->AttrValue(1, bike->accelLvl), 18.8f);
-  EXPECT_FLOAT_EQ(bike->bikeSetting.brakePower, 3750);
+  EXPECT_FLOAT_EQ(bike->sceneRefs.bikeSetting.brakePower, 3750);
 }
 
 TEST_F(BikeGearbox, ReviveComesBackOnTheCentreLineWithFiveSecondsOfImmunity) {
@@ -150,7 +150,7 @@ TEST_F(BikeGearbox, ReviveComesBackOnTheCentreLineWithFiveSecondsOfImmunity) {
   EXPECT_NEAR(bike->speed, 40, 2);
   EXPECT_NEAR(bike->ImmuneCd(), 5 - 0.02f, 0.01f);
   // It blinks every quarter second and ends visible.
-  auto* renderer = bike->body->GetComponentInChildren<Renderer>();
+  auto* renderer = bike->sceneRefs.body->GetComponentInChildren<Renderer>();
   ASSERT_NE(renderer, nullptr);
   bool sawHidden = false;
   for (int i = 0; i < 260; ++i) {

@@ -20,12 +20,11 @@ void BikeRig::SetUp() {
   Time::setFixedDeltaTime(0.02f);
   LayerMask::Define(8, "TrafficCar");
   LayerMask::Define(9, "Guard");
-  RaceLink::Override o;
-  o.isPlaying = [this] { return playing; };
-  o.mode = [this] { return mode; };
-  o.wayDireMode = [this] { return wayDire; };
-  RaceLink::SetOverride(o);
-  BikeConfigLink::SetOverride([this](int) { return values; });
+  race = GameObject::Create("RaceContext")->AddComponent<RaceContext>();
+  race->bikeCatalogue.Use(catalogue);
+  // Holds the race's state for the bike and rider to read; disabled, so it runs no race of its own.
+  session = GameObject::Create("GameManager")->AddComponent<GameManager>();
+  session->setEnabled(false);
   // Road tiles like the streamed road's segments (one huge box defeats the ray tests' precision).
   for (int i = 0; i < 60; ++i) {
     GameObject* tile = GameObject::Create("Road");
@@ -37,11 +36,7 @@ void BikeRig::SetUp() {
   }
 }
 
-void BikeRig::TearDown() {
-  RaceLink::ClearOverride();
-  BikeConfigLink::SetOverride(nullptr);
-  EngineTest::TearDown();
-}
+void BikeRig::TearDown() { EngineTest::TearDown(); }
 
 BikeControl* BikeRig::SpawnBike(bool full, BikeDesign design) {
   Prefab p;
@@ -50,6 +45,8 @@ BikeControl* BikeRig::SpawnBike(bool full, BikeDesign design) {
   } else {
     p = Prefab{"Bike_Test", [design](GameObject& root) { BuildBikeChassis(root, design); }};
   }
+  session->mode = static_cast<SinglePlayMode>(mode);
+  SetWayDire(wayDire);
   const float y = 0.05f;
   GameObject* go = Instantiate(p, {0, y, 0}, Quaternion::identity());
   bike = go->GetComponent<BikeControl>();

@@ -24,8 +24,8 @@ class Chase : public BikeRig {
       chase = camGo->AddComponent<BikeCamera>();
     }
     SpawnBike(true);
-    rider = Instantiate(content::RacerPrefab(), bike->body->transform());
-    bike->racer = rider;
+    rider = Instantiate(content::RacerPrefab(), bike->sceneRefs.body->transform());
+    bike->sceneRefs.racer = rider;
     Steps(3);
   }
   Camera* cam = nullptr;
@@ -55,11 +55,11 @@ TEST_F(Chase, ViewsCycleWithCAndTheChoiceIsKept) {
     EXPECT_EQ(Prefs::GetInt("camera_idx", -1), want);
     const bool eye = want == 2;
     EXPECT_EQ(rider->activeSelf(), !eye);
-    EXPECT_EQ(bike->hands->activeSelf(), eye);
+    EXPECT_EQ(bike->sceneRefs.hands->activeSelf(), eye);
     EXPECT_FLOAT_EQ(cam->fieldOfView, eye ? 50.0f : 40.0f);
   }
   // The eye view sits on the bike.
-  EXPECT_LT(Vector3::Distance(cam->transform()->position(), bike->bikeSetting.cameraSwitchView[0]->position()), 0.5f);
+  EXPECT_LT(Vector3::Distance(cam->transform()->position(), bike->sceneRefs.bikeSetting.cameraSwitchView[0]->position()), 0.5f);
 }
 
 TEST_F(Chase, ANewRaceStartsInTheStoredView) {
@@ -103,7 +103,7 @@ TEST_F(Chase, ShakesOnlyWhileScrapingAndMoreWhenFaster) {
 
 TEST_F(Chase, PausingSilencesTheLoopsButLetsAGearChangeFinish) {
   Make();
-  BikeSounds* s = bike->bikeSounds;
+  BikeSounds* s = bike->sceneRefs.bikeSounds;
   s->nitro->Play();
   s->contact->Play();
   s->switchGear->Play();

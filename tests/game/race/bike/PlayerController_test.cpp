@@ -5,6 +5,8 @@
 #include "BikeRig.h"
 #include "game/race/bike/BikeSounds.h"
 #include "game/race/bike/PlayerController.h"
+#include "game/race/world/HR_TrafficCar.h"
+#include "game/race/world/VehicleSpawner.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Layers.h"
 #include "platform/physics/Collider.h"
@@ -19,25 +21,13 @@ class Rider : public BikeRig {
  protected:
   void SetUp() override {
     BikeRig::SetUp();
-    RaceLink::Override o;
-    o.isPlaying = [this] { return playing; };
-    o.mode = [this] { return mode; };
-    o.wayDireMode = [this] { return wayDire; };
-    o.addScore = [this](float s) { scored += s; };
-    o.showDamage = [this] { ++damage; };
-    o.setSpawnerActive = [this](bool a) { spawner = a; };
-    o.trafficCarId = [this](GameObject* g) {
-      for (size_t i = 0; i < cars.size(); ++i)
-        if (cars[i] == g) return carIds[i];
-      return 0;
-    };
-    RaceLink::SetOverride(o);
-    PlayerController::OnNearMiss.Add(this, [this](int score, int side) { events.push_back({score, side}); });
-  }
-  void TearDown() override {
-    PlayerController::OnNearMiss.Remove(this);
-    PlayerController::OnGameOver.Clear();
-    BikeRig::TearDown();
+    damage = GameObject::Create("HealthImage");
+    damage->SetActive(false);
+    session->sceneRefs.healthImage = damage;
+    // The race's traffic spawner, idle: the rider turns it off on a crash.
+    spawner = GameObject::Create("VehicleSpawner")->AddComponent<VehicleSpawner>();
+    spawner->setEnabled(false);
+    race->OnNearMiss.Add(this, [this](int score, int side) { events.push_back({score, side}); });
   }
   /// Parks the bike (no driving step) so the rider's checks run at a speed the test sets.
   void Park(float kmh) {
@@ -49,22 +39,16 @@ class Rider : public BikeRig {
     GameObject* go = GameObject::Create(layer);
     go->setLayer(LayerMask::NameToLayer(layer));
     go->setTag(tag);
-    go->transform()->setPosition(rider()->bike->racerPos->position() + Vector3{x + (x < 0 ? -0.5f : 0.5f), 0, 0});
+    go->transform()->setPosition(rider()->bike->sceneRefs.racerPos->position() + Vector3{x + (x < 0 ? -0.5f : 0.5f), 0, 0});
     go->AddComponent<BoxCollider>()->setSize({1, 3, 3});
-    if (id) {
-      cars.push_back(go);
-      carIds.push_back(id);
-    }
+    if (id) go->AddComponent<HR_TrafficCar>()->carId = id;
     return go;
   }
   PlayerController* rider() { return bike->GetComponent<PlayerController>(); }
 
   std::vector<std::pair<int, int>> events;
-  std::vector<GameObject*> cars;
-  std::vector<int> carIds;
-  float scored = 0;
-  int damage = 0;
-  bool spawner = true;
+  GameObject* damage = nullptr;
+  VehicleSpawner* spawner = nullptr;
 };
 
 TEST(NearMissScore, SteppedByFiftyFromOneHundred) {
@@ -108,7 +92,7 @@ TEST_F(Rider, NearMissesScoreByTheSpeedAndOncePerCarAndSide) {
     Steps(1);
   }
   EXPECT_EQ(rider()->nearMisses, 250);
-  EXPECT_FLOAT_EQ(scored, 250);
+  EXPECT_FLOAT_EQ(session->totalScore, 250) << "each near miss scored in the session";
   EXPECT_EQ(rider()->combo, 2);
   EXPECT_FLOAT_EQ(rider()->ComboCd(), 3.6f - 0.02f * 4);
   Seconds(3.7f);
@@ -146,9 +130,9 @@ TEST_F(Rider, ContactLightsSparksAndScrapesWithoutScoringGuardRails) {
   Steps(1);
   EXPECT_TRUE(rider()->ContactLeft());
   EXPECT_FALSE(rider()->ContactRight());
-  EXPECT_TRUE(bike->bikeParticles.blastL->gameObject()->activeSelf());
-  EXPECT_FALSE(bike->bikeParticles.blastR->gameObject()->activeSelf());
-  EXPECT_TRUE(bike->bikeSounds->contact->isPlaying());
+  EXPECT_TRUE(bike->sceneRefs.bikeParticles.blastL->gameObject()->activeSelf());
+  EXPECT_FALSE(bike->sceneRefs.bikeParticles.blastR->gameObject()->activeSelf());
+  EXPECT_TRUE(bike->sceneRefs.bikeSounds->contact->isPlaying());
   EXPECT_TRUE(events.empty());
 
   // A slow pass inside contact distance touches but does not score.
@@ -164,7 +148,7 @@ TEST_F(Rider, SoftRoadImpactsOnlySoundAndHardOnesCrash) {
   Steps(2);
   PlayerController* r = rider();
   int gameOvers = 0;
-  PlayerController::OnGameOver.Add(this, [&] { ++gameOvers; });
+  race->OnGameOver.Add(this, [&] { ++gameOvers; });
   Collision soft;
   soft.gameObject = road;
   soft.relativeVelocity = {0, -49, 0};
@@ -180,8 +164,8 @@ TEST_F(Rider, SoftRoadImpactsOnlySoundAndHardOnesCrash) {
   EXPECT_FALSE(bike->enabled());
   EXPECT_TRUE(bike->rigidbody()->isKinematic());
   EXPECT_EQ(r->maxDead, 0);
-  EXPECT_EQ(damage, 1);
-  EXPECT_FALSE(spawner);
+  EXPECT_TRUE(damage->activeSelf()) << "the crash overlay shows";
+  EXPECT_FALSE(spawner->isActive);
   Seconds(0.4f);
   EXPECT_EQ(gameOvers, 0);
   Seconds(0.2f);
@@ -219,7 +203,7 @@ TEST_F(Rider, WrongWayCountsOnlyInTwoWayTraffic) {
   Park(100);
   bike->transform()->setPosition({-3, 2, 0});
   for (int way : {1, 3, 2}) {
-    wayDire = way;
+    SetWayDire(way);
     Seconds(1);
     EXPECT_EQ(rider()->IsWrongWay(), way == 2) << way;
   }

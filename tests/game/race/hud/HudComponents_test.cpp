@@ -2,6 +2,8 @@
 
 #include "../modes/FakeModeSession.h"
 #include "content/hud/RaceHudLayout.h"
+#include "game/race/GameManager.h"
+#include "game/race/RaceContext.h"
 #include "game/race/bike/BikeControl.h"
 #include "game/race/bike/InputSystem.h"
 #include "game/race/panels/PauseMenu.h"
@@ -33,11 +35,13 @@ class HudComponentsTest : public test::EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     UiSystem::Get().SetScreenSize(1280, 720);
-  }
-  void TearDown() override {
-    GameUI::scoreSource = {};
-    GameUI::distanceSource = {};
-    EngineTest::TearDown();
+    // The race the screen reads: a session manager that holds the score without running a race,
+    // and a parked bike that holds the distance.
+    race = GameObject::Create("RaceContext")->AddComponent<RaceContext>();
+    manager = GameObject::Create("Session")->AddComponent<GameManager>();
+    manager->setEnabled(false);
+    bike = GameObject::Create("Bike")->AddComponent<BikeControl>();
+    bike->setEnabled(false);
   }
   /// A race object holding one mode handler, kept for the session's mode.
   template <class H>
@@ -47,6 +51,9 @@ class HudComponentsTest : public test::EngineTest {
     ASSERT_TRUE(h->InitController(session));
   }
   test::FakeModeSession session;
+  RaceContext* race = nullptr;
+  GameManager* manager = nullptr;
+  BikeControl* bike = nullptr;
 };
 
 TEST_F(HudComponentsTest, GoalDisplayOnlyInDistanceAndMarathonRaces) {
@@ -59,10 +66,9 @@ TEST_F(HudComponentsTest, GoalDisplayOnlyInDistanceAndMarathonRaces) {
     if (c.mode == ModeCode::DISTANCE) MakeMode<GameSingleDistance>(c.mode);
     if (c.mode == ModeCode::MARATHON) MakeMode<GameSingleMarathon>(c.mode);
     content::RaceHud hud = content::BuildRaceHud();
-    float metres = 99999;
-    float score = 1234.9f;
-    GameUI::distanceSource = [&] { return metres; };
-    GameUI::scoreSource = [&] { return score; };
+    hud.gameUI->bikeScript = bike;
+    bike->distanceTravelled = 99999;
+    manager->totalScore = 1234.9f;
     Frames(2, DT);
     GameUI* ui = hud.gameUI;
     const bool goal = c.mode != ModeCode::ENDLESS;
@@ -75,7 +81,7 @@ TEST_F(HudComponentsTest, GoalDisplayOnlyInDistanceAndMarathonRaces) {
     EXPECT_EQ(ui->distanceText->text(), "100.00");
     EXPECT_EQ(ui->targetDistanceCur->text(), "100.00");
     EXPECT_EQ(ui->totalScoreText->text(), "1234");
-    metres = 100000;
+    bike->distanceTravelled = 100000;
     Frames(1, DT);
     EXPECT_EQ(ui->distanceText->text(), "100.0");
     for (auto* go : {hud.canvas->gameObject(), GameObject::Find("GameManager")}) Destroy(go);
@@ -88,18 +94,18 @@ TEST_F(HudComponentsTest, NearMissLabelsFollowTheRider) {
   Frames(1, DT);
   DynamicScoreDisplayer* d = hud.scores;
   ASSERT_EQ(d->scoreTexts.size(), 10u);
-  PlayerController::OnNearMiss.Invoke(150, PlayerController::Left);
+  race->OnNearMiss.Invoke(150, PlayerController::Left);
   Frames(1, DT);
   const int i = d->ring().index();
   EXPECT_EQ(i, 1);
   Text* label = d->scoreTexts[1].get();
   EXPECT_EQ(label->text(), "+150");
   EXPECT_FLOAT_EQ(label->color().a, 1);
-  for (int k = 0; k < 10; ++k) PlayerController::OnNearMiss.Invoke(100 + k, PlayerController::Right);
+  for (int k = 0; k < 10; ++k) race->OnNearMiss.Invoke(100 + k, PlayerController::Right);
   EXPECT_EQ(d->ring().index(), 1) << "the eleventh near miss reuses the first label used";
   EXPECT_EQ(d->scoreTexts[1]->text(), "+109");
   hud.scores->gameObject()->SetActive(false);
-  PlayerController::OnNearMiss.Invoke(999, PlayerController::Center);
+  race->OnNearMiss.Invoke(999, PlayerController::Center);
   EXPECT_EQ(d->ring().index(), 1) << "an inactive displayer does not listen";
 }
 

@@ -57,7 +57,7 @@ class FakeModeSession : public ModeSession {
   void GameEnd(int star) override {
     state = State::END;
     calls.push_back("GameEnd " + std::to_string(star));
-    for (auto& [h, f] : revive) h->_GameEnd(star);
+    for (auto& [h, f] : revive) h->ModeGameEnd(star);
   }
   void FinishGameEnd(int star, int finishTimeMs) override { gameEnds.emplace_back(star, finishTimeMs); }
   void DoReviveBike() override { state = State::PLAY; calls.push_back("DoReviveBike"); }

@@ -1,0 +1,14 @@
+// The home scene's pictures, drawn by code: button icons ("UI/Home/play", "UI/Home/settings", ...), the
+// lock badge, weather, traffic and steering icons, the focus frame, and the card art of every race mode
+// ("UI/Level/card_distance") and scenery ("UI/Scene/Desert").
+#pragma once
+
+namespace vq::content {
+
+inline constexpr const char* SPRITE_FOCUS = "UI/Common/focus";  // rounded outline, sliced
+inline constexpr const char* SPRITE_LOCK = "UI/Common/lock";
+
+/// Draws and registers the set (once per process); RegisterUiSprites calls it.
+void RegisterHomeSprites();
+
+}  // namespace vq::content

@@ -1,0 +1,38 @@
+#include "game/frontend/RowScroll.h"
+
+#include <algorithm>
+
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Tween.h"
+
+namespace vq {
+
+float RowScroll::Right(float viewWidth, int index) {
+  return std::min(viewWidth - static_cast<float>(index + 1) * ITEM_WIDTH, 0.0f);
+}
+
+float RowScroll::Left(float viewWidth, int count, int index) {
+  return std::max(-static_cast<float>(index) * ITEM_WIDTH, viewWidth - static_cast<float>(count) * ITEM_WIDTH);
+}
+
+void RowScroll::AutoScroll(RectTransform* content, float viewWidth, int count, int index, bool instant) {
+  if (!content) return;
+  const float right = Right(viewWidth, index);
+  const float left = Left(viewWidth, count, index);
+  auto move = [&](float x) {
+    Tween::Kill(content);  // a newer choice wins over a scroll still running
+    if (instant) {
+      content->setAnchoredPosition({x, content->anchoredPosition().y});
+      return;
+    }
+    Ref<RectTransform> ref(content);
+    Tween::Value(content, content->anchoredPosition().x, x, ANIMATION_SECONDS, [ref](float v) {
+      if (RectTransform* rt = ref.get()) rt->setAnchoredPosition({v, rt->anchoredPosition().y});
+    });
+  };
+  if (content->anchoredPosition().x > right) move(right);
+  // While an animated move runs, this still reads the place from before it.
+  if (left > content->anchoredPosition().x) move(left);
+}
+
+}  // namespace vq

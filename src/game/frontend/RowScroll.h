@@ -1,0 +1,22 @@
+// Scrolling a row of 430-unit items so the chosen one is fully in view with the least movement, never
+// past either end of the row.
+#pragma once
+
+namespace vq {
+
+class RectTransform;
+
+struct RowScroll {
+  static constexpr float ITEM_WIDTH = 430.0f;
+  static constexpr float ANIMATION_SECONDS = 0.5f;
+
+  /// The highest offset that still shows item i whole (its right edge inside the view of width w).
+  static float Right(float viewWidth, int index);
+  /// The lowest offset that shows item i whole and keeps the row's end at the view's right edge.
+  static float Left(float viewWidth, int count, int index);
+
+  /// Moves the row's content (its local x) into place: at once, or over half a second.
+  static void AutoScroll(RectTransform* content, float viewWidth, int count, int index, bool instant);
+};
+
+}  // namespace vq
