@@ -508,10 +508,12 @@ void PhysicsWorldImpl::SyncOnce() {
   if (attachmentsDirty) {
     attachmentsDirty = false;
     // Only bodies whose set of colliders changes get a new compound; the others keep their contacts.
-    std::vector<std::vector<PhysicsShapeSlot*>> before;
-    for (Rigidbody* rb : bodyOrder) {
-      PhysicsBody& b = *rb->body_;
-      before.push_back(std::move(b.solids));
+    // Swapped, not moved, so both lists keep their room from one change to the next.
+    std::vector<std::vector<PhysicsShapeSlot*>>& before = solidsBefore;
+    if (before.size() < bodyOrder.size()) before.resize(bodyOrder.size());
+    for (size_t i = 0; i < bodyOrder.size(); ++i) {
+      PhysicsBody& b = *bodyOrder[i]->body_;
+      before[i].swap(b.solids);
       b.solids.clear();
       b.triggers.clear();
     }

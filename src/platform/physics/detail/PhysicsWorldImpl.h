@@ -12,9 +12,11 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector.h"
+#include "platform/physics/Collision.h"
 
 namespace vq {
 
@@ -75,6 +77,7 @@ struct PairKey {
     auto t = [](const PairKey& k) { return std::tuple(k.a.index, k.a.generation, k.b.index, k.b.generation); };
     return t(*this) < t(o);
   }
+  bool operator==(const PairKey& o) const { return !(*this < o) && !(o < *this); }
 };
 
 struct PairContact {
@@ -84,10 +87,33 @@ struct PairContact {
 };
 
 struct PairState {
+  PairKey key;
   Ref<Collider> a, b;
   bool trigger = false;
-  std::vector<PairContact> contacts;
+  uint32_t firstContact = 0, contactCount = 0;  // in the step's contact list
   Vector3 relativeVelocity{};  // velocity of b relative to a at the first contact
+};
+
+/// The pairs touching in one step, by key, and their contact points.
+struct TouchingPairs {
+  std::vector<PairState> pairs;
+  std::vector<PairContact> contacts;
+  void clear() {
+    pairs.clear();
+    contacts.clear();
+  }
+  const PairState* Find(const PairKey& k) const;
+};
+
+/// A touching point as the step's manifolds give it, before the points are grouped by pair.
+struct FoundContact {
+  PairKey key;
+  uint32_t order = 0;
+  Collider* a = nullptr;
+  Collider* b = nullptr;
+  bool trigger = false;
+  Vector3 relativeVelocity{};
+  PairContact contact{};
 };
 
 struct RayHitInfo {
@@ -170,7 +196,16 @@ struct PhysicsWorldImpl {
   Vector3 gravity{0, -9.81f, 0};
   float lastDt = 0.02f;
 
-  std::map<PairKey, PairState> previous, current;
+  // Kept from step to step, so the contact callbacks allocate nothing once these have grown.
+  TouchingPairs previous, current;
+  std::vector<FoundContact> found;
+  Collision forA, forB;
+  std::vector<Ref<Component>> receiverComponents;
+  // Buffers of the step and the queries, kept so that neither allocates.
+  std::vector<PhysicsBody*> wheelOwners;
+  std::vector<RayHitInfo> wheelHits, queryHits;
+  mutable std::vector<const btCollisionObject*> rayCandidates;
+  std::vector<std::vector<PhysicsShapeSlot*>> solidsBefore;
 };
 
 }  // namespace vq
