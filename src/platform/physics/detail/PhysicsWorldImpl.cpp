@@ -471,8 +471,8 @@ Collider* PhysicsWorldImpl::ColliderOf(const btCollisionObject* o, int childInde
 
 Rigidbody* PhysicsWorldImpl::OwningBody(Collider* c) {
   for (Transform* t = c->transform(); t; t = t->parent())
-    for (Rigidbody* rb : t->gameObject()->GetComponents<Rigidbody>())
-      if (rb->body_) return rb;
+    if (Rigidbody* rb = t->gameObject()->FindComponent<Rigidbody>([](const Rigidbody& r) { return r.body_ != nullptr; }))
+      return rb;
   return nullptr;
 }
 

@@ -116,6 +116,24 @@ struct FoundContact {
   PairContact contact{};
 };
 
+/// Which colliders a ray may hit: a reference to the caller's test, as cheap to pass as two pointers
+/// (a std::function would allocate for a test that captures more than it holds in place).
+class RayFilter {
+ public:
+  /// From any callable, as a std::function is; the callable must outlive the cast.
+  template <class F>
+  RayFilter(const F& f) : object_(&f), call_(&Call<F>) {}
+  bool operator()(Collider* c, const btCollisionObject* b) const { return call_(object_, c, b); }
+
+ private:
+  template <class F>
+  static bool Call(const void* o, Collider* c, const btCollisionObject* b) {
+    return (*static_cast<const F*>(o))(c, b);
+  }
+  const void* object_;
+  bool (*call_)(const void*, Collider*, const btCollisionObject*);
+};
+
 struct RayHitInfo {
   Collider* collider;
   float distance;
@@ -171,7 +189,7 @@ struct PhysicsWorldImpl {
 
   /// Exact ray hits along a unit direction; accept filters colliders (and the object holding them).
   void CastRay(Vector3 origin, Vector3 dir, float length,
-               const std::function<bool(Collider*, const btCollisionObject*)>& accept, std::vector<RayHitInfo>& out,
+               const RayFilter& accept, std::vector<RayHitInfo>& out,
                bool closestOnly) const;
   void UpdateWheels(float dt);
   void UpdateWheel(WheelCollider& w, PhysicsBody& b, float dt);

@@ -149,7 +149,7 @@ bool RayShape(const btCollisionShape& shape, const btTransform& pose, const btVe
 }  // namespace
 
 void PhysicsWorldImpl::CastRay(Vector3 origin, Vector3 dir, float length,
-                               const std::function<bool(Collider*, const btCollisionObject*)>& accept,
+                               const RayFilter& accept,
                                std::vector<RayHitInfo>& out, bool closestOnly) const {
   btVector3 from = ToBt(origin);
   btVector3 d = ToBt(dir);
