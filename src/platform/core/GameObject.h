@@ -94,6 +94,8 @@ class GameObject : public Object {
   static GameObject* FindWithTag(const std::string& tag);
   static GameObject* FindGameObjectWithTag(const std::string& tag) { return FindWithTag(tag); }
   static std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag);
+  /// The same into a list the caller keeps (cleared first), so a query every frame allocates nothing.
+  static void FindGameObjectsWithTag(const std::string& tag, std::vector<GameObject*>& out);
 
  private:
   friend class Engine;

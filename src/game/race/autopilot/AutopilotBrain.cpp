@@ -53,8 +53,9 @@ AutopilotBrain::LineCheck AutopilotBrain::Check(const AutopilotView& v, float li
   return best;
 }
 
-std::vector<float> AutopilotBrain::Candidates(const AutopilotView& v) const {
-  std::vector<float> out = v.laneX;
+void AutopilotBrain::Candidates(const AutopilotView& v) {
+  std::vector<float>& out = candidates_;
+  out.assign(v.laneX.begin(), v.laneX.end());
   if (style_ == AutoplayStyle::Risky) {
     out.push_back(v.x);
     for (const TrafficCar& c : v.cars) {
@@ -69,7 +70,6 @@ std::vector<float> AutopilotBrain::Candidates(const AutopilotView& v) const {
     const auto [mn, mx] = std::minmax_element(v.laneX.begin(), v.laneX.end());
     for (float& x : out) x = std::clamp(x, *mn, *mx);
   }
-  return out;
 }
 
 float AutopilotBrain::LinePreference(const AutopilotView& v, float lineX) const {
@@ -96,7 +96,8 @@ AutopilotCommand AutopilotBrain::Think(const AutopilotView& v, float dt) {
 
   float bestX = v.x, bestScore = -1e9f;
   LineCheck best{0, 0, 0};
-  for (float x : Candidates(v)) {
+  Candidates(v);
+  for (float x : candidates_) {
     const LineCheck c = Check(v, x, margin);
     const float score = c.time + LinePreference(v, x);
     if (score > bestScore) {

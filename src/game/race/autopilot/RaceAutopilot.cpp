@@ -71,7 +71,8 @@ void RaceAutopilot::Update() {
 }
 
 void RaceAutopilot::Drive() {
-  const AutopilotView v = race_->View();
+  race_->View(view_);
+  const AutopilotView& v = view_;
   last_ = brain_->Think(v, Time::deltaTime());
   reportTimer_ -= Time::deltaTime();
   if (reportTimer_ <= 0) {
