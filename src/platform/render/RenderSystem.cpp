@@ -194,8 +194,10 @@ void RenderSystem::DrawCamera(Camera* cam, float aspect, bool isMain) {
     AddParticleSprites(*ps, basis, st.sprites);
   }
   stats_.particles += BuildParticleQuads(st.sprites, basis, st.particles);
-  for (auto& pb : st.particles) stats_.triangles += static_cast<int>(pb.vertices.size() / 2);
-  stats_.drawCalls += static_cast<int>(st.particles.size());
+  for (auto& pb : st.particles) {
+    stats_.triangles += static_cast<int>(pb.vertices.size() / 2);
+    stats_.drawCalls += pb.vertices.empty() ? 0 : 1;
+  }
 
   backend_->DrawView(view, lists, st.particles);
 }

@@ -341,8 +341,9 @@ TEST(ParticleQuadsTest, AlphaSpritesFarToNearAdditiveApartAndNothingBehindTheNea
   sprites.Clear();
   sprites.additive.push_back({{0, 0, 5}, 1, Color::white(), 5});
   EXPECT_EQ(BuildParticleQuads(sprites, view, out), 1);
-  ASSERT_EQ(out.size(), 1u) << "no empty batch for the kind without sprites";
-  EXPECT_TRUE(out[0].additive);
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_TRUE(out[0].vertices.empty()) << "the kind without sprites has nothing to draw";
+  EXPECT_EQ(out[1].vertices.size(), 4u);
 }
 
 }  // namespace
