@@ -225,8 +225,10 @@ void Engine::RunList(List l) {
 
 void Engine::ProcessStarts() {
   if (pendingStarts_.empty()) return;
-  auto batch = std::move(pendingStarts_);
-  pendingStarts_.clear();
+  // Swapped with a kept list, so both keep their room (starts queued by a Start wait for the next pass).
+  std::vector<Ref<Component>>& batch = startBatch_;
+  batch.clear();
+  batch.swap(pendingStarts_);
   for (auto& r : batch) {
     Component* c = r.get();
     if (!c) continue;

@@ -172,7 +172,7 @@ class Engine {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> lists_[3];
   bool listDirty_[3] = {false, false, false};
-  std::vector<Ref<Component>> pendingStarts_;
+  std::vector<Ref<Component>> pendingStarts_, startBatch_;
   struct PendingDestroy {
     Ref<Object> target;
     bool isObject;
