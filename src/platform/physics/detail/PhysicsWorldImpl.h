@@ -49,6 +49,7 @@ struct PhysicsShapeSlot {
   // Pose relative to the owner body's origin (object frame, not centre of mass), world units.
   btTransform relative = btTransform::getIdentity();
   bool inWorld = false;
+  bool parked = false;  // its collider is disabled; the slot waits to be used again
 };
 
 struct PhysicsBody {
@@ -68,6 +69,7 @@ struct PhysicsBody {
   Quaternion moveRotation{};
   btVector3 stepStartLinear{0, 0, 0}, stepStartAngular{0, 0, 0};
   int groundedWheels = 0;
+  bool parked = false;  // its rigid body is disabled; the memory waits to be used again
 };
 
 /// Keys a touching pair of colliders by their ids, smaller first.
@@ -145,11 +147,15 @@ struct PhysicsWorldImpl {
   ~PhysicsWorldImpl();
 
   // Registration from components.
+  /// Disabling takes a collider or body out of the world but keeps its memory, so that enabling it again
+  /// (a pooled object coming back) allocates nothing; Forget lets go of it for good (destroyed).
   void AddCollider(Collider* c);
   void RemoveCollider(Collider* c);
+  void ForgetCollider(Collider* c);
   void ColliderChanged(Collider* c);
   void AddBody(Rigidbody* rb);
   void RemoveBody(Rigidbody* rb);
+  void ForgetBody(Rigidbody* rb);
   void BodyFlagsChanged(Rigidbody* rb);
   void AddWheel(WheelCollider* w);
   void RemoveWheel(WheelCollider* w);
