@@ -40,6 +40,9 @@ class Mesh {
   void RecalculateNormals();
   void RecalculateBounds();
   void Clear();
+  /// Takes over a builder's geometry, keeping this mesh's own lists' room: a mesh rebuilt every frame
+  /// (tyre marks) allocates nothing once its lists are big enough.
+  void Assign(const class MeshBuilder& built);
 
   Bounds bounds() const { return bounds_; }
   int vertexCount() const { return static_cast<int>(vertices_.size()); }

@@ -63,11 +63,14 @@ void SkidMarks::Rebuild() {
     GameObject* go = GameObject::Create("SkidMarks");
     auto mat = std::make_shared<Material>("SkidMarks", Color(0.05f, 0.05f, 0.05f, 0.7f));
     mat->transparent = true;
-    renderer_ = AddMeshRenderer(go, std::make_shared<Mesh>("SkidMarks"), mat);
+    mesh_ = std::make_shared<Mesh>("SkidMarks");
+    renderer_ = AddMeshRenderer(go, mesh_, mat);
     renderer_->castShadows = false;
     layer_ = go;
   }
-  MeshBuilder mb;
+  // One mesh, refilled: a new one each time would allocate, and go to the GPU as a new geometry.
+  MeshBuilder& mb = builder_;
+  mb.Clear();
   const size_t n = marks_.size();
   for (size_t i = 0; i < n; ++i) {
     // Oldest first: the ring's next slot holds the oldest mark once it is full.
@@ -76,7 +79,8 @@ void SkidMarks::Rebuild() {
     const Color c(1, 1, 1, Mathf::Clamp01(m.intensity * (0.35f + 0.65f * age)));
     mb.AddQuad(m.a0, m.b0, m.b1, m.a1, c);
   }
-  renderer_->mesh = mb.Build("SkidMarks");
+  mesh_->Assign(mb);
+  if (MeshRenderer* r = renderer_.get()) r->mesh = mesh_;
 }
 
 void SkidMarks::OnDestroy() {

@@ -7,12 +7,12 @@
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/math/Vector.h"
+#include "platform/render/Mesh.h"
 
 namespace vq {
 
 class WheelCollider;
 class MeshRenderer;
-class Mesh;
 class GameObject;
 class BikeControl;
 
@@ -45,6 +45,8 @@ class SkidMarks : public Component {
   bool dirty_ = false;
   Ref<GameObject> layer_;
   Ref<MeshRenderer> renderer_;
+  std::shared_ptr<Mesh> mesh_;
+  MeshBuilder builder_;
 };
 
 }  // namespace vq
