@@ -48,6 +48,14 @@ void Mesh::Assign(const MeshBuilder& b) {
   Touch();
 }
 
+void Mesh::Reserve(size_t vertices, size_t indices) {
+  vertices_.reserve(vertices);
+  normals_.reserve(vertices);
+  colors_.reserve(vertices);
+  uv_.reserve(vertices);
+  triangles_.reserve(indices);
+}
+
 void Mesh::Clear() {
   vertices_.clear(); normals_.clear(); colors_.clear(); uv_.clear(); triangles_.clear();
   bounds_ = {};

@@ -1,5 +1,6 @@
 #include "game/race/bike/SkidMarks.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/race/bike/BikeControl.h"
@@ -14,6 +15,10 @@ void SkidMarks::OnEnable() {
   wheel_ = GetComponent<WheelCollider>();
   bike_ = GetComponentInParent<BikeControl>();
   hasLast_ = false;
+  // The whole ring's room up front: the first slide of a race allocates nothing either.
+  const auto quads = static_cast<size_t>(std::max(0, maxMarks));
+  marks_.reserve(quads);
+  builder_.Reserve(quads * 4, quads * 6);
 }
 
 void SkidMarks::FixedUpdate() {
@@ -64,6 +69,7 @@ void SkidMarks::Rebuild() {
     auto mat = std::make_shared<Material>("SkidMarks", Color(0.05f, 0.05f, 0.05f, 0.7f));
     mat->transparent = true;
     mesh_ = std::make_shared<Mesh>("SkidMarks");
+    mesh_->Reserve(static_cast<size_t>(std::max(0, maxMarks)) * 4, static_cast<size_t>(std::max(0, maxMarks)) * 6);
     renderer_ = AddMeshRenderer(go, mesh_, mat);
     renderer_->castShadows = false;
     layer_ = go;
