@@ -188,6 +188,13 @@ void RenderSystem::DrawCamera(Camera* cam, float aspect, bool isMain) {
 
   const ViewBasis basis{camPos, camFwd, cam->transform()->right(), cam->transform()->up(), cam->nearClipPlane};
   st.sprites.Clear();
+  // Room for every particle the systems may hold, so the quads never grow in the middle of a race.
+  size_t budget = 0;
+  for (const ParticleSystem* ps : world.particleSystems) budget += static_cast<size_t>(std::max(0, ps->main.maxParticles));
+  st.sprites.alpha.reserve(budget);
+  st.sprites.additive.reserve(budget);
+  st.particles.resize(2);
+  for (ParticleBatch& pb : st.particles) pb.vertices.reserve(budget * 4);
   for (ParticleSystem* ps : world.particleSystems) {
     if (ps->particles().empty()) continue;
     if ((cam->cullingMask & (1 << ps->gameObject()->layer())) == 0) continue;

@@ -57,23 +57,30 @@ void SkidMarks::FixedUpdate() {
   hasLast_ = true;
 }
 
+void SkidMarks::Start() { MakeLayer(); }
+
+void SkidMarks::MakeLayer() {
+  if (layer_) return;
+  // In the world, not under the bike: the marks stay where they were laid. Made before the race, so
+  // the first slide builds nothing.
+  GameObject* go = GameObject::Create("SkidMarks");
+  auto mat = std::make_shared<Material>("SkidMarks", Color(0.05f, 0.05f, 0.05f, 0.7f));
+  mat->transparent = true;
+  mesh_ = std::make_shared<Mesh>("SkidMarks");
+  const auto quads = static_cast<size_t>(std::max(0, maxMarks));
+  mesh_->Reserve(quads * 4, quads * 6);
+  renderer_ = AddMeshRenderer(go, mesh_, mat);
+  renderer_->castShadows = false;
+  layer_ = go;
+}
+
 void SkidMarks::LateUpdate() {
   if (dirty_) Rebuild();
 }
 
 void SkidMarks::Rebuild() {
   dirty_ = false;
-  if (!layer_) {
-    // In the world, not under the bike: the marks stay where they were laid.
-    GameObject* go = GameObject::Create("SkidMarks");
-    auto mat = std::make_shared<Material>("SkidMarks", Color(0.05f, 0.05f, 0.05f, 0.7f));
-    mat->transparent = true;
-    mesh_ = std::make_shared<Mesh>("SkidMarks");
-    mesh_->Reserve(static_cast<size_t>(std::max(0, maxMarks)) * 4, static_cast<size_t>(std::max(0, maxMarks)) * 6);
-    renderer_ = AddMeshRenderer(go, mesh_, mat);
-    renderer_->castShadows = false;
-    layer_ = go;
-  }
+  MakeLayer();
   // One mesh, refilled: a new one each time would allocate, and go to the GPU as a new geometry.
   MeshBuilder& mb = builder_;
   mb.Clear();

@@ -30,12 +30,14 @@ class SkidMarks : public Component {
   const std::vector<Mark>& marks() const { return marks_; }
 
   void OnEnable() override;
+  void Start() override;
   void FixedUpdate() override;
   void LateUpdate() override;
   void OnDestroy() override;
 
  private:
   void Rebuild();
+  void MakeLayer();
   Ref<WheelCollider> wheel_;
   Ref<BikeControl> bike_;
   std::vector<Mark> marks_;

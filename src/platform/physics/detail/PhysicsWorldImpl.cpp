@@ -201,6 +201,8 @@ void PhysicsWorldImpl::AddBody(Rigidbody* rb) {
     auto made = std::make_unique<PhysicsBody>();
     b = made.get();
     b->compound = std::make_unique<btCompoundShape>(true, 4);
+    b->solids.reserve(8);  // most bodies have a few colliders; the lists keep this room when pooled
+    b->triggers.reserve(4);
     bodies.emplace(rb, std::move(made));
   }
   b->rb = rb;
