@@ -14,6 +14,7 @@
 #include "content/audio/GameClips.h"
 #include "content/bike/BikeTemplates.h"
 #include "content/scenes/Scenes.h"
+#include "game/race/RaceContext.h"
 #include "game/race/autopilot/AutoplaySettings.h"
 #include "game/race/world/VehicleSpawner.h"
 #include "platform/core/Engine.h"
@@ -66,6 +67,9 @@ inline void PrepareRace(Engine& engine, const std::string& dir, const RaceChoice
   Prefs::SetInt("last_select_weather", c.weather);
   engine.random().Seed(11);
   AutoplaySettings::FromOptions(true, "careful", "never", -1);
+  // The level as the player would have chosen it: the quality owner puts it in force with the race's
+  // light count when the scene starts.
+  Prefs::SetInt("graphic_quality", c.quality);
   QualitySettings::SetQualityLevel(c.quality);
   content::RegisterGameClips();
   content::RegisterBikeTemplates();
@@ -76,7 +80,8 @@ inline void PrepareRace(Engine& engine, const std::string& dir, const RaceChoice
 /// together that the cap is reached.
 inline bool StartRace(Engine& engine, const RaceChoice& c) {
   engine.LoadScene(content::SINGLE_PLAY_SCENE);
-  VehicleSpawner* spawner = VehicleSpawner::instance;
+  RaceContext* race = RaceContext::OfActiveScene();
+  VehicleSpawner* spawner = race ? race->vehicleSpawner.get() : nullptr;
   if (!spawner) return false;
   spawner->maxNum = c.cars;
   spawner->minSpawnDistance = 250.0f / static_cast<float>(c.cars);
@@ -85,7 +90,8 @@ inline bool StartRace(Engine& engine, const RaceChoice& c) {
 }
 
 inline int LiveCars() {
-  VehicleSpawner* s = VehicleSpawner::instance;
+  RaceContext* race = RaceContext::OfActiveScene();
+  VehicleSpawner* s = race ? race->vehicleSpawner.get() : nullptr;
   if (!s) return 0;
   int n = 0;
   for (auto& r : s->vehicles) n += r ? 1 : 0;

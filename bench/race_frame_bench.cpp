@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
               bench::Percentile(frameMs, 0.99), bench::Percentile(frameMs, 1.0));
   std::printf("  allocs_per_frame_mean %.2f\n  allocs_per_frame_median %.0f\n  allocs_per_frame_max %.0f\n", total / n,
               bench::Percentile(allocs, 0.5), bench::Percentile(allocs, 1.0));
-  std::printf("  allocations during warm-up %llu\n", warmAllocs);
+  std::printf("  allocations_after_warmup %.0f\n  allocations during warm-up %llu\n", total, warmAllocs);
   std::printf("  visible renderers %d, batches %d, draw calls %d\n", RenderSystem::current().lastFrame().visibleRenderers,
               RenderSystem::current().lastFrame().batches, RenderSystem::current().lastFrame().drawCalls);
   std::printf("  peak_rss_mib %.1f\n", bench::PeakResidentMiB());

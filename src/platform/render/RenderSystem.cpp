@@ -74,7 +74,17 @@ struct RenderSystem::Stages {
   std::vector<uint32_t> indices;
 };
 
-RenderSystem::RenderSystem() : stages_(std::make_unique<Stages>()), backend_(std::make_unique<NullRenderBackend>()) {}
+RenderSystem::RenderSystem() : stages_(std::make_unique<Stages>()), backend_(std::make_unique<NullRenderBackend>()) {
+  // Room for a busy race from the start, so lists do not grow while it runs.
+  stages_->lights.reserve(128);
+  stages_->items.reserve(1024);
+  stages_->itemRenderers.reserve(1024);
+  stages_->builder.Reserve(1024);
+  stages_->drawLists.instances.reserve(1024);
+  stages_->drawLists.opaque.reserve(512);
+  stages_->drawLists.transparent.reserve(512);
+  stages_->drawLists.casters.reserve(512);
+}
 RenderSystem::~RenderSystem() = default;
 
 RenderSystem& RenderSystem::current() { return Engine::current()->service<RenderSystem>(); }

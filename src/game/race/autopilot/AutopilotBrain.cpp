@@ -15,7 +15,9 @@ constexpr float DISTANCE_PENALTY = 0.04f; // seconds per unit of sideways move, 
 }  // namespace
 
 AutopilotBrain::AutopilotBrain(AutoplayStyle style, uint64_t seed, AutopilotTuning tuning)
-    : style_(style), tuning_(tuning), random_(seed) {}
+    : style_(style), tuning_(tuning), random_(seed) {
+  candidates_.reserve(128);  // lanes and a line each side of every car near: no growth mid-race
+}
 
 AutopilotBrain::LineCheck AutopilotBrain::Check(const AutopilotView& v, float lineX, float margin) const {
   const float d = lineX - v.x;

@@ -31,6 +31,16 @@ void Fill(const glm::mat4& m, InstanceData& d) {
 
 }  // namespace
 
+void DrawListBuilder::Reserve(size_t items) {
+  order_.reserve(items);
+  copies_.reserve(items);
+  opaque_.reserve(items);
+  transparent_.reserve(items);
+  casters_.reserve(items);
+  geometry_.reserve(items);
+  parts_.reserve(items);
+}
+
 void DrawListBuilder::Build(const std::vector<DrawItem>& items, const ViewCull& cull, bool withInstances,
                             DrawLists& out) {
   out.Clear();

@@ -56,6 +56,8 @@ class DrawListBuilder {
   const std::vector<GeometryUse>& geometry() const { return geometry_; }
   /// Item indices of the merged geometries' parts.
   const std::vector<uint32_t>& parts() const { return parts_; }
+  /// Makes room for this many items ahead of use.
+  void Reserve(size_t items);
 
  private:
   /// One copy of one geometry to draw.
