@@ -1,7 +1,6 @@
 #include "platform/render/detail/DrawListBuilder.h"
 
 #include <algorithm>
-#include <numeric>
 #include <tuple>
 
 #include <glm/gtc/matrix_inverse.hpp>
@@ -31,8 +30,15 @@ void Fill(const glm::mat4& m, InstanceData& d) {
 
 }  // namespace
 
+uint64_t DrawListBuilder::DrawKey(const Material* m, int layer, bool castShadows, bool receiveShadows) {
+  return Mix(Mix(reinterpret_cast<uintptr_t>(m), static_cast<uint64_t>(layer)),
+             (castShadows ? 1u : 0u) | (receiveShadows ? 2u : 0u));
+}
+
 void DrawListBuilder::Reserve(size_t items) {
   order_.reserve(items);
+  itemKeys_.reserve(items);
+  copyKeys_.reserve(items);
   copies_.reserve(items);
   opaque_.reserve(items);
   transparent_.reserve(items);
@@ -48,16 +54,17 @@ void DrawListBuilder::Build(const std::vector<DrawItem>& items, const ViewCull& 
   copies_.clear();
   geometry_.clear();
   parts_.clear();
+  // Trees together, then their parts by how they are drawn (a hash of it: equal ways are equal hashes),
+  // still parts first, in a fixed order so that identical trees name identical merged geometry.
+  itemKeys_.resize(items.size());
+  for (uint32_t i = 0; i < items.size(); ++i) {
+    const DrawItem& it = items[i];
+    itemKeys_[i] = {it.root, DrawKey(it.material, it.layer, it.castShadows, it.receiveShadows), it.still ? 0u : 1u,
+                    it.part, i};
+  }
+  std::sort(itemKeys_.begin(), itemKeys_.end());
   order_.resize(items.size());
-  std::iota(order_.begin(), order_.end(), 0u);
-  // Trees together, then their parts by how they are drawn, still parts first, in a fixed order so that
-  // identical trees name identical merged geometry.
-  std::sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) {
-    const DrawItem& x = items[a];
-    const DrawItem& y = items[b];
-    return std::tie(x.root, x.material, x.layer, x.castShadows, x.receiveShadows, y.still, x.part, a) <
-           std::tie(y.root, y.material, y.layer, y.castShadows, y.receiveShadows, x.still, y.part, b);
-  });
+  for (size_t i = 0; i < itemKeys_.size(); ++i) order_[i] = itemKeys_[i].index;
   for (size_t first = 0; first < order_.size();) {
     size_t last = first + 1;
     while (last < order_.size() && items[order_[last]].root == items[order_[first]].root) ++last;
@@ -163,18 +170,20 @@ void DrawListBuilder::Emit(std::vector<DrawBatch>& out, std::vector<uint32_t>& o
     return casters ? std::make_tuple(static_cast<const Material*>(nullptr), 0, false, both, c.geometry)
                    : std::make_tuple(c.material, c.layer, c.castShadows, c.receiveShadows, c.geometry);
   };
-  if (farToNear) {
-    // Blending needs far to near; neighbours of one kind still share a draw.
-    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-      return copies_[a].distance != copies_[b].distance ? copies_[a].distance > copies_[b].distance : a < b;
-    });
-  } else {
-    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-      const auto ka = key(a), kb = key(b);
-      if (ka != kb) return ka < kb;
-      return copies_[a].distance != copies_[b].distance ? copies_[a].distance < copies_[b].distance : a < b;
-    });
+  // Sorted on plain numbers: the kind of draw as a hash (equal kinds have equal hashes, and a rare clash
+  // only splits a batch), then distance.
+  copyKeys_.resize(order.size());
+  for (size_t k = 0; k < order.size(); ++k) {
+    const Copy& c = copies_[order[k]];
+    uint64_t kind = 0;
+    if (!farToNear) {
+      kind = casters ? Mix(c.geometry, c.material && c.material->doubleSided ? 1 : 2)
+                     : Mix(DrawKey(c.material, c.layer, c.castShadows, c.receiveShadows), c.geometry);
+    }
+    copyKeys_[k] = {kind, farToNear ? -c.distance : c.distance, order[k]};
   }
+  std::sort(copyKeys_.begin(), copyKeys_.end());
+  for (size_t k = 0; k < order.size(); ++k) order[k] = copyKeys_[k].index;
   for (size_t first = 0; first < order.size();) {
     size_t last = first + 1;
     while (last < order.size() && key(order[last]) == key(order[first])) ++last;

@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -74,6 +75,27 @@ class DrawListBuilder {
   void AddTree(const std::vector<DrawItem>& items, size_t first, size_t last, const ViewCull& cull);
   void Emit(std::vector<DrawBatch>& out, std::vector<uint32_t>& order, bool casters, bool farToNear,
             bool withInstances, DrawLists& lists);
+  static uint64_t DrawKey(const Material* m, int layer, bool castShadows, bool receiveShadows);
+
+  struct ItemKey {
+    uint64_t root, draw;
+    uint32_t moving;
+    uint64_t part;
+    uint32_t index;
+    bool operator<(const ItemKey& o) const {
+      return std::tie(root, draw, moving, part, index) < std::tie(o.root, o.draw, o.moving, o.part, o.index);
+    }
+  };
+  struct CopyKey {
+    uint64_t kind;
+    float distance;
+    uint32_t index;
+    bool operator<(const CopyKey& o) const {
+      return kind != o.kind ? kind < o.kind : distance != o.distance ? distance < o.distance : index < o.index;
+    }
+  };
+  std::vector<ItemKey> itemKeys_;
+  std::vector<CopyKey> copyKeys_;
 
   std::vector<uint32_t> order_;  // items by tree, then material
   std::vector<Copy> copies_;
