@@ -41,6 +41,16 @@ uint64_t HashMatrix(const glm::mat4& m) {
   return h;
 }
 
+/// The box around box b moved by m (from its centre and the absolute matrix times its half size).
+Bounds Moved(const glm::mat4& m, const Bounds& b) {
+  Bounds out;
+  for (int r = 0; r < 3; ++r) {
+    out.center[r] = m[0][r] * b.center.x + m[1][r] * b.center.y + m[2][r] * b.center.z + m[3][r];
+    out.extents[r] = std::abs(m[0][r]) * b.extents.x + std::abs(m[1][r]) * b.extents.y + std::abs(m[2][r]) * b.extents.z;
+  }
+  return out;
+}
+
 const Transform* RootOf(const Transform* t) {
   while (t->parent()) t = t->parent();
   return t;
@@ -165,7 +175,8 @@ void RenderSystem::DrawCamera(Camera* cam, float aspect, bool isMain) {
   const Vector3 camFwd = cam->transform()->forward();
 
   st.lights.clear();
-  for (const Light* l : world.lights) st.lights.push_back(CandidateOf(*l));
+  for (const Light* l : world.lights)
+    if (l->intensity > 0 && l->cullingMask != 0) st.lights.push_back(CandidateOf(*l));  // a dark lamp costs nothing
   const bool shadowsOn = isMain && QualitySettings::shadows() != ShadowQuality::Disable;
   ChooseLights(st.lights, camPos, QualitySettings::pixelLightCount(), shadowsOn, st.lightChoice);
   view.pixelLights = st.lightChoice.pixel;
@@ -280,6 +291,7 @@ void RenderSystem::CollectItems(RenderWorld& world) {
       const uint64_t offset = t->version() - root->version();
       if (!sameTree || offset != s.rootOffset) {
         s.localToRoot = LocalToRoot(t);
+        s.rootBounds = Moved(s.localToRoot, mesh.bounds());
         s.part = Mix(Mix(MeshKey(mesh), mesh.version()), HashMatrix(s.localToRoot));
         if (s.transform) s.lastLocalChange = s.framesSeen;
         s.rootOffset = offset;
@@ -289,7 +301,8 @@ void RenderSystem::CollectItems(RenderWorld& world) {
       s.transformVersion = t->version();
       s.meshSerial = mesh.serial();
       s.meshVersion = mesh.version();
-      s.bounds = r->bounds();
+      // Through the root's matrix: a part's own world matrix is never needed for drawing it.
+      s.bounds = Moved(root->localToWorldMatrix(), s.rootBounds);
     }
     DrawItem item;
     item.root = reinterpret_cast<uintptr_t>(root);
@@ -300,8 +313,8 @@ void RenderSystem::CollectItems(RenderWorld& world) {
     item.still = s.framesSeen - s.lastLocalChange > kSettleFrames;
     ++s.framesSeen;
     item.bounds = s.bounds;
-    item.world = &t->localToWorldMatrix();
     item.rootWorld = &root->localToWorldMatrix();
+    item.localToRoot = t == root ? nullptr : &s.localToRoot;
     item.mesh = MeshKey(mesh);
     item.meshVersion = mesh.version();
     item.part = s.part;

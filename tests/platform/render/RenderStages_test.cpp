@@ -150,13 +150,13 @@ class DrawListTest : public ::testing::Test {
   DrawItem& Add(uint64_t root, Vector3 rootAt, Vector3 local, const Material* m, uint64_t mesh = 1, bool still = true) {
     const glm::mat4& rw = matrices.emplace_back(glm::translate(glm::mat4(1.0f), glm::vec3(rootAt.x, rootAt.y, rootAt.z)));
     const Vector3 at = rootAt + local;
-    const glm::mat4& w = matrices.emplace_back(glm::translate(glm::mat4(1.0f), glm::vec3(at.x, at.y, at.z)));
+    const glm::mat4& l = matrices.emplace_back(glm::translate(glm::mat4(1.0f), glm::vec3(local.x, local.y, local.z)));
     DrawItem item;
     item.root = root;
     item.material = m;
     item.bounds = Bounds(at, {1, 1, 1});
-    item.world = &w;
     item.rootWorld = &rw;
+    item.localToRoot = &l;
     item.mesh = mesh;
     item.meshVersion = 1;
     item.part = mesh * 1000 + static_cast<uint64_t>(local.x * 10 + local.y * 100 + local.z * 1000 + 5000);

@@ -153,7 +153,8 @@ void DrawListBuilder::AddTree(const std::vector<DrawItem>& items, size_t first, 
       use.version = it.meshVersion;
       use.item = order_[k];
       c.geometry = it.mesh;
-      c.matrix = it.world;
+      c.matrix = it.rootWorld;
+      c.local = it.localToRoot;
       c.triangles = it.triangles;
       place(c, it.bounds, 1, use);
     }
@@ -199,7 +200,10 @@ void DrawListBuilder::Emit(std::vector<DrawBatch>& out, std::vector<uint32_t>& o
     b.firstInstance = static_cast<uint32_t>(lists.instances.size());
     b.instanceCount = static_cast<uint32_t>(last - first);
     if (withInstances)
-      for (size_t k = first; k < last; ++k) Fill(*copies_[order[k]].matrix, lists.instances.emplace_back());
+      for (size_t k = first; k < last; ++k) {
+        const Copy& copy = copies_[order[k]];
+        Fill(copy.local ? *copy.matrix * *copy.local : *copy.matrix, lists.instances.emplace_back());
+      }
     out.push_back(b);
     first = last;
   }

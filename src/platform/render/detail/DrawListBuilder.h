@@ -28,8 +28,8 @@ struct DrawItem {
   /// Has kept still against its root for a while: merged with the tree's other such parts.
   bool still = true;
   Bounds bounds;  // world space
-  const glm::mat4* world = nullptr;      // its own object to world
-  const glm::mat4* rootWorld = nullptr;  // its root's
+  const glm::mat4* rootWorld = nullptr;    // its root's object to world
+  const glm::mat4* localToRoot = nullptr;  // its own to its root's space; null for the root itself
   uint64_t mesh = 0, meshVersion = 0;    // its own geometry
   uint64_t part = 0;  // its mesh and its place in the tree, hashed
   int triangles = 0;
@@ -69,6 +69,7 @@ class DrawListBuilder {
     bool castShadows = true, receiveShadows = true;
     bool seen = false, casts = false;
     const glm::mat4* matrix = nullptr;
+    const glm::mat4* local = nullptr;  // when set, drawn at matrix times this
     float distance = 0;
     int triangles = 0;
   };

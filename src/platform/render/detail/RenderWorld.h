@@ -29,6 +29,7 @@ struct RendererState {
   int64_t framesSeen = 0;
   int64_t lastLocalChange = -1000;  // when its place in its tree last changed; a new part starts still
   Bounds bounds;                // world space
+  Bounds rootBounds;            // in its root's space: a move of the root alone moves this box
   uint64_t rootOffset = 0;      // its transform's version less its root's: moves when it moves in its tree
   uint64_t part = 0;            // its mesh and its place in its tree, hashed (names merged geometry)
 };
