@@ -52,9 +52,10 @@ double Percentile(std::vector<double> v, double p) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Optional: weather code (1 noon .. 6 snowy) and kilometres to ride.
+  // Optional: weather code (1 noon .. 6 snowy), kilometres to ride and scenery code (1 forest .. 5 seashore).
   const int weather = argc > 1 ? std::atoi(argv[1]) : 1;
   const float metres = argc > 2 ? static_cast<float>(std::atof(argv[2])) * 1000 : 42190;
+  const int scenery = argc > 3 ? std::atoi(argv[3]) : 1;
   const std::string dir = (std::filesystem::temp_directory_path() / "velquora-race-bench").string();
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
@@ -65,7 +66,7 @@ int main(int argc, char** argv) {
   Prefs::Open(dir);
   Prefs::SetInt("single_play_mode", 9905);
   Prefs::SetInt("single_way_mode", 2);
-  Prefs::SetInt("single_play_scene", 1);
+  Prefs::SetInt("single_play_scene", scenery);
   Prefs::SetInt("last_select_weather", weather);
   engine.random().Seed(7);
   RenderSystem::current();
@@ -102,7 +103,8 @@ int main(int argc, char** argv) {
   rusage ru{};
   getrusage(RUSAGE_SELF, &ru);
 
-  std::printf("race_bench: %.2f km at 200 km/h, two-way traffic, weather %d, %zu frames of 1/60 s\n", metres / 1000, weather, frameMs.size());
+  std::printf("race_bench: %.2f km at 200 km/h, two-way traffic, scenery %d, weather %d, %zu frames of 1/60 s\n",
+              metres / 1000, scenery, weather, frameMs.size());
   std::printf("  frame cost ms: median %.3f, p99 %.3f, max %.3f\n", Percentile(frameMs, 0.5),
               Percentile(frameMs, 0.99), Percentile(frameMs, 1.0));
   std::printf("  drawn: triangles median %.0f (p99 %.0f), draw calls median %.0f (p99 %.0f)\n", Percentile(tris, 0.5),

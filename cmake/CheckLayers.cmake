@@ -1,7 +1,8 @@
 # The layer rules, checked over the sources as text (cmake -DROOT=<checkout> -P CheckLayers.cmake).
 # Exits non-zero and names every include that breaks one:
 #  - a layer includes only itself and the layers below it: app -> content -> game -> platform;
-#  - the engine libraries (SDL, GL, Bullet, OpenAL, curl, OpenSSL, FreeType) are included in src/platform
+#  - the engine libraries (SDL, GL, Bullet, OpenAL, curl, OpenSSL, FreeType, libnotify and its GLib) are
+#    included in src/platform
 #    only, SQLiteCpp and sqlite3 in src/game/data only;
 #  - a platform detail/ header is included from src/platform only, any other detail/ header from its own
 #    folder only.
@@ -13,7 +14,7 @@ if(NOT ROOT)
 endif()
 
 set(layers platform game content app)
-set(engine_libs "^(SDL[_.0-9A-Za-z]*\\.h|SDL2/|epoxy/|GL/|GLES[0-9]*/|EGL/|KHR/|AL/|al\\.h|alc\\.h|bt[A-Z]|Bullet|LinearMath/|curl/|openssl/|ft2build\\.h|freetype/|FT_)")
+set(engine_libs "^(SDL[_.0-9A-Za-z]*\\.h|SDL2/|epoxy/|GL/|GLES[0-9]*/|EGL/|KHR/|AL/|al\\.h|alc\\.h|bt[A-Z]|Bullet|LinearMath/|curl/|openssl/|ft2build\\.h|freetype/|FT_|libnotify/|glib\\.h|glib/|gio/)")
 set(sqlite_libs "^(SQLiteCpp/|sqlite3\\.h)")
 
 function(layer_rank name out)

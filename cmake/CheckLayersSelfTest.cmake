@@ -18,6 +18,7 @@ set(expected
   "src/game/race/EngineLibraries.cpp: engine library header <curl/curl.h>"
   "src/game/race/EngineLibraries.cpp: engine library header <openssl/evp.h>"
   "src/game/race/EngineLibraries.cpp: engine library header <GL/gl.h>"
+  "src/game/race/EngineLibraries.cpp: engine library header <libnotify/notify.h>"
   "src/app/TouchesSdl.cpp: engine library header <SDL.h>"
   "tests/game/EngineLibrary.cpp: engine library header <epoxy/gl.h>"
   "src/game/online/SqliteOutsideData.cpp: SQLite header <SQLiteCpp/SQLiteCpp.h>"

@@ -1,17 +1,54 @@
 #include "app/AppOptions.h"
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
 #include <map>
 
 #include "platform/services/Prefs.h"
 
 namespace vq::app {
+namespace {
+
+// CLI11's own number checks let NaN through (every comparison with it is false) and print their bounds
+// in full, 309 digits for the largest double; these take only finite numbers and say the range briefly.
+CLI::Validator NumberFrom(double lo, double hi, const std::string& range) {
+  return CLI::Validator(
+      [lo, hi, range](std::string& text) -> std::string {
+        char* end = nullptr;
+        const double v = std::strtod(text.c_str(), &end);
+        const bool number = !text.empty() && end == text.c_str() + text.size() && std::isfinite(v);
+        return number && v >= lo && v <= hi ? std::string() : "must be " + range + ", not " + text;
+      },
+      "", "bounded number");
+}
+
+CLI::Validator FrameCount() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        char* end = nullptr;
+        errno = 0;
+        const long long v = std::strtoll(text.c_str(), &end, 10);
+        const bool whole = !text.empty() && end == text.c_str() + text.size() && errno == 0;
+        return whole && v >= -1 && v <= std::numeric_limits<int>::max()
+                   ? std::string()
+                   : "must be a number of frames from 0 to 2147483647, or -1 to run until the game quits, not " + text;
+      },
+      "", "frame count");
+}
+
+}  // namespace
 
 void AddOptions(CLI::App& cli, AppOptions& o) {
   cli.add_flag("--headless", o.headless, "Run without a window or sound (null renderer and audio)");
   cli.add_option("--scene", o.scene, "Scene to start in")->capture_default_str();
-  cli.add_option("--frames", o.frames, "Run this many frames, then quit");
+  cli.add_option("--frames", o.frames, "Run this many frames, then quit (-1: until the game quits)")
+      ->check(FrameCount());
   cli.add_option("--fixed-dt", o.fixedDt, "Advance game and real time by exactly this many seconds a frame")
+      ->check(NumberFrom(0.0001, 1, "a number of seconds from 0.0001 to 1"));
+  cli.add_option("--max-fps", o.maxFps, "At most this many frames a second of real time, also with --fixed-dt")
       ->check(CLI::PositiveNumber);
   cli.add_option("--seed", o.seed, "Seed of the game's random source (default: the clock)");
   cli.add_option("--data-dir", o.dataDir, "Directory for the database, preferences and log");
@@ -22,6 +59,9 @@ void AddOptions(CLI::App& cli, AppOptions& o) {
   cli.add_option("--height", o.height, "Window height in pixels")->check(CLI::Range(64, 16384))->capture_default_str();
   cli.add_option("--screenshot", o.screenshot, "Write the last rendered frame to this PNG file");
   cli.add_option("--backend", o.backend, "Base address of the backend service (also $VELQUORA_BACKEND)");
+  cli.add_option("--backend-ca", o.backendCa, "PEM file of the certificate authorities the backend's certificate may "
+                                              "come from (default: the system's)")
+      ->check(CLI::ExistingFile);
   cli.add_flag("--autoplay", o.autoplay, "Let the autopilot ride the race like a player");
   cli.add_option("--autoplay-style", o.autoplayStyle, "risky (hunts near misses) or careful (avoids every crash)")
       ->check(CLI::IsMember({"risky", "careful"}))
@@ -30,11 +70,13 @@ void AddOptions(CLI::App& cli, AppOptions& o) {
       ->check(CLI::IsMember({"gems", "ad", "never"}))
       ->capture_default_str();
   cli.add_option("--race-seconds", o.raceSeconds, "The autopilot leaves the race after this many seconds of race time")
-      ->check(CLI::PositiveNumber);
+      ->check(NumberFrom(0.01, 1e6, "a number of seconds from 0.01 to 1000000"));
   cli.add_option("--bike-demo", o.bikeDemo, "Ride the race scripted to show the bike: chase0, chase1, eye, tank, nitro, scrape, nearmiss or skid");
   cli.add_option("--tilt", o.tilt, "Tilt steering without a sensor: none, keys (arrows lean the phone) or mouse")
       ->check(CLI::IsMember({"none", "keys", "mouse"}))
       ->capture_default_str();
+  cli.add_option("--opened-from-notification", o.openedFromNotification,
+                 "Start as if the player had tapped the game's notification with this title");
   // Names or codes, for example --mode marathon or --mode 9905.
   const std::map<std::string, int> modes = {{"endless", 9901}, {"time", 9902}, {"distance", 9903},
                                             {"marathon", 9905}, {"free", 9908}, {"career", 99}, {"xpeed", 9904}};

@@ -12,6 +12,9 @@
 #include "platform/core/Engine.h"
 #include "platform/input/InputService.h"
 #include "platform/services/Application.h"
+#include "platform/services/Http.h"
+#include "platform/services/DataDirLock.h"
+#include "platform/services/LocalNotifications.h"
 #include "platform/services/Log.h"
 #include "platform/services/Prefs.h"
 #include "platform/window/GameLoop.h"
@@ -37,13 +40,20 @@ int main(int argc, char** argv) {
   // The autopilot rides races: without a scene named, start in one.
   if (opt.autoplay && opt.scene == content::BOOT_SCENE) opt.scene = content::SINGLE_PLAY_SCENE;
   const std::string dataDir = opt.dataDir.empty() ? Application::DefaultDataPath() : opt.dataDir;
+  if (!DataDirLock::AcquireOrExplain(dataDir)) return 4;
   Log::Init(dataDir, opt.logLevel);
   Engine engine;
   Application::SetPersistentDataPath(dataDir);
   Application::SetHeadless(opt.headless);
   Prefs::Open(dataDir);
   app::WriteRaceChoices(opt);
+  if (!opt.openedFromNotification.empty()) LocalNotifications::SetOpenedFromNotification(opt.openedFromNotification);
   if (!opt.backend.empty() && !RacingGameConfig::SetHomeUrl(opt.backend)) return 2;
+  if (!opt.backendCa.empty()) {
+    HttpSettings http = Http::Settings();
+    http.caFile = opt.backendCa;
+    Http::Configure(http);
+  }
   uint64_t seed = opt.seed ? *opt.seed
                            : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   engine.random().Seed(seed);
@@ -69,11 +79,13 @@ int main(int argc, char** argv) {
   lo.height = opt.height;
   lo.frames = opt.frames;
   lo.fixedDt = opt.fixedDt;
+  lo.maxFps = opt.maxFps;
   lo.screenshot = opt.screenshot;
   if (!loop.Open(lo)) return 3;
   engine.LoadScene(opt.scene);
-  loop.Run();
+  const int code = loop.Run();
+  engine.NotifyQuit();
   Prefs::Save();
   Log::info("Velquora stopped after {} frames", Time::frameCount());
-  return 0;
+  return code;
 }

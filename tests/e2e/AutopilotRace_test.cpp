@@ -198,17 +198,17 @@ TEST(AutopilotRace, RiskyRiderCrashesAndRevivesWithGems) {
 }
 
 TEST(AutopilotRace, ATimeRaceWhoseClockRunsOutAsItCrashesEndsOnce) {
-  // Seed 11 puts a crash into the very frame the countdown reaches zero. The race must end on the
+  // Seed 264 puts a crash into the very frame the countdown reaches zero. The race must end on the
   // time-out, offer no revive, charge no gems, and the autopilot must leave and the process exit.
   test::TempDir dir;
-  RunRace(dir.path(), "time", "--seed 11", 2);
+  RunRace(dir.path(), "time", "--seed 264", 2);
   {
     SQLite::Database db(dir.file("velquora"), SQLite::OPEN_READWRITE);
     db.exec("UPDATE t_player SET val = 1000 WHERE name = 'gem'");
     db.exec("DELETE FROM t_level_try");
   }
   const RaceRun run = RunRace(dir.path(), "time",
-                              "--seed 11 --way two --autoplay-style risky --revive gems --race-seconds 60", 20000);
+                              "--seed 264 --way two --autoplay-style risky --revive gems --race-seconds 60", 20000);
   ASSERT_TRUE(run.summary) << run.log.substr(run.log.size() > 3000 ? run.log.size() - 3000 : 0);
   EXPECT_EQ(run.pass, 2) << "the time-out's result stands";
   EXPECT_EQ(run.revives, 0);

@@ -11,7 +11,9 @@
 
 namespace vq::server {
 
+class Console;
 class HttpServer;
+class RequestStats;
 class Router;
 struct ServerContext;
 
@@ -38,6 +40,8 @@ class ServerApp {
   std::unique_ptr<Store> store_;
   std::unique_ptr<ServerContext> ctx_;
   std::unique_ptr<Router> router_;
+  std::unique_ptr<RequestStats> stats_;
+  std::unique_ptr<Console> console_;
   std::unique_ptr<HttpServer> http_;
   int port_ = 0;
 };

@@ -80,6 +80,7 @@ ServerConfig ServerConfig::FromJson(const json& j) {
   c.startGem = Get<int64_t>(j, "start_gem", c.startGem);
   if (j.contains("top_speed_kmh")) c.topSpeedKmh = Get<double>(j, "top_speed_kmh", 0);
   c.physicsTolerance = Get<double>(j, "physics_tolerance", c.physicsTolerance);
+  if (const std::string problem = ReadConsoleSettings(j, c.console); !problem.empty()) throw ConfigError(problem);
 
   if (c.loginRewards.empty()) throw ConfigError("login_rewards must hold at least one day");
   if (c.rankPeriods.empty()) throw ConfigError("rank_periods must hold at least one period");

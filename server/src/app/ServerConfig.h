@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "admin/ConsoleSettings.h"
+
 namespace vq::server {
 
 /// One reward of the daily cycle, as the game reads it: {"t": currency, "n": amount} or {"i": item, "n": amount}.
@@ -33,6 +35,7 @@ struct ServerConfig {
   int64_t startGem = 0;
   std::optional<double> topSpeedKmh;  // overrides the value worked out from the bike catalogue
   double physicsTolerance = 1.2;      // head room over what the fastest bike can do
+  ConsoleSettings console;            // the operator console, off without a token
 
   static std::vector<RewardList> DefaultLoginRewards();
   static std::vector<RewardList> DefaultStreakBonus();

@@ -20,12 +20,18 @@ struct ApiRequest {
   std::string contentType;
   std::optional<std::string> authorization;  // the Authorization header, when sent
   std::string remoteAddr;
+  // What the operator console needs to tell a browser's own form posts from cross-site ones.
+  std::string cookie;
+  std::string origin;
+  std::string secFetchSite;
+  std::string host;
 };
 
 struct ApiResponse {
   int status = 200;
   nlohmann::json body = nlohmann::json::object();
   std::string text;  // when set, the reply's JSON already written out (large replies skip building `body`)
+  std::string contentType;  // empty: JSON; the console's pages and files set their own
   std::vector<std::pair<std::string, std::string>> headers;
 };
 

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "admin/RequestStats.h"
 #include "http/ApiError.h"
 
 namespace vq::server {
@@ -24,6 +25,10 @@ ApiRequest ToApiRequest(const Router& router, const httplib::Request& req) {
   r.contentType = req.get_header_value("Content-Type");
   if (req.has_header("Authorization")) r.authorization = req.get_header_value("Authorization");
   r.remoteAddr = req.remote_addr;
+  r.cookie = req.get_header_value("Cookie");
+  r.origin = req.get_header_value("Origin");
+  r.secFetchSite = req.get_header_value("Sec-Fetch-Site");
+  r.host = req.get_header_value("Host");
   return r;
 }
 
@@ -32,7 +37,7 @@ void Write(const ApiResponse& api, httplib::Response& res) {
   for (const auto& [k, v] : api.headers) res.set_header(k.c_str(), v.c_str());
   // A path echoed in an error may hold any bytes; they are replaced rather than allowed to stop the reply.
   const std::string body = api.text.empty() ? api.body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) : api.text;
-  res.set_content(body, "application/json; charset=utf-8");
+  res.set_content(body, api.contentType.empty() ? "application/json; charset=utf-8" : api.contentType.c_str());
 }
 
 int Threads(int wanted) {
@@ -71,6 +76,7 @@ HttpServer::HttpServer(const Router& router, HttpOptions options) : router_(rout
     }
     Write(api, res);
     const auto us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    if (options_.stats) options_.stats->record(router_.localPath(req.path), api.status, us.count());
     spdlog::debug("HttpServer {} {} {} {:.2f} ms", req.method, req.path, api.status,
                   static_cast<double>(us.count()) / 1000.0);
   };
@@ -82,8 +88,9 @@ HttpServer::HttpServer(const Router& router, HttpOptions options) : router_(rout
   server_->Options(".*", handle);
 
   // Refusals made by the HTTP library itself (a body too large, a broken request line) get the same JSON shape.
-  server_->set_error_handler([](const httplib::Request& req, httplib::Response& res) {
+  server_->set_error_handler([this](const httplib::Request& req, httplib::Response& res) {
     if (!res.body.empty()) return;
+    if (options_.stats) options_.stats->record(router_.localPath(req.path), res.status, 0);
     ApiResponse api;
     if (res.status == 413)
       api = ErrorReply(413, kRetTooLarge, "too_large", "the request body is too large");

@@ -15,6 +15,8 @@ class Server;
 
 namespace vq::server {
 
+class RequestStats;
+
 struct HttpOptions {
   std::string host = "127.0.0.1";
   int port = 8080;  // 0 picks a free one
@@ -22,6 +24,7 @@ struct HttpOptions {
   std::string keyFile;
   int threads = 0;
   size_t maxBodyBytes = 256 * 1024;
+  RequestStats* stats = nullptr;  // counts every request when set (the operator console's health page)
 };
 
 class HttpServer {

@@ -22,6 +22,12 @@ void Router::add(const std::string& method, const std::string& path, ApiHandler 
   routes_[path][method] = std::move(handler);
 }
 
+std::vector<std::string> Router::paths() const {
+  std::vector<std::string> out;
+  for (const auto& [path, methods] : routes_) out.push_back(path);
+  return out;
+}
+
 std::string Router::localPath(const std::string& path) const {
   if (!basePath_.empty() && path.compare(0, basePath_.size(), basePath_) == 0) {
     if (path.size() == basePath_.size()) return "/";

@@ -3,6 +3,7 @@
 #pragma once
 #include <map>
 #include <string>
+#include <vector>
 
 #include "http/Api.h"
 
@@ -22,6 +23,8 @@ class Router {
   ApiResponse dispatch(const ApiRequest& request) const;
 
   const std::string& basePath() const { return basePath_; }
+  /// Every path that has a handler.
+  std::vector<std::string> paths() const;
 
  private:
   std::string basePath_;

@@ -24,6 +24,9 @@ class SqliteStore final : public Store {
 
   std::unique_ptr<StoreTx> begin() override;
   std::string kind() const override { return "sqlite"; }
+  /// Held by every writing transaction of this process; others writing to the same file in this process
+  /// (the operator console) take it too, so they queue with the requests instead of polling SQLite's lock.
+  std::mutex& writerTurn() { return writer_; }
 
   struct Connection;
 

@@ -64,7 +64,7 @@ BikeParts BuildBikeChassis(GameObject& root, const BikeDesign& design) {
   const float seatY = design.seatHeight - design.wheelRadius + axleY;
   p.seat = Node("RacerPos", p.body, {0, seatY, -design.seatBack});
   p.eye = Node("EyeView", p.body, {0, seatY + 1.05f, -design.seatBack + 0.35f});
-  p.tank = Node("TankView", p.body, {0, seatY + 0.35f, 0.55f}, Quaternion::Euler(4, 0, 0));
+  p.tank = Node("TankView", p.body, {0, seatY + 0.5f, 1.2f}, Quaternion::Euler(9, 0, 0));
   p.exhaust = Node("Exhaust", p.body, {0.3f, axleY + 0.45f, backZ - 0.2f});
   p.rear = Node("Rear", p.body, {0, seatY + 0.05f, backZ - 0.35f});
   p.front = Node("Front", p.body, {0, pivotY - 0.1f, pivot.z + 0.35f});

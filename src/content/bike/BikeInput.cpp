@@ -6,6 +6,7 @@
 #include "game/race/bike/BikeCamera.h"
 #include "game/race/bike/BikeControl.h"
 #include "game/race/bike/InputSystem.h"
+#include "game/race/world/VehicleSpawner.h"
 #include "game/race/bike/PlayerController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -112,6 +113,9 @@ bool IsBikeDemo(const std::string& kind) {
 void InstallBikeDemo(Engine& engine, const std::string& kind) {
   engine.AddSceneLoadedListener([kind](Scene& s) {
     if (s.name != "SinglePlay") return;
+    // The scripted rides keep to their line; on a road laid busy from the start they would run into
+    // the first slow car. Their traffic comes as the spawner places it.
+    if (auto* traffic = FindObjectOfType<VehicleSpawner>()) traffic->initialTraffic = false;
     GameObject::Create("BikeDemoRider")->AddComponent<BikeDemoRider>()->kind = kind;
   });
 }

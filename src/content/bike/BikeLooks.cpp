@@ -5,14 +5,17 @@
 #include <map>
 
 #include "content/audio/GameClips.h"
+#include "content/bike/BikeDecor.h"
 #include "content/bike/BikeTemplates.h"
 #include "content/bike/SurfaceSounds.h"
 #include "game/race/bike/BikeControl.h"
 #include "game/race/bike/BikeSounds.h"
 #include "game/race/bike/LightGlow.h"
+#include "game/race/bike/CrashSequence.h"
 #include "game/race/bike/PlayerController.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Layers.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
@@ -188,6 +191,8 @@ Light* AddLight(Transform* parent, const char* name, Vector3 local, Color color,
   l->range = range;
   l->intensity = start;
   l->renderMode = LightRenderMode::ForceVertex;
+  DefineRiderLayer();
+  l->cullingMask = LayerMask::Everything & ~(1 << LAYER_RIDER);
   auto glowMat = std::make_shared<Material>(std::string(name) + "Glow", color * 0.35f);
   auto* r = AddMeshRenderer(go, std::move(glowMesh), glowMat);
   auto* glow = go->AddComponent<LightGlow>();
@@ -251,7 +256,44 @@ AudioSource* AddSound(GameObject& root, const char* clip, bool loop, bool playOn
   s->loop = loop;
   s->playOnAwake = playOnAwake;
   s->spatialBlend = 0;
+  // The engine layers swell in at the start and die away when the bike stops for a crash.
+  if (loop) s->fadeIn = 0.35f;
   return s;
+}
+
+
+// Where each style carries decals: the fairing's sides (HEAD), the tank's (CHEST), the tail's (TAIL)
+// and the panniers' (HIP). The chopper keeps its classic paint and takes none.
+std::vector<DecalSpot> DecalSpots(const BikeLook& look, const Frame& f, float widen) {
+  auto spot = [](BikeDecalPosType pos, Vector3 c, float size, float halfWidth, int firstId, int count) {
+    DecalSpot s;
+    s.pos = pos;
+    s.center = c;
+    s.size = size;
+    s.halfWidth = halfWidth;
+    for (int i = 0; i < count; ++i) s.decalIds.push_back(firstId + i);
+    return s;
+  };
+  using P = BikeDecalPosType;
+  switch (look.style) {
+    case BikeStyle::Standard:
+    case BikeStyle::Naked:
+      return {spot(P::CHEST, {0, f.seatY + 0.28f, 0.45f}, 0.5f, 0.36f * widen, 7, 8),
+              spot(P::TAIL, {0, f.seatY + 0.08f, f.backZ + 0.55f}, 0.3f, 0.21f * widen, 15, 6)};
+    case BikeStyle::Sport:
+    case BikeStyle::Superbike:
+    case BikeStyle::Hyper:
+      return {spot(P::HEAD, {0, f.axleY + 0.85f, 0.8f}, 0.62f, 0.39f * widen, 1, 6),
+              spot(P::CHEST, {0, f.seatY + 0.25f, 0.35f}, 0.45f, 0.35f * widen, 7, 8),
+              spot(P::TAIL, {0, f.seatY + 0.12f, f.backZ + 0.3f}, 0.4f, 0.22f * widen, 15, 6)};
+    case BikeStyle::Touring:
+      return {spot(P::HEAD, {0, f.axleY + 0.95f, 0.8f}, 0.7f, 0.525f * widen, 1, 6),
+              spot(P::CHEST, {0, f.seatY + 0.25f, 0.35f}, 0.45f, 0.425f * widen, 7, 8),
+              spot(P::HIP, {0, f.axleY + 0.75f, f.backZ + 0.45f}, 0.6f, 0.76f * widen, 21, 4)};
+    case BikeStyle::Chopper:
+      return {};
+  }
+  return {};
 }
 
 }  // namespace
@@ -287,8 +329,9 @@ void BuildBike(GameObject& root, const BikeLook& look) {
   MeshBuilder paint, parts;
   BodyParts(look, f, paint, parts);
   // Drawn slim and widened here, so one set of part sizes serves every style.
-  p.bodyMesh->setLocalScale({look.style == BikeStyle::Touring ? 1.25f : 1.4f, 1, 1});
-  AddMesh(p.bodyMesh, "BodyPaint", paint, paintMat);
+  const float widen = look.style == BikeStyle::Touring ? 1.25f : 1.4f;
+  p.bodyMesh->setLocalScale({widen, 1, 1});
+  MeshRenderer* bodyPaint = AddMesh(p.bodyMesh, "BodyPaint", paint, paintMat);
   AddMesh(p.bodyMesh, "BodyParts", parts, NeutralMaterial());
 
   MeshBuilder forkPaint, forkParts;
@@ -369,6 +412,9 @@ void BuildBike(GameObject& root, const BikeLook& look) {
   GameObject* hands = BuildHands(p.eye);
   hands->SetActive(false);
   refs.hands = hands;
+  root.AddComponent<CrashSequence>();
+
+  AddBikeDecor(root, look, p.body, bodyPaint->gameObject(), paintMat, wheelMat, DecalSpots(look, f, widen));
 }
 
 }  // namespace vq::content

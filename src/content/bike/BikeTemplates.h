@@ -29,6 +29,13 @@ struct BikeLook {
 const std::vector<BikeLook>& BikeLooks();
 /// Builds a full bike (chassis, look, sounds, effects, hands) under root.
 void BuildBike(GameObject& root, const BikeLook& look);
+/// The layer the rider model and the first-person hands are drawn on: the bike's own lamps light the
+/// road round it, not the rider (a red brake light would turn his suit and helmet pink).
+inline constexpr int LAYER_RIDER = 11;
+/// Names it "Rider" (idempotent).
+void DefineRiderLayer();
+/// Puts go and everything under it on the rider's layer.
+void OnRiderLayer(GameObject& go);
 /// Builds the rider model under root.
 void BuildRacer(GameObject& root);
 /// The first-person hands on the handlebar, with their "Throttle" clip.

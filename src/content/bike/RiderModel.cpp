@@ -5,6 +5,8 @@
 #include "game/race/bike/HandsAnimation.h"
 #include "game/race/bike/RiderAnimator.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Layers.h"
+#include "platform/core/Transform.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace vq::content {
@@ -44,6 +46,14 @@ void Segment(Transform* joint, Vector3 to, float w0, float w1, Color c) {
 }
 
 }  // namespace
+
+void DefineRiderLayer() { LayerMask::Define(LAYER_RIDER, "Rider"); }
+
+void OnRiderLayer(GameObject& go) {
+  DefineRiderLayer();
+  go.setLayer(LAYER_RIDER);
+  for (Transform* child : go.transform()->children()) OnRiderLayer(*child->gameObject());
+}
 
 void BuildRacer(GameObject& root) {
   auto* animator = root.AddComponent<RiderAnimator>();
@@ -99,6 +109,7 @@ void BuildRacer(GameObject& root) {
   auto* anim = root.AddComponent<BikeAnimation>();
   anim->animator = animator;
   anim->ikActive = true;
+  OnRiderLayer(root);
 }
 
 GameObject* BuildHands(Transform* parent) {
@@ -126,6 +137,7 @@ GameObject* BuildHands(Transform* parent) {
                                const float twist = -40.0f * (1.0f - t) * weight;
                                right->setLocalRotation(rest * Quaternion::Euler(twist, 0, 0));
                              }});
+  OnRiderLayer(*hands);
   return hands;
 }
 

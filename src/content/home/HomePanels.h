@@ -1,8 +1,10 @@
-// The home scene's panels, one builder each. The settings panel and the update panel are here; the
-// coin, gem, profile, leaderboard, daily-reward and achievement panels and the garage's editing views
+// The home scene's panels, one builder each. The settings panel and the update panel are here, the
+// leaderboard and daily-reward panels with the online screens (content/online/OnlinePanels.h) and the
+// garage's editing views in content/garage/GarageViews.h; the coin, gem, profile and achievement panels
 // come with their own screens: until then their builders return null and the menu's openers say the
 // panel is coming.
 #pragma once
+#include "game/config/GameTypes.h"
 
 namespace vq {
 class Button;
@@ -26,13 +28,11 @@ struct UpdatePanelParts {
 };
 UpdatePanelParts BuildUpdatePanel(Transform* parent);
 
+/// The coin or gem offer (its root carries the CurrencyPanel), hidden.
+GameObject* BuildCurrencyPanel(Transform* parent, MoneyType moneyType);
 GameObject* BuildCoinPanel(Transform* parent);
 GameObject* BuildGemPanel(Transform* parent);
 GameObject* BuildProfilePanel(Transform* parent);
-GameObject* BuildRankPanel(Transform* parent);
-GameObject* BuildLoginRewardPanel(Transform* parent);
 GameObject* BuildAchievePanel(Transform* parent);
-/// Fills the garage's editing view (the bike list in carsNode, the upgrade rows in upgradesNode).
-void BuildGarageViews(GameObject* carsNode, GameObject* upgradesNode);
 
 }  // namespace vq::content

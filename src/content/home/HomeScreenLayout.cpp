@@ -4,6 +4,7 @@
 #include "content/ui/HomeSprites.h"
 #include "content/ui/UiSprites.h"
 #include "game/data/DataPlayer.h"
+#include "game/frontend/ProfileDisplays.h"
 #include "game/race/hud/CurrencyNodes.h"
 #include "game/ui/NavigationScope.h"
 #include "platform/core/GameObject.h"
@@ -14,18 +15,6 @@ namespace vq::content {
 namespace {
 
 using namespace home;
-
-/// Writes the player's nickname and avatar when the screen starts.
-class ProfileChipView : public Component {
- public:
-  Ref<Text> name;
-  Ref<Image> avatar;
-  void Start() override {
-    DataPlayer* player = DataPlayer::getInstance();
-    if (Text* t = name.get()) t->setText(player->getUname().empty() ? "Rider" : player->getUname());
-    if (Image* a = avatar.get()) a->setSprite(UiSprite("UI/Avatar/" + std::to_string(player->getAvatar())));
-  }
-};
 
 /// Avatar, nickname, level badge and experience bar in one button that opens the profile.
 Button* ProfileChip(Transform* root) {
@@ -39,9 +28,8 @@ Button* ProfileChip(Transform* root) {
   avatar->raycastTarget = false;
   Place(avatar->gameObject(), {0.5f, 0.5f}, {0, 0}, {70, 70});
   Text* name = MakeText(c, "NickName", "", 26, palette::text, TextAnchor::MiddleLeft);
-  auto* view = chip->gameObject()->AddComponent<ProfileChipView>();
-  view->name = name;
-  view->avatar = avatar;
+  name->gameObject()->AddComponent<NickName>()->text = name;
+  avatar->gameObject()->AddComponent<Avatar>()->image = avatar;
   name->setFontStyle(FontStyle::Bold);
   Place(name->gameObject(), {0, 1}, {102, -14}, {240, 34}, {0, 1});
 

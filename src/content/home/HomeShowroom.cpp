@@ -1,18 +1,13 @@
 #include "content/home/HomeShowroom.h"
 
-#include "game/config/RacingGameConfig.h"
-#include "game/frontend/ShowroomCamera.h"
-#include "game/race/bike/BikeControl.h"
+#include "game/garage/MouseOrbit.h"
 #include "platform/audio/AudioListener.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ColorGrading.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
-#include "platform/services/Log.h"
 
 namespace vq::content {
 namespace {
@@ -105,39 +100,24 @@ Showroom BuildShowroom() {
   spot->transform()->setRotation(Quaternion::Euler(0, 90, 0));
   s.spawnPoint = spot->transform();
 
+  // The camera circles a point above the spot, starting from the bike's front right.
+  GameObject* aim = GameObject::Create("OrbitTarget", spot->transform());
+  aim->transform()->setLocalPosition({0, 1.1f, 0});
   GameObject* cam = GameObject::Create("Main Camera");
   cam->setTag("MainCamera");
+  cam->transform()->setRotation(Quaternion::Euler(11, 215, 0));
   s.camera = cam->AddComponent<Camera>();
   s.camera->fieldOfView = 40;
   s.camera->nearClipPlane = 0.2f;
   s.camera->farClipPlane = 150;
   cam->AddComponent<AudioListener>();
   cam->AddComponent<ColorGrading>()->saturation = 1.15f;
-  s.cameraController = cam->AddComponent<ShowroomCamera>();
-  s.cameraController->target = s.spawnPoint;
+  s.cameraController = cam->AddComponent<MouseOrbit>();
+  s.cameraController->target = aim->transform();
+  s.cameraController->distance = 10.5f;
+  s.cameraController->yMinLimit = 2;
+  s.cameraController->yMaxLimit = 40;
   return s;
-}
-
-GameObject* ShowDisplayBike(Transform* spawnPoint, int bikeId) {
-  for (GameObject* old : GameObject::FindGameObjectsWithTag("Player")) Destroy(old);
-  RacingGameConfig* cfg = RacingGameConfig::instance;
-  if (!cfg || !spawnPoint) return nullptr;
-  if (!cfg->GetBikeConfig(bikeId)) bikeId = RacingGameConfig::DEFAULT_BIKE_ID;
-  const Prefab* prefab = cfg->GetBikePrefabById(bikeId);
-  if (!prefab) {
-    Log::warn("Home: no model for bike {}", bikeId);
-    return nullptr;
-  }
-  GameObject* bike = Instantiate(*prefab, spawnPoint->position(), spawnPoint->rotation());
-  if (auto* control = bike->GetComponent<BikeControl>()) {
-    control->InitBikeId(bikeId);
-    control->setEnabled(false);
-    if (GameObject* hands = control->sceneRefs.hands.get()) hands->SetActive(false);
-  }
-  // On show: nothing falls, drives or sounds.
-  if (auto* rb = bike->GetComponent<Rigidbody>()) rb->setIsKinematic(true);
-  for (AudioSource* a : bike->GetComponentsInChildren<AudioSource>(true)) a->setEnabled(false);
-  return bike;
 }
 
 }  // namespace vq::content

@@ -93,7 +93,7 @@ class HudPreviewDriver : public Component {
       case PreviewPanel::Result: {
         const RaceReward r = ComputeReward({5231, 3150, 40.5f, 12.3f}, mode == ModeCode::FREE);
         hud.result->hooks.coinReward = [r] { return r.coinReward; };
-        hud.result->hooks.lines = [r] { return BuildResultLines(23456, 5231.8f, 3150, 40.5f, 12.3f, r); };
+        hud.result->hooks.lines = [r] { return BuildResultLines(23456, 5231.8f, 3150, 21, 40.5f, 12.3f, r); };
         hud.finishMenu->SetActive(true);
         hud.result->Show();
         break;

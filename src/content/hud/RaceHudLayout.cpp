@@ -1,7 +1,13 @@
 #include "content/hud/RaceHudLayout.h"
 
+#include "content/hud/DashboardPlacement.h"
+#include "content/hud/HudPictograms.h"
+#include "content/hud/RaceHudPanels.h"
 #include "content/hud/SteeringWheelControl.h"
+#include "content/hud/Tachometer.h"
 #include "content/hud/UiKit.h"
+#include "content/hud/VectorShape.h"
+#include "content/ui/UiSprites.h"
 #include "game/data/DataPlayer.h"
 #include "game/race/hud/CurrencyNodes.h"
 #include "game/race/hud/DynamicScoreDisplayer.h"
@@ -11,12 +17,12 @@
 #include "game/race/panels/RevivePanelSingle.h"
 #include "game/ui/ButtonSlideAnimation.h"
 #include "game/ui/CountAnimation.h"
-#include "game/ui/NavigationScope.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Shadow.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
@@ -28,141 +34,166 @@ using namespace ui_kit;
 
 namespace {
 
-ButtonSlideAnimation* Slides(GameObject* go, ButtonSlideAnimation::SlideFrom from, bool whenEnabled) {
-  auto* s = go->AddComponent<ButtonSlideAnimation>();
-  s->slideFrom = from;
-  s->actWhenEnabled = whenEnabled;
-  s->playSound = false;
-  return s;
+// The dashboard sits in two halves either side of the bike, which the chase views keep in the middle of
+// the screen: the dial left of it, the speed right of it, each clear of the thumbs' controls.
+constexpr float kDashOffset = 185;
+constexpr float kDashSize = 180;
+
+/// Labels over the road keep a thin dark edge, so they read on a bright sky and on wet asphalt alike.
+Text* Legible(Text* t) {
+  auto* o = t->gameObject()->AddComponent<Shadow>();
+  o->effectColor = Color(0, 0, 0, 0.45f);
+  o->effectDistance = {1.5f, -1.5f};
+  return t;
 }
 
 void BuildTopBar(RaceHud& hud, GameUI* ui, Transform* root) {
   // Score, top left.
-  Image* score = Panel(root, "ScoreNode", TOP_LEFT, {24, -20}, {260, 92}, PANEL);
+  Image* score = Panel(root, "ScoreNode", TOP_LEFT, {24, -20}, {240, 84}, PANEL);
   hud.scoreNode = score->gameObject();
-  Label(score->transform(), "ScoreCaption", "SCORE", 20, TOP_LEFT, {16, -8}, {200, 26}, DIM, TextAnchor::UpperLeft);
-  ui->totalScoreText = Label(score->transform(), "TotalScore", "0", 44, BOTTOM_LEFT, {16, 6}, {230, 54}, TEXT,
+  Label(score->transform(), "ScoreCaption", "SCORE", 18, TOP_LEFT, {18, -10}, {200, 22}, DIM, TextAnchor::UpperLeft);
+  ui->totalScoreText = Label(score->transform(), "TotalScore", "0", 40, BOTTOM_LEFT, {18, 6}, {210, 50}, TEXT,
                              TextAnchor::LowerLeft, true);
 
   // Plain distance, top right beside the pause button.
-  Image* dist = Panel(root, "DistanceNode", TOP_RIGHT, {-112, -20}, {240, 92}, PANEL);
+  Image* dist = Panel(root, "DistanceNode", TOP_RIGHT, {-112, -20}, {230, 84}, PANEL);
   ui->distanceNode = dist->gameObject();
-  Label(dist->transform(), "DistanceCaption", "DISTANCE  km", 20, TOP_RIGHT, {-16, -8}, {210, 26}, DIM,
+  Label(dist->transform(), "DistanceCaption", "DISTANCE  km", 18, TOP_RIGHT, {-18, -10}, {200, 22}, DIM,
         TextAnchor::UpperRight);
-  ui->distanceText = Label(dist->transform(), "DistanceText", "0.00", 44, BOTTOM_RIGHT, {-16, 6}, {210, 54}, TEXT,
+  ui->distanceText = Label(dist->transform(), "DistanceText", "0.00", 40, BOTTOM_RIGHT, {-18, 6}, {200, 50}, TEXT,
                            TextAnchor::LowerRight, true);
 
   // Goal progress for distance and marathon races.
-  Image* goal = Panel(root, "DistanceProgressNode", TOP_RIGHT, {-112, -20}, {340, 92}, PANEL);
+  Image* goal = Panel(root, "DistanceProgressNode", TOP_RIGHT, {-112, -20}, {330, 84}, PANEL);
   ui->distanceProgressNode = goal->gameObject();
-  ui->targetDistanceCur = Label(goal->transform(), "TargetDistanceCur", "0.00", 36, TOP_LEFT, {16, -8}, {160, 44},
+  ui->targetDistanceCur = Label(goal->transform(), "TargetDistanceCur", "0.00", 34, TOP_LEFT, {18, -8}, {160, 42},
                                 TEXT, TextAnchor::UpperLeft, true);
-  ui->targetDistance = Label(goal->transform(), "TargetDistance", "10.00", 24, TOP_RIGHT, {-16, -14}, {150, 36}, DIM,
+  ui->targetDistance = Label(goal->transform(), "TargetDistance", "10.00", 22, TOP_RIGHT, {-18, -14}, {150, 32}, DIM,
                              TextAnchor::UpperRight);
-  ui->distanceProgressImg = FillBar(goal->transform(), "DistanceProgress", BOTTOM, {0, 14}, {308, 16},
+  ui->distanceProgressImg = FillBar(goal->transform(), "DistanceProgress", BOTTOM, {0, 14}, {296, 14},
                                     Color::Hex(0x2a3342), ACCENT);
   goal->gameObject()->SetActive(false);
 
-  hud.pauseButton = MakeButton(root, "PauseButton", "II", TOP_RIGHT, {-20, -20}, {80, 80}, PANEL, 34);
+  hud.pauseButton = MakeButton(root, "PauseButton", "", TOP_RIGHT, {-20, -20}, {80, 80}, CONTROL, 34);
+  AddPictogram(hud.pauseButton->transform(), "PauseIcon", Pictogram::Pause, CENTER, {0, 2}, 34, TEXT);
 
-  // The timer of the modes that use it, top centre.
-  Image* timer = Panel(root, "TimeNode", TOP, {0, -20}, {220, 72}, PANEL);
+  // The timer of the modes that use it, top centre, and the time mode's warning with the speed it asks for.
+  Image* timer = Panel(root, "TimeNode", TOP, {0, -20}, {200, 70}, PANEL);
   hud.timeNode = timer->gameObject();
-  Text* tt = Label(timer->transform(), "TimeText", "60.0", 46, CENTER, {0, 0}, {210, 64}, GOOD,
+  Text* tt = Label(timer->transform(), "TimeText", "60.0", 44, CENTER, {0, 0}, {190, 62}, GOOD,
                    TextAnchor::MiddleCenter, true);
   hud.timeText = tt->gameObject();
-  Text* low = Label(root, "LowSpeedNode", "SPEED UP!", 30, TOP, {0, -100}, {300, 40}, DANGER,
-                    TextAnchor::MiddleCenter, true);
+  Image* low = Panel(root, "LowSpeedNode", TOP, {0, -98}, {330, 46}, Color::Hex(0xb71c1c, 0.9f));
+  Label(low->transform(), "SpeedUp", "SPEED UP!", 24, LEFT, {16, 0}, {170, 40}, TEXT, TextAnchor::MiddleLeft, true);
+  Image* target = Panel(low->transform(), "TargetBox", RIGHT, {-6, 0}, {130, 34}, Color::Hex(0x000000, 0.35f));
+  hud.lowSpeedTarget = Label(target->transform(), "LowSpeedTarget", "", 22, CENTER, {0, 0}, {126, 32}, TEXT,
+                             TextAnchor::MiddleCenter, true);
   hud.lowSpeedNode = low->gameObject();
   hud.lowSpeedNode->SetActive(false);
 
-  // Wrong way: slides down under the timer.
-  Image* wrong = Panel(root, "WrongWayNode", TOP, {0, -150}, {360, 70}, Color::Hex(0xb71c1c, 0.9f));
-  Label(wrong->transform(), "WrongWayCaption", "WRONG WAY", 30, LEFT, {20, 0}, {220, 60}, TEXT, TextAnchor::MiddleLeft,
+  // Wrong way: under the distance, at the side, clear of the rider in the middle.
+  Image* wrong = Panel(root, "WrongWayNode", TOP_RIGHT, {-20, -124}, {322, 62}, Color::Hex(0xb71c1c, 0.92f));
+  AddPictogram(wrong->transform(), "WarningIcon", Pictogram::Warning, LEFT, {14, 2}, 38, Color::Hex(0xffd54f));
+  Label(wrong->transform(), "WrongWayCaption", "WRONG WAY", 26, LEFT, {62, 0}, {170, 56}, TEXT, TextAnchor::MiddleLeft,
         true);
-  ui->wrongWayTime = Label(wrong->transform(), "WrongWayTime", "0.0", 30, RIGHT, {-20, 0}, {110, 60}, TEXT,
+  ui->wrongWayTime = Label(wrong->transform(), "WrongWayTime", "0.0", 26, RIGHT, {-18, 0}, {80, 56}, TEXT,
                            TextAnchor::MiddleRight, true);
-  ui->wrongWayNode = Slides(wrong->gameObject(), ButtonSlideAnimation::SlideFrom::Top, true);
+  ui->wrongWayNode = Slides(wrong->gameObject(), ButtonSlideAnimation::SlideFrom::Right, true);
 
-  // Combo: slides in from the left.
-  Image* combo = Panel(root, "ComboNode", LEFT, {24, 110}, {230, 96}, PANEL);
-  Label(combo->transform(), "ComboCaption", "COMBO", 20, TOP_LEFT, {16, -8}, {120, 26}, DIM, TextAnchor::UpperLeft);
-  ui->comboNum = Label(combo->transform(), "ComboNum", "X2", 44, LEFT, {16, 2}, {200, 50}, ACCENT,
+  // Combo: under the score, sliding in from the left.
+  Image* combo = Panel(root, "ComboNode", TOP_LEFT, {24, -124}, {220, 88}, PANEL);
+  Label(combo->transform(), "ComboCaption", "COMBO", 18, TOP_LEFT, {18, -8}, {120, 22}, DIM, TextAnchor::UpperLeft);
+  ui->comboNum = Label(combo->transform(), "ComboNum", "X2", 40, LEFT, {18, 2}, {190, 46}, ACCENT,
                        TextAnchor::MiddleLeft, true);
   ui->comboNum->gameObject()->AddComponent<UiAnimation>()->AddClip(MakePulseClip("pulse", 1.06f, 0.2f, false));
-  ui->comboCdProgress = FillBar(combo->transform(), "ComboCd", BOTTOM, {0, 10}, {200, 8}, Color::Hex(0x2a3342), ACCENT);
+  ui->comboCdProgress = FillBar(combo->transform(), "ComboCd", BOTTOM, {0, 10}, {184, 8}, Color::Hex(0x2a3342), ACCENT);
   ui->comboNode = Slides(combo->gameObject(), ButtonSlideAnimation::SlideFrom::Left, true);
 }
 
 void BuildDashboard(RaceHud& hud, GameUI* ui, Transform* root) {
-  Image* dash = Panel(root, "Dashboard", BOTTOM, {0, 16}, {360, 170}, PANEL);
+  // Left of the bike: the tachometer.
+  GameObject* left = Node(root, "DashboardLeft", BOTTOM, {-kDashOffset, 14}, {kDashSize, kDashSize});
+  const Tachometer tacho = BuildTachometer(left->transform(), kDashSize);
+  ui->tachometerNeedle = tacho.needle;
+
+  // Right of it: speed, gear and the nitro charge.
+  Image* dash = Panel(root, "Dashboard", BOTTOM, {kDashOffset, 14}, {kDashSize, 132}, PANEL);
   Transform* d = dash->transform();
-  // Tachometer: a dial with a needle turning about its foot, left of the speed.
-  Image* dial = Panel(d, "Dial", LEFT, {14, 10}, {112, 112}, Color::Hex(0x0b0f15, 0.9f));
-  Label(dial->transform(), "RpmCaption", "rpm", 16, BOTTOM, {0, 4}, {80, 20}, DIM);
-  GameObject* needle = Node(dial->transform(), "TachometerNeedle", CENTER, {0, 0}, {6, 48});
-  auto* nimg = needle->AddComponent<Image>();
-  nimg->setColor(DANGER);
-  nimg->raycastTarget = false;
-  Rect(needle)->setPivot({0.5f, 0});
-  ui->tachometerNeedle = Rect(needle);
-  Panel(dial->transform(), "Hub", CENTER, {0, 0}, {14, 14}, TEXT);
-  ui->speedText = Label(d, "SpeedText", "0", 64, CENTER, {40, 14}, {150, 72}, TEXT, TextAnchor::MiddleRight, true);
-  Label(d, "SpeedUnit", "km/h", 20, CENTER, {72, -30}, {90, 26}, DIM, TextAnchor::MiddleRight);
-  Image* gearBox = Panel(d, "GearBox", CENTER, {138, 22}, {46, 50}, Color::Hex(0x0b0f15, 0.9f));
-  ui->GearText = Label(gearBox->transform(), "GearText", "N", 36, CENTER, {0, 0}, {50, 50}, TEXT,
+  ui->speedText = Legible(Label(d, "SpeedText", "0", 58, TOP_RIGHT, {-14, -6}, {120, 64}, TEXT, TextAnchor::MiddleRight, true));
+  Label(d, "SpeedUnit", "km/h", 18, TOP_RIGHT, {-14, -66}, {90, 22}, DIM, TextAnchor::MiddleRight);
+  Image* gearBox = Panel(d, "GearBox", TOP_LEFT, {12, -12}, {46, 52}, Color::Hex(0x0b0f15, 0.9f));
+  Label(d, "GearCaption", "GEAR", 14, TOP_LEFT, {12, -66}, {46, 20}, DIM);
+  ui->GearText = Label(gearBox->transform(), "GearText", "N", 34, CENTER, {0, 0}, {46, 50}, TEXT,
                        TextAnchor::MiddleCenter, true);
-  // Nitro charge along the bottom of the dashboard; scaled from its left end.
-  Image* energy = Panel(d, "NitroEnergyBar", BOTTOM, {0, 12}, {330, 16}, Color::Hex(0x2a3342));
+  // Nitro charge along the bottom; scaled from its left end.
+  Image* energy = Panel(d, "NitroEnergyBar", BOTTOM, {0, 12}, {156, 18}, Color::Hex(0x2a3342));
   ui->nitroEnergyBar = energy->gameObject();
   Image* glow = Panel(energy->transform(), "Particle", STRETCH, {0, 0}, {8, 8}, Color::Hex(0x19c3ff, 0.35f));
   glow->gameObject()->SetActive(false);
-  GameObject* charge = Node(energy->transform(), "BarShift", LEFT, {0, 0}, {330, 16});
+  GameObject* charge = Node(energy->transform(), "BarShift", LEFT, {0, 0}, {156, 18});
   Rect(charge)->setPivot({0, 0.5f});
   auto* cimg = charge->AddComponent<Image>();
   cimg->setColor(NITRO);
+  cimg->setSprite(UiSprite(SPRITE_ROUND));
+  cimg->setType(Image::Type::Sliced);
+  cimg->pixelsPerUnitMultiplier = 64.0f / 18.0f;
   cimg->raycastTarget = false;
   ui->barShiftGUI = Rect(charge);
   auto* barAnim = charge->AddComponent<UiAnimation>();
   barAnim->AddClip(MakePulseClip("nitro_bar_full", 1.04f, 0.6f, true));
 
-  Button* nitro = MakeButton(root, "NitroButton", "NITRO", BOTTOM_RIGHT, {-40, 230}, {150, 150}, NITRO, 30);
+  Button* nitro = MakeButton(root, "NitroButton", "", BOTTOM_RIGHT, {-40, 230}, {150, 150}, NITRO, 26);
+  AddPictogram(nitro->transform(), "NitroIcon", Pictogram::Bolt, CENTER, {0, 16}, 70, TEXT);
+  Label(nitro->transform(), "NitroCaption", "NITRO", 24, BOTTOM, {0, 14}, {140, 30}, TEXT, TextAnchor::MiddleCenter, true);
   Image* spark = Panel(nitro->transform(), "Particle", STRETCH, {0, 0}, {16, 16}, Color::Hex(0xffffff, 0.25f));
   spark->gameObject()->SetActive(false);
   nitro->gameObject()->AddComponent<UiAnimation>()->AddClip(MakePulseClip("nitro_full", 1.08f, 0.5f, true));
   ui->nitroButton = nitro;
   hud.nitroButton = nitro;
+  auto* placement = root->gameObject()->AddComponent<DashboardPlacement>();
+  placement->left = Rect(left);
+  placement->right = Rect(dash->gameObject());
+}
+
+/// A thumb control: the kit's button in a face that stays visible on a dark road, with a pale rim.
+Button* ControlButton(Transform* parent, const std::string& name, Anchor a, Vector2 pos, Vector2 size, Color face) {
+  Button* b = MakeButton(parent, name, "", a, pos, size, face);
+  auto* rim = b->gameObject()->AddComponent<Outline>();
+  rim->effectColor = CONTROL_RIM;
+  rim->effectDistance = {2, -2};
+  return b;
+}
+
+Button* Pedal(Transform* parent, const std::string& name, Anchor a, Vector2 pos, Vector2 size, bool gas) {
+  Button* b = ControlButton(parent, name, a, pos, size, gas ? Color::Hex(0x2e9e4f) : Color::Hex(0xd93a32));
+  AddPictogram(b->transform(), name + "Icon", gas ? Pictogram::GasPedal : Pictogram::BrakePedal, CENTER, {0, 14},
+               size.y * 0.5f, Color::Hex(0xf4f6f8));
+  Label(b->transform(), name + "Caption", gas ? "GAS" : "BRAKE", 20, BOTTOM, {0, 10}, {size.x, 26}, TEXT,
+        TextAnchor::MiddleCenter, true);
+  return b;
 }
 
 void BuildControls(RaceHud& hud, Transform* root) {
   hud.controlsParent = Node(root, "Controls", STRETCH, {0, 0}, {0, 0});
   Transform* c = hud.controlsParent->transform();
   hud.steerButtons = Node(c, "SteerButtons", BOTTOM_LEFT, {30, 30}, {330, 150});
-  MakeButton(hud.steerButtons->transform(), "SteerLeft", "<", LEFT, {0, 0}, {150, 150}, PANEL, 64);
-  MakeButton(hud.steerButtons->transform(), "SteerRight", ">", RIGHT, {0, 0}, {150, 150}, PANEL, 64);
+  Button* l = ControlButton(hud.steerButtons->transform(), "SteerLeft", LEFT, {0, 0}, {150, 150}, CONTROL);
+  AddPictogram(l->transform(), "Arrow", Pictogram::ArrowLeft, CENTER, {0, 2}, 80, TEXT);
+  Button* r = ControlButton(hud.steerButtons->transform(), "SteerRight", RIGHT, {0, 0}, {150, 150}, CONTROL);
+  AddPictogram(r->transform(), "Arrow", Pictogram::ArrowRight, CENTER, {0, 2}, 80, TEXT);
   hud.steeringWheel = Node(c, "SteeringWheel", BOTTOM_LEFT, {40, 30}, {220, 220});
-  auto* wheel = hud.steeringWheel->AddComponent<Image>();
-  wheel->setColor(PANEL);
+  auto* wheel = hud.steeringWheel->AddComponent<VectorShape>();
+  wheel->AddArc({0.5f, 0.5f}, 0.44f, 0.1f, 0, 360, CONTROL_RIM);
+  wheel->AddDisc({0.5f, 0.5f}, 0.4f, CONTROL);
   hud.steeringWheel->AddComponent<SteeringWheelControl>();
-  Panel(hud.steeringWheel->transform(), "Spoke", CENTER, {0, 0}, {200, 18}, DIM);
+  Panel(hud.steeringWheel->transform(), "Spoke", CENTER, {0, 0}, {190, 18}, DIM);
   Panel(hud.steeringWheel->transform(), "Top", TOP, {0, -6}, {18, 40}, ACCENT);
-  hud.leftBrake = MakeButton(c, "LeftBrake", "BRAKE", BOTTOM_LEFT, {30, 30}, {170, 150}, DANGER, 28)->gameObject();
-  hud.rightThrottle = MakeButton(c, "RightThrottle", "GAS", BOTTOM_RIGHT, {-30, 30}, {170, 170}, GOOD, 30)->gameObject();
-  hud.rightBrake = MakeButton(c, "RightBrake", "BRAKE", BOTTOM_RIGHT, {-30, 30}, {170, 150}, DANGER, 28)->gameObject();
+  hud.leftBrake = Pedal(c, "LeftBrake", BOTTOM_LEFT, {30, 30}, {170, 150}, false)->gameObject();
+  hud.rightThrottle = Pedal(c, "RightThrottle", BOTTOM_RIGHT, {-30, 30}, {170, 170}, true)->gameObject();
+  hud.rightBrake = Pedal(c, "RightBrake", BOTTOM_RIGHT, {-30, 30}, {170, 150}, false)->gameObject();
   hud.rightBoth = Node(c, "RightBoth", BOTTOM_RIGHT, {-30, 30}, {330, 160});
-  MakeButton(hud.rightBoth->transform(), "Brake", "BRAKE", LEFT, {0, 0}, {150, 150}, DANGER, 28);
-  MakeButton(hud.rightBoth->transform(), "Throttle", "GAS", RIGHT, {0, 0}, {160, 160}, GOOD, 30);
-}
-
-Text* ResultRow(Transform* parent, const std::string& caption, float y, const std::string& name, Text** money) {
-  Label(parent, caption + "Caption", caption, 26, TOP_LEFT, {40, y}, {300, 40}, DIM, TextAnchor::MiddleLeft);
-  Text* value = Label(parent, name, "0", 28, TOP_LEFT, {330, y}, {200, 40}, TEXT, TextAnchor::MiddleRight, true);
-  value->gameObject()->AddComponent<CountAnimation>();
-  if (money) {
-    *money = Label(parent, name + "Money", "0", 28, TOP_RIGHT, {-40, y}, {160, 40}, ACCENT, TextAnchor::MiddleRight, true);
-    (*money)->gameObject()->AddComponent<CountAnimation>();
-  }
-  return value;
+  Pedal(hud.rightBoth->transform(), "Brake", LEFT, {0, 0}, {150, 150}, false);
+  Pedal(hud.rightBoth->transform(), "Throttle", RIGHT, {0, 0}, {160, 160}, true);
 }
 
 /// Puts the result panel's experience bar where the player stands when the race begins, so the
@@ -176,129 +207,6 @@ class ExpBarStartPoint : public Component {
   }
 };
 
-void BuildRevivePanel(RaceHud& hud, Transform* root) {
-  Image* shade = Panel(root, "RevivePanel", STRETCH, {0, 0}, {0, 0}, Color::Hex(0x000000, 0.55f));
-  shade->raycastTarget = true;
-  hud.revivePanel = shade->gameObject();
-  Image* box = Panel(shade->transform(), "Box", CENTER, {0, 0}, {560, 400}, PANEL_SOLID);
-  Transform* b = box->transform();
-  Label(b, "Title", "CRASHED!", 48, TOP, {0, -24}, {500, 60}, DANGER, TextAnchor::MiddleCenter, true);
-  Label(b, "Hint", "Revive and keep riding?", 26, TOP, {0, -90}, {500, 36}, DIM);
-  hud.reviveAdButton = MakeButton(b, "ReviveAd", "REVIVE  (watch ad)", TOP, {0, -150}, {440, 70}, GOOD, 28);
-  hud.reviveGemButton = MakeButton(b, "ReviveGem", "REVIVE", TOP, {0, -232}, {440, 70}, NITRO, 28);
-  Text* price = Label(hud.reviveGemButton->transform(), "GemNum", "20", 28, RIGHT, {-24, 0}, {120, 60}, TEXT,
-                      TextAnchor::MiddleRight, true);
-  hud.giveUpButton = MakeButton(b, "GiveUp", "GIVE UP", BOTTOM, {0, 22}, {260, 60}, Color::Hex(0x37474f), 26);
-  Text* tip = Label(b, "TipAdLoading", "Ad loading...", 20, TOP, {0, -124}, {440, 24}, ACCENT);
-  // A stripe running under the line while the ad loads.
-  Image* track = Panel(tip->transform(), "LoadingTrack", BOTTOM, {0, -6}, {300, 5}, Color::Hex(0x2a3342));
-  track->gameObject()->AddComponent<RectMask2D>();
-  GameObject* stripe = Node(track->transform(), "Stripe", CENTER, {0, 0}, {300, 5});
-  Panel(stripe->transform(), "Glow", CENTER, {0, 0}, {90, 5}, ACCENT);
-  track->gameObject()->AddComponent<RunningBar>()->bar = Rect(stripe);
-  hud.revive = shade->gameObject()->AddComponent<RevivePanelSingle>();
-  hud.revive->tipAdLoading = tip->gameObject();
-  Ref<Text> priceRef(price);
-  hud.revive->hooks.setPriceText = [priceRef](const std::string& s) {
-    if (Text* t = priceRef.get()) t->setText(s + " gems");
-  };
-  hud.revive->SetMoney(20);
-  auto* nav = shade->gameObject()->AddComponent<NavigationScope>();
-  nav->closable = false;  // the player answers: revive or give up
-  nav->firstSelected = hud.reviveAdButton;
-  hud.revivePanel->SetActive(false);
-}
-
-void BuildPauseMenu(RaceHud& hud, Transform* root) {
-  hud.pauseRoot = Node(root, "PauseMenuRoot", STRETCH, {0, 0}, {0, 0});
-  hud.pause = hud.pauseRoot->AddComponent<PauseMenu>();
-  Image* shade = Panel(hud.pauseRoot->transform(), "PauseMenu", STRETCH, {0, 0}, {0, 0}, Color::Hex(0x000000, 0.6f));
-  shade->raycastTarget = true;
-  hud.pause->pauseMenu = shade->gameObject();
-  Image* box = Panel(shade->transform(), "Box", CENTER, {0, 0}, {560, 430}, PANEL_SOLID);
-  Transform* b = box->transform();
-  Label(b, "Title", "PAUSED", 52, TOP, {0, -24}, {500, 64}, TEXT, TextAnchor::MiddleCenter, true);
-  Label(b, "SteerCaption", "Steering speed", 24, TOP_LEFT, {40, -110}, {300, 36}, DIM, TextAnchor::MiddleLeft);
-  hud.steerValueText = Label(b, "SteerValue", "3.7", 26, TOP_RIGHT, {-40, -110}, {120, 36}, TEXT,
-                             TextAnchor::MiddleRight, true);
-  GameObject* sl = Node(b, "SteerSpeed", TOP, {0, -160}, {480, 28});
-  sl->AddComponent<Image>()->setColor(Color::Hex(0x2a3342));
-  GameObject* fill = Node(sl->transform(), "Fill", STRETCH, {0, 0}, {0, 0});
-  fill->AddComponent<Image>()->setColor(ACCENT);
-  hud.steerSlider = sl->AddComponent<Slider>();
-  hud.steerSlider->fillRect = Rect(fill);
-  hud.steerSlider->setMinValue(1);
-  hud.steerSlider->setMaxValue(6);
-  GameObject* kb = Node(b, "UseKeyboard", TOP, {0, -210}, {480, 36});
-  Label(kb->transform(), "Caption", "Keyboard steering", 24, LEFT, {0, 0}, {300, 36}, DIM, TextAnchor::MiddleLeft);
-  Image* check = Panel(kb->transform(), "Check", RIGHT, {0, 0}, {36, 36}, ACCENT);
-  hud.keyboardToggle = kb->AddComponent<Toggle>();
-  hud.keyboardToggle->graphic = check;
-  hud.resumeButton = MakeButton(b, "Resume", "RESUME", BOTTOM, {-175, 30}, {160, 76}, GOOD, 28);
-  hud.restartButton = MakeButton(b, "Restart", "RESTART", BOTTOM, {0, 30}, {160, 76}, Color::Hex(0x37474f), 28);
-  hud.exitButton = MakeButton(b, "Exit", "EXIT", BOTTOM, {175, 30}, {160, 76}, DANGER, 28);
-  auto* nav = shade->gameObject()->AddComponent<NavigationScope>();
-  nav->backButton = hud.resumeButton;  // back resumes the race
-  nav->firstSelected = hud.resumeButton;
-  shade->gameObject()->SetActive(false);
-}
-
-void BuildResultPanel(RaceHud& hud, Transform* root) {
-  Image* shade = Panel(root, "FinishMenu", STRETCH, {0, 0}, {0, 0}, Color::Hex(0x000000, 0.55f));
-  shade->raycastTarget = true;
-  hud.finishMenu = shade->gameObject();
-  hud.result = shade->gameObject()->AddComponent<GameOverPanel>();
-  Image* box = Panel(shade->transform(), "Content", CENTER, {0, 0}, {760, 620}, PANEL_SOLID);
-  hud.result->content = box->gameObject();
-  Transform* b = box->transform();
-  Label(b, "Title", "RACE RESULT", 44, TOP, {0, -20}, {700, 56}, ACCENT, TextAnchor::MiddleCenter, true);
-  Label(b, "CoinsCaption", "COINS", 22, TOP_RIGHT, {-40, -80}, {160, 30}, DIM, TextAnchor::MiddleRight);
-  hud.totalScore = ResultRow(b, "Score", -120, "TotalScore", nullptr);
-  hud.totalDistance = ResultRow(b, "Distance (m)", -165, "TotalDistance", &hud.totalDistanceMoney);
-  hud.totalNearMiss = ResultRow(b, "Near misses", -210, "TotalNearMiss", &hud.totalNearMissMoney);
-  hud.totalOverspeed = ResultRow(b, "High speed (s)", -255, "TotalOverspeed", &hud.totalOverspeedMoney);
-  hud.totalOppositeDirection = ResultRow(b, "Wrong way (s)", -300, "TotalOppositeDirection",
-                                         &hud.totalOppositeDirectionMoney);
-  Panel(b, "Rule", TOP, {0, -335}, {680, 2}, Color::Hex(0x3a4456));
-  Label(b, "TotalCaption", "TOTAL", 30, TOP_LEFT, {40, -365}, {300, 44}, TEXT, TextAnchor::MiddleLeft, true);
-  hud.totalMoney = Label(b, "TotalMoney", "0", 40, TOP_RIGHT, {-40, -365}, {220, 48}, ACCENT, TextAnchor::MiddleRight, true);
-  hud.totalMoney->gameObject()->AddComponent<CountAnimation>();
-  Label(b, "ExpCaption", "EXPERIENCE", 24, TOP_LEFT, {40, -420}, {300, 36}, DIM, TextAnchor::MiddleLeft);
-  hud.expAdd = Label(b, "ExpAdd", "+0", 30, TOP_RIGHT, {-40, -420}, {200, 40}, GOOD, TextAnchor::MiddleRight, true);
-  Image* badge = Panel(b, "LevelNode", TOP_LEFT, {40, -451}, {96, 44}, ACCENT);
-  Label(badge->transform(), "Prefix", "Lv.", 20, LEFT, {10, 0}, {40, 40}, Color::Hex(0x1f2937), TextAnchor::MiddleLeft, true);
-  auto* level = badge->gameObject()->AddComponent<PlayerLevelNode>();
-  level->label = Label(badge->transform(), "Level", "1", 24, LEFT, {46, 0}, {48, 40}, Color::Hex(0x1f2937),
-                       TextAnchor::MiddleLeft, true);
-  hud.expBar = Node(b, "ExpBar", TOP, {58, -462}, {564, 22})->AddComponent<ExpBar>();
-  hud.expBar->levelNode = badge->gameObject();
-  hud.expBar->gameObject()->AddComponent<Image>()->setColor(Color::Hex(0x2a3342));
-  hud.expBar->fillImage = FillBar(hud.expBar->transform(), "ExpFill", STRETCH, {0, 0}, {0, 0}, Color::clear(), GOOD);
-  hud.expBar->progText = Label(hud.expBar->transform(), "ExpText", "0/100", 18, CENTER, {0, 0}, {300, 22});
-  hud.garageButton = MakeButton(b, "Garage", "GARAGE", BOTTOM, {-240, 30}, {210, 76}, Color::Hex(0x37474f), 28);
-  hud.againButton = MakeButton(b, "PlayAgain", "RACE AGAIN", BOTTOM, {0, 30}, {230, 76}, GOOD, 28);
-  hud.doubleButton = MakeButton(b, "Double", "x2 COINS (ad)", BOTTOM, {240, 30}, {210, 76}, ACCENT, 26);
-  hud.result->doubleButton = hud.doubleButton->gameObject();
-  Text* noReward = Label(b, "NoRewardHint", "No reward this time", 22, BOTTOM, {0, 116}, {500, 30}, DIM);
-  hud.result->noRewardHint = noReward->gameObject();
-  for (Text* t : {hud.totalScore, hud.totalDistance, hud.totalNearMiss, hud.totalOverspeed, hud.totalOppositeDirection,
-                  hud.totalDistanceMoney, hud.totalNearMissMoney, hud.totalOverspeedMoney,
-                  hud.totalOppositeDirectionMoney, hud.totalMoney, hud.expAdd})
-    Slides(t->gameObject(), ButtonSlideAnimation::SlideFrom::Right, false);
-
-  // Coin and gem balances at the panel's top corners.
-  Image* coinBox = Panel(b, "CoinNode", TOP_LEFT, {20, -20}, {170, 44}, Color::Hex(0x0b0f15, 0.8f));
-  hud.coins = coinBox->gameObject()->AddComponent<CoinNode>();
-  hud.coins->label = Label(coinBox->transform(), "Coins", "0", 24, CENTER, {0, 0}, {160, 40}, ACCENT);
-  Image* gemBox = Panel(b, "GemNode", TOP_RIGHT, {-20, -20}, {150, 44}, Color::Hex(0x0b0f15, 0.8f));
-  hud.gems = gemBox->gameObject()->AddComponent<GemNode>();
-  hud.gems->label = Label(gemBox->transform(), "Gems", "0", 24, CENTER, {0, 0}, {140, 40}, NITRO);
-  auto* nav = shade->gameObject()->AddComponent<NavigationScope>();
-  nav->closable = false;  // the race is over: home or another race
-  nav->firstSelected = hud.againButton;
-  hud.finishMenu->SetActive(false);
-}
-
 }  // namespace
 
 RaceHud BuildRaceHud() {
@@ -310,7 +218,8 @@ RaceHud BuildRaceHud() {
   BuildTopBar(hud, hud.gameUI, root);
   BuildDashboard(hud, hud.gameUI, root);
   GameObject* labels = Node(root, "DynamicScore", CENTER, {0, 60}, {400, 60});
-  Label(labels->transform(), "ScoreText", "+100", 40, CENTER, {0, 0}, {300, 50}, ACCENT, TextAnchor::MiddleCenter, true);
+  // Small enough that the labels, 128 units either side of the middle, stay clear of the rider.
+  Legible(Label(labels->transform(), "ScoreText", "+100", 30, CENTER, {0, 0}, {96, 38}, ACCENT, TextAnchor::MiddleCenter, true));
   hud.scores = labels->AddComponent<DynamicScoreDisplayer>();
   BuildRevivePanel(hud, root);
   BuildPauseMenu(hud, root);
@@ -362,11 +271,11 @@ RaceHud BuildRaceHud() {
 void WireResultLabels(RaceHud& hud) {
   struct Labels {
     Ref<Text> totalScore, totalDistance, totalNearMiss, totalOverspeed, totalOppositeDirection, totalDistanceMoney,
-        totalNearMissMoney, totalOverspeedMoney, totalOppositeDirectionMoney, totalMoney, expAdd;
+        totalNearMissMoney, totalOverspeedMoney, totalOppositeDirectionMoney, totalMoney, expAdd, nearMissCount;
   };
   Labels l{hud.totalScore, hud.totalDistance, hud.totalNearMiss, hud.totalOverspeed, hud.totalOppositeDirection,
            hud.totalDistanceMoney, hud.totalNearMissMoney, hud.totalOverspeedMoney,
-           hud.totalOppositeDirectionMoney, hud.totalMoney, hud.expAdd};
+           hud.totalOppositeDirectionMoney, hud.totalMoney, hud.expAdd, hud.nearMissCount};
   hud.result->hooks.writeLabels = [l](const ResultLines& r) {
     auto set = [](const Ref<Text>& t, const std::string& s) {
       if (Text* x = t.get()) x->setText(s);
@@ -382,6 +291,7 @@ void WireResultLabels(RaceHud& hud) {
     set(l.totalOppositeDirectionMoney, r.totalOppositeDirectionMoney);
     set(l.totalMoney, r.totalMoney);
     set(l.expAdd, r.expAdd);
+    set(l.nearMissCount, r.nearMissCount);
   };
   Ref<GameObject> content(hud.result->content);
   Ref<ExpBar> bar(hud.expBar);

@@ -33,6 +33,7 @@ struct RaceHud {
   GameObject* timeNode = nullptr;
   GameObject* timeText = nullptr;
   GameObject* lowSpeedNode = nullptr;
+  Text* lowSpeedTarget = nullptr;  // the speed the time mode asks for, beside "SPEED UP!"
   Button* pauseButton = nullptr;
   Button* nitroButton = nullptr;
 
@@ -69,6 +70,8 @@ struct RaceHud {
   Text *totalScore = nullptr, *totalDistance = nullptr, *totalNearMiss = nullptr, *totalOverspeed = nullptr,
        *totalOppositeDirection = nullptr, *totalDistanceMoney = nullptr, *totalNearMissMoney = nullptr,
        *totalOverspeedMoney = nullptr, *totalOppositeDirectionMoney = nullptr, *totalMoney = nullptr, *expAdd = nullptr;
+  /// The near-miss line shows how many (in totalNearMiss's row) and the points they made.
+  Text *nearMissCount = nullptr, *nearMissPoints = nullptr;
   CoinNode* coins = nullptr;
   GemNode* gems = nullptr;
   ExpBar* expBar = nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "content/home/HomePanels.h"
 #include "content/hud/RaceHudLayout.h"
 #include "game/config/GameTypes.h"
 #include "game/race/GameManager.h"
@@ -26,6 +27,7 @@
 #include "game/race/world/VehicleSpawner.h"
 #include "game/ui/SettingController.h"
 #include "platform/core/Engine.h"
+#include "platform/ui/Canvas.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -139,7 +141,7 @@ void WirePanels(RaceHud& hud, RaceScreenBinder* binder) {
     const RaceReward reward{m->coinRewardDistance, m->coinRewardNearMiss, m->coinRewardHighSpeed,
                             m->coinRewardWrongWay, m->coinReward, m->expAdd};
     return BuildResultLines(m->totalScore, distance, r ? static_cast<float>(r->nearMisses) : 0,
-                            r ? r->highSpeedTotal : 0, wrongWay, reward);
+                            r ? r->nearMissCount : 0, r ? r->highSpeedTotal : 0, wrongWay, reward);
   };
   rs.rewardedAdLoaded = [ads] { return ads() && ads()->isRewardedAdLoaded(); };
   rs.showRewardedAd = [ads, p = Ref<GameOverPanel>(hud.result), last = std::make_shared<RewardedAdObject*>(nullptr)](
@@ -319,10 +321,13 @@ void AddRaceModesAndScreen(RaceContext& race, GameManager* gm) {
   RaceHud hud = BuildRaceHud();
   gm->sceneRefs.finishMenu = hud.finishMenu;
   gm->sceneRefs.revivePanel = hud.revivePanel;
+  // Too few gems for a revive opens the gem offer over the revive panel.
+  gm->sceneRefs.gemPanel = BuildCurrencyPanel(hud.canvas->transform(), MoneyType::GEM);
   gm->sceneRefs.timeNode = hud.timeNode;
   gm->sceneRefs.timeText = hud.timeText;
   for (GameSingleMode* h : handlers) {
     h->sceneRefs.lowSpeedNode = hud.lowSpeedNode;
+    h->sceneRefs.lowSpeedTarget = hud.lowSpeedTarget;
     h->sceneRefs.scoreNode = hud.scoreNode;
     h->sceneRefs.distanceNode = hud.gameUI->distanceNode;
     h->sceneRefs.finishLine = gm->sceneRefs.finishLineTemplate;

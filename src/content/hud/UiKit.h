@@ -25,6 +25,9 @@ inline const Color DANGER = Color::Hex(0xe53935);
 inline const Color GOOD = Color::Hex(0x43a047);
 inline const Color TEXT = Color::white();
 inline const Color DIM = Color::Hex(0x9aa7b8);
+/// On-screen controls: a face light enough to find on a dark road at night, with a pale rim.
+inline const Color CONTROL = Color::Hex(0x3a4658, 0.82f);
+inline const Color CONTROL_RIM = Color::Hex(0xe6edf5, 0.55f);
 
 struct Anchor {
   Vector2 min, max, pivot;
@@ -41,14 +44,18 @@ inline constexpr Anchor BOTTOM_RIGHT{{1, 0}, {1, 0}, {1, 0}};
 inline constexpr Anchor STRETCH{{0, 0}, {1, 1}, {0.5f, 0.5f}};
 
 GameObject* Node(Transform* parent, const std::string& name, Anchor a, Vector2 pos, Vector2 size);
-/// A coloured rectangle.
+/// A rounded panel in the kit's look (a sliced rounded rectangle) in colour c.
 Image* Panel(Transform* parent, const std::string& name, Anchor a, Vector2 pos, Vector2 size, Color c);
+/// A plain rectangle: full-screen shades, thin rules.
+Image* Plain(Transform* parent, const std::string& name, Anchor a, Vector2 pos, Vector2 size, Color c);
+/// One of the kit's pictures ("UI/icon_coin", "UI/icon_gem", ...).
+Image* Icon(Transform* parent, const std::string& name, const std::string& sprite, Anchor a, Vector2 pos, Vector2 size);
 Text* Label(Transform* parent, const std::string& name, const std::string& text, int fontSize, Anchor a, Vector2 pos,
             Vector2 size, Color c = TEXT, TextAnchor align = TextAnchor::MiddleCenter, bool bold = false);
-/// A button with a coloured face and a caption.
+/// A kit button (rounded, with a lip) with a coloured face and a caption.
 Button* MakeButton(Transform* parent, const std::string& name, const std::string& caption, Anchor a, Vector2 pos,
                    Vector2 size, Color face, int fontSize = 26);
-/// A bar that fills from the left (Image of type Filled).
+/// A pill-shaped bar that fills from the left (Image of type Filled).
 Image* FillBar(Transform* parent, const std::string& name, Anchor a, Vector2 pos, Vector2 size, Color back, Color fill);
 RectTransform* Rect(GameObject* go);
 

@@ -1,6 +1,8 @@
 #include "content/race/RaceDressing.h"
 
 #include "content/race/RaceLook.h"
+#include "content/race/RainCurtain.h"
+#include "content/race/SkyDressing.h"
 #include "game/race/bike/BikeCamera.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -15,45 +17,59 @@ namespace {
 struct SceneryTint {
   Color noonHorizon, noonTop, sunsetHorizon, nightHorizon;
   Color noonAmbient, sunsetAmbient, nightAmbient;
+  // What lies at the end of the world under the horizon (the sea, far land), so no band shows there.
+  Color noonGround;
 };
 
 SceneryTint TintOf(PlaySceneType s) {
   switch (s) {
     case PlaySceneType::Desert:
       return {Color::Hex(0xf1dcb6), Color::Hex(0x3f82d4), Color::Hex(0xf6a35a), Color::Hex(0x1c2140),
-              Color(0.72f, 0.66f, 0.58f), Color(0.62f, 0.46f, 0.4f), Color(0.16f, 0.15f, 0.24f)};
+              Color(0.72f, 0.66f, 0.58f), Color(0.62f, 0.46f, 0.4f), Color(0.16f, 0.15f, 0.24f), Color::Hex(0xc9a269)};
     case PlaySceneType::Mountain:
       return {Color::Hex(0xd3e3f0), Color::Hex(0x2c64b8), Color::Hex(0xe98f6a), Color::Hex(0x141d36),
-              Color(0.6f, 0.66f, 0.74f), Color(0.52f, 0.44f, 0.5f), Color(0.12f, 0.14f, 0.24f)};
+              Color(0.6f, 0.66f, 0.74f), Color(0.52f, 0.44f, 0.5f), Color(0.12f, 0.14f, 0.24f), Color::Hex(0x7d8a72)};
     case PlaySceneType::Seashore:
       return {Color::Hex(0xc7e6f6), Color::Hex(0x2a86d8), Color::Hex(0xf7a46e), Color::Hex(0x14243f),
-              Color(0.62f, 0.7f, 0.76f), Color(0.6f, 0.48f, 0.46f), Color(0.12f, 0.16f, 0.26f)};
+              Color(0.62f, 0.7f, 0.76f), Color(0.6f, 0.48f, 0.46f), Color(0.12f, 0.16f, 0.26f), Color::Hex(0x3596dc)};
+    case PlaySceneType::City:
+      return {Color::Hex(0xd6e2ea), Color::Hex(0x3a72c4), Color::Hex(0xf0a070), Color::Hex(0x2a2840),
+              Color(0.6f, 0.64f, 0.7f), Color(0.58f, 0.47f, 0.46f), Color(0.16f, 0.16f, 0.24f), Color::Hex(0x7f868f)};
     default:
       return {Color::Hex(0xcfe6f2), Color::Hex(0x2f6fd6), Color::Hex(0xf29a5c), Color::Hex(0x151c38),
-              Color(0.58f, 0.64f, 0.68f), Color(0.56f, 0.46f, 0.44f), Color(0.12f, 0.14f, 0.23f)};
+              Color(0.58f, 0.64f, 0.68f), Color(0.56f, 0.46f, 0.44f), Color(0.12f, 0.14f, 0.23f), Color::Hex(0x5d8a48)};
   }
 }
 
-SceneEnvConfig EnvFor(PlaySceneType s) {
+SceneEnvConfig EnvFor(PlaySceneType s, WeatherMode raceWeather) {
   const SceneryTint t = TintOf(s);
   auto noon = SkyMaterial::Noon();
   noon->horizonColor = t.noonHorizon;
   noon->topColor = t.noonTop;
+  noon->groundColor = t.noonGround;
   auto sunset = SkyMaterial::Sunset();
   sunset->horizonColor = t.sunsetHorizon;
+  sunset->groundColor = t.noonGround * 0.55f;
   auto night = SkyMaterial::Night();
   night->horizonColor = t.nightHorizon;
-  return {s,
-          {{WeatherMode::NOON, noon, t.noonAmbient},
-           {WeatherMode::SUNSET, sunset, t.sunsetAmbient},
-           {WeatherMode::NIGHT, night, t.nightAmbient}}};
+  night->groundColor = t.noonGround * 0.12f;
+  SceneWeatherSkybox evening{WeatherMode::SUNSET, sunset, t.sunsetAmbient};
+  // Rain and snow are dressed in the evening's slot; in such a race that slot holds their overcast.
+  if (IsOvercast(raceWeather)) {
+    const bool snow = raceWeather == WeatherMode::SNOWY;
+    evening = {WeatherMode::SUNSET, OvercastSky(s, snow), OvercastAmbient(snow)};
+  }
+  return {s, {{WeatherMode::NOON, noon, t.noonAmbient}, evening, {WeatherMode::NIGHT, night, t.nightAmbient}}};
 }
 
 }  // namespace
 
-std::vector<SceneEnvConfig> SceneEnvConfigs() {
-  return {EnvFor(PlaySceneType::Forest), EnvFor(PlaySceneType::Desert), EnvFor(PlaySceneType::City),
-          EnvFor(PlaySceneType::Mountain), EnvFor(PlaySceneType::Seashore)};
+std::vector<SceneEnvConfig> SceneEnvConfigs(WeatherMode raceWeather) {
+  std::vector<SceneEnvConfig> envs;
+  for (PlaySceneType s : {PlaySceneType::Forest, PlaySceneType::Desert, PlaySceneType::City, PlaySceneType::Mountain,
+                          PlaySceneType::Seashore})
+    envs.push_back(EnvFor(s, raceWeather));
+  return envs;
 }
 
 std::vector<WeatherEnvConfig> WeatherEnvConfigs() {
@@ -66,6 +82,14 @@ Light* MakeSun(WeatherMode weather) {
   sun->type = LightType::Directional;
   sun->shadows = LightShadows::Soft;
   sun->intensity = 1.15f;
+  if (IsOvercast(weather)) {
+    // Light through cloud: from high up, pale, and soft enough to leave no shadows.
+    go->transform()->setEulerAngles({65, -20, 0});
+    sun->color = weather == WeatherMode::SNOWY ? Color::Hex(0xe6ecf4) : Color::Hex(0xc9d0da);
+    sun->intensity = 0.75f;
+    sun->shadows = LightShadows::None;
+    return sun;
+  }
   switch (DressedWeather(weather)) {
     case WeatherMode::SUNSET:
       go->transform()->setEulerAngles({14, -35, 0});
@@ -91,39 +115,25 @@ void SetFogLook(PlaySceneType scenery) {
 }
 
 GameObject* MakeWeatherFx(WeatherMode weather) {
-  if (weather != WeatherMode::RAINY && weather != WeatherMode::SNOWY) return nullptr;
-  const bool rain = weather == WeatherMode::RAINY;
-  GameObject* go = GameObject::Create(rain ? "Rain" : "Snow");
-  go->AddComponent<FollowPlayer>()->offset = rain ? Vector3{0, 14, 24} : Vector3{0, 11, 18};
-  // The emitter looks straight down; drops start anywhere over a disc around the view ahead.
+  if (weather == WeatherMode::RAINY) return RainCurtain::Create();
+  if (weather != WeatherMode::SNOWY) return nullptr;
+  GameObject* go = GameObject::Create("Snow");
+  go->AddComponent<FollowPlayer>()->offset = Vector3{0, 11, 18};
+  // The emitter looks straight down; flakes start anywhere over a disc around the view ahead.
   go->transform()->setEulerAngles({90, 0, 0});
   auto* ps = go->AddComponent<ParticleSystem>();
   ps->main.simulationSpace = ParticleSystemSimulationSpace::Local;
   ps->shape.angle = 3;
   ps->main.endAlpha = 0.85f;
   ps->main.endSizeMultiplier = 1;
-  if (rain) {
-    ps->shape.radius = 20;
-    ps->main.startLifetime = 0.45f;
-    ps->main.startSpeed = 48;
-    ps->main.startSize = 0.07f;
-    ps->main.startColor = Color(0.75f, 0.82f, 0.95f, 0.7f);
-    ps->main.maxParticles = 3200;
-    ps->emission.rateOverTime = 7000;
-  } else {
-    ps->shape.radius = 24;
-    ps->main.startLifetime = 3.6f;
-    ps->main.startSpeed = 4;
-    ps->main.startSize = 0.32f;
-    ps->main.startColor = Color(1, 1, 1, 0.95f);
-    ps->main.gravityModifier = 0.05f;
-    ps->main.maxParticles = 2000;
-    ps->emission.rateOverTime = 520;
-  }
-  // An overcast ceiling over the rider dims the evening sky the weather borrows.
-  GameObject* clouds = GameObject::Create("CloudCover");
-  clouds->AddComponent<FollowPlayer>()->offset = {0, 90, 700};
-  AttachMesh(clouds, CloudCoverMesh(), rain ? RaceMat::RainCloud : RaceMat::SnowCloud, false);
+  ps->shape.radius = 24;
+  ps->main.startLifetime = 3.6f;
+  ps->main.startSpeed = 4;
+  ps->main.startSize = 0.32f;
+  ps->main.startColor = Color(1, 1, 1, 0.95f);
+  ps->main.gravityModifier = 0.05f;
+  ps->main.maxParticles = 2000;
+  ps->emission.rateOverTime = 520;
   return go;
 }
 

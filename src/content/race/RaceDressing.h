@@ -16,8 +16,9 @@ class GameObject;
 
 namespace vq::content {
 
-/// One record per scenery (City too), each with NOON, SUNSET and NIGHT skies.
-std::vector<SceneEnvConfig> SceneEnvConfigs();
+/// One record per scenery (City too), each with NOON, SUNSET and NIGHT skies; in a rainy or snowy race
+/// the SUNSET slot (the one those weathers are dressed with) holds their overcast sky.
+std::vector<SceneEnvConfig> SceneEnvConfigs(WeatherMode raceWeather = WeatherMode::NOON);
 /// Light multipliers of NOON, SUNSET and NIGHT.
 std::vector<WeatherEnvConfig> WeatherEnvConfigs();
 

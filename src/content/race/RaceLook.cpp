@@ -7,7 +7,7 @@ namespace vq::content {
 namespace {
 
 std::shared_ptr<Material>& Shared(RaceMat kind) {
-  static std::shared_ptr<Material> mats[7];
+  static std::shared_ptr<Material> mats[9];
   auto& m = mats[static_cast<int>(kind)];
   if (!m) {
     switch (kind) {
@@ -28,13 +28,16 @@ std::shared_ptr<Material>& Shared(RaceMat kind) {
       case RaceMat::Water:
         m = std::make_shared<Material>("RaceWater", Color::Hex(0x2c7fb8));
         break;
-      case RaceMat::RainCloud:
-      case RaceMat::SnowCloud:
-        m = std::make_shared<Material>("RaceClouds", kind == RaceMat::RainCloud ? Color(0.3f, 0.32f, 0.37f, 0.78f)
-                                                                                : Color(0.78f, 0.8f, 0.85f, 0.7f));
+      case RaceMat::Window: m = std::make_shared<Material>("RaceWindows", Color::Hex(0x6f8faa)); break;
+      case RaceMat::Cloud: m = std::make_shared<Material>("RaceSkyClouds"); break;
+      case RaceMat::Rain:
+        m = std::make_shared<Material>("RaceRain");
         m->unlit = true;
         m->transparent = true;
-        m->doubleSided = true;
+        break;
+      case RaceMat::WetRoad:
+        m = std::make_shared<Material>("RaceWetRoad");
+        m->gloss = 0.85f;
         break;
     }
   }
@@ -49,6 +52,10 @@ void ApplyLampLook(WeatherMode weather) {
   // By day the lamp glass is pale grey; at night, and lit in bad weather, it glows.
   Shared(RaceMat::Lamp)->color = night ? Color::Hex(0xfff0b8) : dim ? Color::Hex(0xf4ead0) : Color::Hex(0xc9ccd0);
   Shared(RaceMat::TailLamp)->color = night ? Color::Hex(0xff2a1f) : Color::Hex(0xb3231b);
+  // Windows: lit glass by day, warm light from inside at night (dimmer where dusk or cloud dims the day).
+  Material& windows = *Shared(RaceMat::Window);
+  windows.unlit = night || dim;
+  windows.color = night ? Color::Hex(0xf7cf7e) : dim ? Color::Hex(0xa89a72) : Color::Hex(0x6f8faa);
 }
 
 GameObject* Child(GameObject& root, const std::string& name, Vector3 local) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "content/race/GroundCover.h"
 #include "game/config/GameTypes.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector.h"
@@ -22,8 +23,10 @@ enum class RaceMat {
   TailLamp,  // unlit red glow
   Beam,      // transparent unlit cone of a head lamp at night
   Water,     // lit, slightly glossy blue sheet
-  RainCloud, // transparent dark grey ceiling of rain clouds
-  SnowCloud, // transparent pale grey ceiling of snow clouds
+  Window,    // city windows: lit glass by day, an unlit warm glow at night
+  Cloud,     // lit white puffs of the clear skies
+  WetRoad,   // vertex-coloured, lit and glossy: the road surface in rain
+  Rain,      // transparent unlit streaks of falling rain
 };
 
 /// Sets the lamp materials for the weather (they glow only at night).
@@ -41,6 +44,7 @@ enum class SegmentKind {
   DesertDunes, DesertMesas, DesertOasis,
   MountainRocks, MountainPines, MountainCutIn, MountainCut, MountainCutOut,
   SeashoreBeach, SeashoreApproach, SeashoreBridge, SeashoreLanding,
+  CityBlocks, CityTowers, CityPark, CityOverpass,
 };
 inline constexpr float kSegmentLength = 240.0f;  // 100 m
 inline constexpr float kLaneWidth = 3.6f;
@@ -50,8 +54,13 @@ inline constexpr float kRailX = 15.4f;
 /// Centre line of lane i (0..7); lanes 0 to 3 lie left of x = 0.
 constexpr float LaneX(int i) { return (static_cast<float>(i) - 3.5f) * kLaneWidth; }
 
-/// The static geometry of a segment kind (road, markings, rails, ground and props), built once.
-std::shared_ptr<Mesh> SegmentMesh(SegmentKind kind);
+/// The static geometry of a segment kind (road, markings, rails, ground and props) under what the
+/// weather leaves on it, built once per kind and cover.
+std::shared_ptr<Mesh> SegmentMesh(SegmentKind kind, GroundCover cover = GroundCover::Dry);
+/// The windows of the segment that light up at night (null where the kind has none).
+std::shared_ptr<Mesh> SegmentWindowMesh(SegmentKind kind);
+/// In rain, the road surface of the segment, drawn glossy (null under other covers: it is in SegmentMesh).
+std::shared_ptr<Mesh> SegmentWetRoadMesh(SegmentKind kind, GroundCover cover);
 /// The glowing heads of the segment's street lamps (empty where the kind has none).
 std::shared_ptr<Mesh> SegmentLampMesh(SegmentKind kind);
 /// Where the segment's street lamps stand (local), for night lights.
@@ -74,8 +83,6 @@ std::shared_ptr<Mesh> WheelMesh(float radius);
 /// A plain bike with a rider on it, for the stand-in rider.
 std::shared_ptr<Mesh> StandInBikeMesh();
 
-/// A wide sheet facing down, for a cloud ceiling.
-std::shared_ptr<Mesh> CloudCoverMesh();
 
 std::shared_ptr<Mesh> FinishLineMesh();
 std::shared_ptr<Mesh> FinishBannerMesh();

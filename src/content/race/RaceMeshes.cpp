@@ -1,9 +1,12 @@
 // Road segments, props and the finish line, as flat-shaded vertex-coloured low-poly meshes. Each
 // segment kind is built once with its own fixed random stream, so a kind always looks the same.
+#include <algorithm>
 #include <cmath>
 #include <map>
 
+#include "content/race/GroundCover.h"
 #include "content/race/RaceLook.h"
+#include "content/race/SegmentParts.h"
 #include "platform/math/Quaternion.h"
 #include "platform/render/Mesh.h"
 
@@ -11,27 +14,6 @@ namespace vq::content {
 namespace {
 
 const float L = kSegmentLength;
-
-/// A small fixed random stream for prop placement (content, not the game's random source).
-struct PropRng {
-  uint32_t s;
-  explicit PropRng(uint32_t seed) : s(seed * 2654435761u + 12345u) {}
-  float next() {
-    s ^= s << 13;
-    s ^= s >> 17;
-    s ^= s << 5;
-    return static_cast<float>(s & 0xffffff) / static_cast<float>(0x1000000);
-  }
-  float range(float a, float b) { return a + (b - a) * next(); }
-  Color tint(Color c, float amount) {
-    const float k = 1 + range(-amount, amount);
-    return {c.r * k, c.g * k, c.b * k, 1};
-  }
-};
-
-struct Palette {
-  Color verge, outer, hill, hillTop;
-};
 
 Palette PaletteOf(SegmentKind k) {
   switch (k) {
@@ -55,11 +37,9 @@ Palette PaletteOf(SegmentKind k) {
   }
 }
 
-const Color kAsphalt = Color::Hex(0x3a3d42);
 const Color kLine = Color::Hex(0xe9e9e4);
 const Color kYellow = Color::Hex(0xe8c33a);
 const Color kRail = Color::Hex(0xb9bfc6);
-const Color kPost = Color::Hex(0x7d838a);
 const Color kSand = Color::Hex(0xcdb47c);
 const Color kSea = Color::Hex(0x2c7fb8);
 const Color kDeepSea = Color::Hex(0x1f5f93);
@@ -67,32 +47,6 @@ const Color kRock = Color::Hex(0x8a8580);
 const Color kTrunk = Color::Hex(0x6b4a2f);
 const Color kPine = Color::Hex(0x2f6b3a);
 const Color kLeaf = Color::Hex(0x4f8f3a);
-
-void AddRoad(MeshBuilder& b, bool bridge) {
-  b.AddPlane(2 * (kRoadHalfWidth + 0.6f), L, kAsphalt, {0, 0, L / 2});
-  const float y = 0.02f;
-  for (float side : {-1.0f, 1.0f}) {
-    b.AddPlane(0.2f, L, kLine, {side * (kRoadHalfWidth - 0.2f), y, L / 2});
-    b.AddPlane(0.14f, L, kYellow, {side * 0.16f, y, L / 2});
-    for (int lane = 1; lane <= 3; ++lane) {
-      const float x = side * kLaneWidth * static_cast<float>(lane);
-      for (float z = 3; z < L; z += 12) b.AddPlane(0.16f, 4.5f, kLine, {x, y, z + 2.25f});
-    }
-    // Guard rail: a continuous beam on posts.
-    const float rx = side * kRailX;
-    const float top = bridge ? 1.3f : 0.9f;
-    b.AddBox({rx - 0.08f, top - 0.35f, 0}, {rx + 0.08f, top, L}, kRail);
-    for (float z = 0; z < L; z += 12) b.AddBox({rx - 0.09f, 0, z}, {rx + 0.09f, top - 0.3f, z + 0.18f}, kPost);
-  }
-}
-
-void AddGround(MeshBuilder& b, const Palette& p, float leftOuter, float rightOuter) {
-  // Verges beside the rails, then the wide land to the horizon, a little lower so they never fight.
-  b.AddPlane(45, L, p.verge, {-(kRoadHalfWidth + 0.6f + 22.5f), -0.04f, L / 2});
-  b.AddPlane(45, L, p.verge, {kRoadHalfWidth + 0.6f + 22.5f, -0.04f, L / 2});
-  if (leftOuter > 60) b.AddPlane(leftOuter - 60, L, p.outer, {-(60 + (leftOuter - 60) / 2), -0.3f, L / 2});
-  if (rightOuter > 60) b.AddPlane(rightOuter - 60, L, p.outer, {60 + (rightOuter - 60) / 2, -0.3f, L / 2});
-}
 
 void AddPine(MeshBuilder& b, Vector3 at, float h, PropRng& r) {
   b.AddCylinder(at, 0.25f * h / 7, h * 0.25f, 5, kTrunk, false);
@@ -147,19 +101,23 @@ void AddPalm(MeshBuilder& b, Vector3 at, float h, PropRng& r) {
   }
 }
 
-void AddStreetLamps(MeshBuilder& b, bool bridge) {
-  for (int i = 0; i < 4; ++i) {
-    const float side = i % 2 ? 1.0f : -1.0f;
-    const float z = 30 + static_cast<float>(i) * 60;
-    const float x = side * (kRailX + 0.8f);
-    b.AddCylinder({x, bridge ? 0.0f : -0.05f, z}, 0.13f, 8, 5, kPost, false);
-    b.AddBox({std::min(x, x - side * 3.2f), 7.8f, z - 0.1f}, {std::max(x, x - side * 3.2f), 8.0f, z + 0.1f}, kPost);
-  }
+// Shallow water within 200 units of the road, deep beyond, side by side and never one over the other
+// (planes that close fight far away).
+void AddSea(MeshBuilder& b, float fromX, float toX, float y) {
+  auto band = [&](float lo, float hi, Color c) {
+    lo = std::max(lo, fromX);
+    hi = std::min(hi, toX);
+    if (hi > lo) b.AddPlane(hi - lo, L, c, {(lo + hi) / 2, y, L / 2});
+  };
+  band(-INFINITY, -200, kDeepSea);
+  band(-200, 200, kSea);
+  band(200, INFINITY, kDeepSea);
 }
 
-void AddSea(MeshBuilder& b, float fromX, float toX, float y) {
-  b.AddPlane(toX - fromX, L, kSea, {(fromX + toX) / 2, y, L / 2});
-  if (toX > 200) b.AddPlane(toX - 200, L, kDeepSea, {(200 + toX) / 2, y + 0.01f, L / 2});
+// Sand from the rail out to the water on the right, then the sea to the horizon.
+void AddBeach(MeshBuilder& b) {
+  b.AddPlane(29, L, kSand, {kRoadHalfWidth + 0.6f + 14.5f, -0.03f, L / 2});
+  AddSea(b, 44, kWorldEdge, -0.2f);
 }
 
 void ScatterTrees(MeshBuilder& b, PropRng& r, int count, float nearX, float farX, bool pines, bool broad) {
@@ -197,26 +155,32 @@ void AddRockWall(MeshBuilder& b, PropRng& r, float side, float fromZ, float toZ,
   }
 }
 
-void BuildSegment(MeshBuilder& b, SegmentKind k) {
+void BuildSegment(MeshBuilder& b, MeshBuilder& windows, SegmentKind k) {
   const Palette p = PaletteOf(k);
   PropRng r(static_cast<uint32_t>(k) + 11);
   switch (k) {
+    case SegmentKind::CityBlocks:
+    case SegmentKind::CityTowers:
+    case SegmentKind::CityPark:
+    case SegmentKind::CityOverpass:
+      BuildCitySegment(b, windows, k);
+      break;
     case SegmentKind::ForestMixed:
       AddRoad(b, false);
-      AddGround(b, p, 420, 420);
+      AddGround(b, p, kWorldEdge, kWorldEdge);
       ScatterTrees(b, r, 26, 20, 70, true, true);
       AddDistantHills(b, p, r, 3, false);
       AddStreetLamps(b, false);
       break;
     case SegmentKind::ForestDense:
       AddRoad(b, false);
-      AddGround(b, p, 420, 420);
+      AddGround(b, p, kWorldEdge, kWorldEdge);
       ScatterTrees(b, r, 40, 19, 55, true, false);
       AddStreetLamps(b, false);
       break;
     case SegmentKind::ForestMeadow:
       AddRoad(b, false);
-      AddGround(b, p, 420, 420);
+      AddGround(b, p, kWorldEdge, kWorldEdge);
       ScatterTrees(b, r, 8, 25, 110, false, true);
       for (int i = 0; i < 10; ++i)
         AddBlob(b, {(i % 2 ? 1.0f : -1.0f) * r.range(20, 60), 0, r.range(0, L)}, {1.2f, 0.8f, 1.2f},
@@ -226,7 +190,7 @@ void BuildSegment(MeshBuilder& b, SegmentKind k) {
       break;
     case SegmentKind::DesertDunes:
       AddRoad(b, false);
-      AddGround(b, p, 420, 420);
+      AddGround(b, p, kWorldEdge, kWorldEdge);
       for (int i = 0; i < 10; ++i)
         AddBlob(b, {(i % 2 ? 1.0f : -1.0f) * r.range(30, 160), -1.0f, r.range(0, L)},
                 {r.range(12, 30), r.range(3, 8), r.range(14, 28)}, r.tint(p.verge, 0.06f), r, 3, 7);
@@ -235,7 +199,7 @@ void BuildSegment(MeshBuilder& b, SegmentKind k) {
       break;
     case SegmentKind::DesertMesas:
       AddRoad(b, false);
-      AddGround(b, p, 420, 420);
+      AddGround(b, p, kWorldEdge, kWorldEdge);
       for (int i = 0; i < 4; ++i) {
         const float side = i % 2 ? 1.0f : -1.0f;
         b.AddFrustum({side * r.range(90, 220), -0.5f, r.range(0, L)}, r.range(25, 40), r.range(18, 28),
@@ -249,8 +213,8 @@ void BuildSegment(MeshBuilder& b, SegmentKind k) {
       break;
     case SegmentKind::DesertOasis:
       AddRoad(b, false);
-      AddGround(b, p, 420, 420);
-      b.AddPlane(30, 90, kSea, {45, -0.02f, L / 2});
+      AddGround(b, p, kWorldEdge, kWorldEdge);
+      b.AddPlane(30, 90, kSea, {45, 0.05f, L / 2});
       for (int i = 0; i < 9; ++i) AddPalm(b, {r.range(24, 66), 0, L / 2 + r.range(-55, 55)}, r.range(6, 9), r);
       for (int i = 0; i < 8; ++i)
         AddBlob(b, {-r.range(30, 150), -1.0f, r.range(0, L)}, {r.range(12, 26), r.range(3, 7), r.range(14, 24)},
@@ -259,7 +223,7 @@ void BuildSegment(MeshBuilder& b, SegmentKind k) {
       break;
     case SegmentKind::MountainRocks:
       AddRoad(b, false);
-      AddGround(b, p, 420, 420);
+      AddGround(b, p, kWorldEdge, kWorldEdge);
       for (int i = 0; i < 14; ++i)
         AddBlob(b, {(i % 2 ? 1.0f : -1.0f) * r.range(19, 60), 0, r.range(0, L)},
                 {r.range(1, 4), r.range(1, 3), r.range(1, 4)}, r.tint(kRock, 0.15f), r, 2, 5);
@@ -272,7 +236,7 @@ void BuildSegment(MeshBuilder& b, SegmentKind k) {
       break;
     case SegmentKind::MountainPines:
       AddRoad(b, false);
-      AddGround(b, p, 420, 420);
+      AddGround(b, p, kWorldEdge, kWorldEdge);
       ScatterTrees(b, r, 30, 19, 80, true, false);
       AddDistantHills(b, p, r, 4, true);
       AddStreetLamps(b, false);
@@ -281,7 +245,7 @@ void BuildSegment(MeshBuilder& b, SegmentKind k) {
     case SegmentKind::MountainCut:
     case SegmentKind::MountainCutOut: {
       AddRoad(b, false);
-      AddGround(b, p, 420, 420);
+      AddGround(b, p, kWorldEdge, kWorldEdge);
       const float rise = k == SegmentKind::MountainCutIn ? 1 : k == SegmentKind::MountainCutOut ? -1 : 0;
       AddRockWall(b, r, -1, 0, L, rise);
       AddRockWall(b, r, 1, 0, L, rise);
@@ -291,9 +255,8 @@ void BuildSegment(MeshBuilder& b, SegmentKind k) {
     }
     case SegmentKind::SeashoreBeach:
       AddRoad(b, false);
-      AddGround(b, p, 420, 0);
-      b.AddPlane(28, L, kSand, {kRoadHalfWidth + 0.6f + 14, -0.03f, L / 2});
-      AddSea(b, 44, 420, -0.2f);
+      AddGround(b, p, kWorldEdge, 0, false);
+      AddBeach(b);
       for (int i = 0; i < 10; ++i) AddPalm(b, {r.range(19, 38), 0, r.range(3, L - 3)}, r.range(6, 10), r);
       ScatterTrees(b, r, 6, 25, 60, false, true);
       AddDistantHills(b, p, r, 3, false);
@@ -302,12 +265,14 @@ void BuildSegment(MeshBuilder& b, SegmentKind k) {
     case SegmentKind::SeashoreApproach:
     case SegmentKind::SeashoreLanding: {
       AddRoad(b, false);
-      AddGround(b, p, 420, 0);
-      b.AddPlane(28, L, kSand, {kRoadHalfWidth + 0.6f + 14, -0.03f, L / 2});
-      AddSea(b, 44, 420, -0.2f);
-      // The shore bends in on the left towards the bridge (or back out after it).
+      AddGround(b, p, 0, 0, false);
+      AddBeach(b);
+      // The shore bends in on the left towards the bridge (or back out after it): land on one half
+      // beyond the verge, a bay on the other.
       const bool in = k == SegmentKind::SeashoreApproach;
-      b.AddPlane(400, L / 2, kSea, {-(kRailX + 40 + 200), -0.15f, in ? L * 0.75f : L * 0.25f});
+      const float landZ = in ? L * 0.25f : L * 0.75f, bayZ = in ? L * 0.75f : L * 0.25f;
+      b.AddPlane(kWorldEdge - 60, L / 2, p.outer, {-(kWorldEdge + 60) / 2, -0.3f, landZ});
+      b.AddPlane(kWorldEdge - 60, L / 2, kSea, {-(kWorldEdge + 60) / 2, -0.3f, bayZ});
       for (int i = 0; i < 6; ++i) AddPalm(b, {r.range(19, 36), 0, r.range(3, L - 3)}, r.range(6, 10), r);
       AddStreetLamps(b, false);
       break;
@@ -317,7 +282,7 @@ void BuildSegment(MeshBuilder& b, SegmentKind k) {
       b.AddBox({-(kRailX + 0.4f), -1.6f, 0}, {kRailX + 0.4f, -0.01f, L}, Color::Hex(0x9aa0a6));
       for (float z = 0; z < L; z += 60)
         for (float side : {-1.0f, 1.0f}) b.AddBox({side * 9 - 1.2f, -9, z + 28}, {side * 9 + 1.2f, -1.6f, z + 32}, Color::Hex(0x8c9197));
-      AddSea(b, -420, 420, -8);
+      AddSea(b, -kWorldEdge, kWorldEdge, -8);
       AddStreetLamps(b, true);
       break;
   }
@@ -325,16 +290,72 @@ void BuildSegment(MeshBuilder& b, SegmentKind k) {
 
 }  // namespace
 
-std::shared_ptr<Mesh> SegmentMesh(SegmentKind kind) {
-  static std::map<SegmentKind, std::shared_ptr<Mesh>> cache;
-  auto& m = cache[kind];
-  if (!m) {
-    MeshBuilder b;
-    BuildSegment(b, kind);
-    m = b.Build("Segment" + std::to_string(static_cast<int>(kind)));
+void AddRoad(MeshBuilder& b, bool bridge) {
+  b.AddPlane(2 * (kRoadHalfWidth + 0.6f), L, kAsphalt, {0, 0, L / 2});
+  const float y = 0.02f;
+  for (float side : {-1.0f, 1.0f}) {
+    b.AddPlane(0.2f, L, kLine, {side * (kRoadHalfWidth - 0.2f), y, L / 2});
+    b.AddPlane(0.14f, L, kYellow, {side * 0.16f, y, L / 2});
+    for (int lane = 1; lane <= 3; ++lane) {
+      const float x = side * kLaneWidth * static_cast<float>(lane);
+      for (float z = 3; z < L; z += 12) b.AddPlane(0.16f, 4.5f, kLine, {x, y, z + 2.25f});
+    }
+    // Guard rail: a continuous beam on posts.
+    const float rx = side * kRailX;
+    const float top = bridge ? 1.3f : 0.9f;
+    b.AddBox({rx - 0.08f, top - 0.35f, 0}, {rx + 0.08f, top, L}, kRail);
+    for (float z = 0; z < L; z += 12) b.AddBox({rx - 0.09f, 0, z}, {rx + 0.09f, top - 0.3f, z + 0.18f}, kPost);
   }
-  return m;
 }
+
+void AddGround(MeshBuilder& b, const Palette& p, float leftOuter, float rightOuter, bool rightVerge) {
+  // Verges beside the rails, then the wide land to the horizon, a little lower so they never fight.
+  b.AddPlane(45, L, p.verge, {-(kRoadHalfWidth + 0.6f + 22.5f), -0.04f, L / 2});
+  if (rightVerge) b.AddPlane(45, L, p.verge, {kRoadHalfWidth + 0.6f + 22.5f, -0.04f, L / 2});
+  if (leftOuter > 60) b.AddPlane(leftOuter - 60, L, p.outer, {-(60 + (leftOuter - 60) / 2), -0.3f, L / 2});
+  if (rightOuter > 60) b.AddPlane(rightOuter - 60, L, p.outer, {60 + (rightOuter - 60) / 2, -0.3f, L / 2});
+}
+
+void AddStreetLamps(MeshBuilder& b, bool bridge) {
+  for (int i = 0; i < 4; ++i) {
+    const float side = i % 2 ? 1.0f : -1.0f;
+    const float z = 30 + static_cast<float>(i) * 60;
+    const float x = side * (kRailX + 0.8f);
+    b.AddCylinder({x, bridge ? 0.0f : -0.05f, z}, 0.13f, 8, 5, kPost, false);
+    b.AddBox({std::min(x, x - side * 3.2f), 7.8f, z - 0.1f}, {std::max(x, x - side * 3.2f), 8.0f, z + 0.1f}, kPost);
+  }
+}
+
+namespace {
+
+struct SegmentSet {
+  std::shared_ptr<Mesh> world, wetRoad, windows;
+};
+
+/// The meshes of a kind under the race's weather, built once per kind and cover.
+const SegmentSet& SegmentMeshes(SegmentKind kind, GroundCover cover) {
+  static std::map<std::pair<SegmentKind, GroundCover>, SegmentSet> cache;
+  SegmentSet& set = cache[{kind, cover}];
+  if (!set.world) {
+    MeshBuilder b, road, windows;
+    BuildSegment(b, windows, kind);
+    ApplyGroundCover(b, road, cover);
+    const std::string name = "Segment" + std::to_string(static_cast<int>(kind));
+    set.world = b.Build(name);
+    if (!road.empty()) set.wetRoad = road.Build(name + "WetRoad");
+    if (!windows.empty()) set.windows = windows.Build(name + "Windows");
+  }
+  return set;
+}
+
+}  // namespace
+
+std::shared_ptr<Mesh> SegmentMesh(SegmentKind kind, GroundCover cover) { return SegmentMeshes(kind, cover).world; }
+std::shared_ptr<Mesh> SegmentWetRoadMesh(SegmentKind kind, GroundCover cover) {
+  return SegmentMeshes(kind, cover).wetRoad;
+}
+// The windows are the same under every cover (snow lies on them as on any wall: not at all).
+std::shared_ptr<Mesh> SegmentWindowMesh(SegmentKind kind) { return SegmentMeshes(kind, GroundCover::Dry).windows; }
 
 int SegmentLampCount(SegmentKind) { return 4; }
 
@@ -353,16 +374,6 @@ std::shared_ptr<Mesh> SegmentLampMesh(SegmentKind kind) {
       b.AddBoxCentered(p, {0.9f, 0.25f, 0.5f}, Color::white());
     }
     m = b.Build("SegmentLamps");
-  }
-  return m;
-}
-
-std::shared_ptr<Mesh> CloudCoverMesh() {
-  static std::shared_ptr<Mesh> m;
-  if (!m) {
-    MeshBuilder b;
-    b.AddPlane(4000, 2800, Color::white());  // past the far clip, so its edge never shows
-    m = b.Build("CloudCover");
   }
   return m;
 }

@@ -13,11 +13,15 @@ inline constexpr int LAYER_GUARD = 10;
 /// Names the layers "TrafficCar" and "Guard" (idempotent).
 void DefineRaceLayers();
 
-/// Each scenery's segments in a race of this weather (street lamps throw light at night).
+/// Each scenery's segments in a race of this weather (street lamps throw light at night, rain wets the
+/// road, snow lies beside it).
 std::vector<Prefab> ForestRoads(WeatherMode weather = WeatherMode::NOON);
 std::vector<Prefab> DesertRoads(WeatherMode weather = WeatherMode::NOON);
 std::vector<Prefab> MountainRoads(WeatherMode weather = WeatherMode::NOON);
 std::vector<Prefab> SeashoreRoads(WeatherMode weather = WeatherMode::NOON);
+/// The city's own templates. The road spawner lays City from its Forest array, so a City race puts
+/// these there (see the race scene).
+std::vector<Prefab> CityRoads(WeatherMode weather = WeatherMode::NOON);
 
 /// Hatchback, sedan, SUV, van, truck and bus, with their lamps lit in the dark and bad weathers and a
 /// head-lamp beam at night.

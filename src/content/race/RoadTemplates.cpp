@@ -3,6 +3,7 @@
 // street lamps (lit at night) in its mesh. Names end in "_" and the template number (the pool key).
 #include <functional>
 
+#include "content/race/GroundCover.h"
 #include "content/race/RaceLook.h"
 #include "content/race/RaceTemplates.h"
 #include "game/race/world/RoadSegment.h"
@@ -24,7 +25,10 @@ namespace {
 
 using NextFn = std::function<std::vector<Prefab>()>;
 
-void BuildSegment(GameObject& root, int number, SegmentKind kind, bool night, const NextFn& next, bool scoreGate) {
+void BuildSegment(GameObject& root, int number, SegmentKind kind, WeatherMode weather, const NextFn& next,
+                  bool scoreGate) {
+  const bool night = weather == WeatherMode::NIGHT;
+  const GroundCover cover = GroundCoverOf(weather);
   DefineRaceLayers();
   root.setTag("Road");
   auto* seg = root.AddComponent<RoadSegment>();
@@ -35,8 +39,10 @@ void BuildSegment(GameObject& root, int number, SegmentKind kind, bool night, co
   ground->setCenter({0, -0.5f, kSegmentLength / 2});
   seg->groundCollider = ground;
 
-  AttachMesh(Child(root, "Scenery"), SegmentMesh(kind), RaceMat::World);
+  AttachMesh(Child(root, "Scenery"), SegmentMesh(kind, cover), RaceMat::World);
   AttachMesh(Child(root, "LampHeads"), SegmentLampMesh(kind), RaceMat::Lamp, false);
+  if (auto road = SegmentWetRoadMesh(kind, cover)) AttachMesh(Child(root, "WetRoad"), road, RaceMat::WetRoad, false);
+  if (auto windows = SegmentWindowMesh(kind)) AttachMesh(Child(root, "Windows"), windows, RaceMat::Window, false);
 
   for (float side : {-1.0f, 1.0f}) {
     GameObject* rail = Child(root, side < 0 ? "GuardLeft" : "GuardRight");
@@ -69,63 +75,65 @@ void BuildSegment(GameObject& root, int number, SegmentKind kind, bool night, co
   }
 }
 
-/// night: the segment's street lamps throw light.
-Prefab Segment(const std::string& scenery, int number, SegmentKind kind, bool night, NextFn next = {},
+/// The race's weather: street lamps throw light at night, rain and snow lie on the ground.
+Prefab Segment(const std::string& scenery, int number, SegmentKind kind, WeatherMode weather, NextFn next = {},
                bool scoreGate = false) {
   return Prefab{scenery + "_" + std::to_string(number),
-                [=](GameObject& root) { BuildSegment(root, number, kind, night, next, scoreGate); }};
+                [=](GameObject& root) { BuildSegment(root, number, kind, weather, next, scoreGate); }};
 }
 
-Prefab MountainCutOut(bool night) { return Segment("Mountain", 5, SegmentKind::MountainCutOut, night); }
-Prefab MountainCut(bool night) {
+Prefab MountainCutOut(WeatherMode weather) { return Segment("Mountain", 5, SegmentKind::MountainCutOut, weather); }
+Prefab MountainCut(WeatherMode weather) {
   // Most cuttings end after one stretch; some run on.
-  return Segment("Mountain", 4, SegmentKind::MountainCut, night,
-                 [night] {
-                   return std::vector<Prefab>{MountainCut(night), MountainCutOut(night), MountainCutOut(night)};
+  return Segment("Mountain", 4, SegmentKind::MountainCut, weather,
+                 [weather] {
+                   return std::vector<Prefab>{MountainCut(weather), MountainCutOut(weather), MountainCutOut(weather)};
                  },
                  true);
 }
-Prefab MountainCutIn(bool night) {
-  return Segment("Mountain", 3, SegmentKind::MountainCutIn, night,
-                 [night] { return std::vector<Prefab>{MountainCut(night)}; });
+Prefab MountainCutIn(WeatherMode weather) {
+  return Segment("Mountain", 3, SegmentKind::MountainCutIn, weather,
+                 [weather] { return std::vector<Prefab>{MountainCut(weather)}; });
 }
 
-Prefab SeashoreLanding(bool night) { return Segment("Seashore", 4, SegmentKind::SeashoreLanding, night); }
-Prefab SeashoreBridge(bool night) {
-  return Segment("Seashore", 3, SegmentKind::SeashoreBridge, night,
-                 [night] {
-                   return std::vector<Prefab>{SeashoreBridge(night), SeashoreLanding(night), SeashoreLanding(night)};
+Prefab SeashoreLanding(WeatherMode weather) { return Segment("Seashore", 4, SegmentKind::SeashoreLanding, weather); }
+Prefab SeashoreBridge(WeatherMode weather) {
+  return Segment("Seashore", 3, SegmentKind::SeashoreBridge, weather,
+                 [weather] {
+                   return std::vector<Prefab>{SeashoreBridge(weather), SeashoreLanding(weather), SeashoreLanding(weather)};
                  },
                  true);
 }
-Prefab SeashoreApproach(bool night) {
-  return Segment("Seashore", 2, SegmentKind::SeashoreApproach, night,
-                 [night] { return std::vector<Prefab>{SeashoreBridge(night)}; });
+Prefab SeashoreApproach(WeatherMode weather) {
+  return Segment("Seashore", 2, SegmentKind::SeashoreApproach, weather,
+                 [weather] { return std::vector<Prefab>{SeashoreBridge(weather)}; });
 }
 
 }  // namespace
 
 std::vector<Prefab> ForestRoads(WeatherMode weather) {
-  const bool night = weather == WeatherMode::NIGHT;
-  return {Segment("Forest", 1, SegmentKind::ForestMixed, night), Segment("Forest", 2, SegmentKind::ForestDense, night),
-          Segment("Forest", 3, SegmentKind::ForestMeadow, night)};
+  return {Segment("Forest", 1, SegmentKind::ForestMixed, weather), Segment("Forest", 2, SegmentKind::ForestDense, weather),
+          Segment("Forest", 3, SegmentKind::ForestMeadow, weather)};
 }
 
 std::vector<Prefab> DesertRoads(WeatherMode weather) {
-  const bool night = weather == WeatherMode::NIGHT;
-  return {Segment("Desert", 1, SegmentKind::DesertDunes, night), Segment("Desert", 2, SegmentKind::DesertMesas, night),
-          Segment("Desert", 3, SegmentKind::DesertOasis, night)};
+  return {Segment("Desert", 1, SegmentKind::DesertDunes, weather), Segment("Desert", 2, SegmentKind::DesertMesas, weather),
+          Segment("Desert", 3, SegmentKind::DesertOasis, weather)};
 }
 
 std::vector<Prefab> MountainRoads(WeatherMode weather) {
-  const bool night = weather == WeatherMode::NIGHT;
-  return {Segment("Mountain", 1, SegmentKind::MountainRocks, night),
-          Segment("Mountain", 2, SegmentKind::MountainPines, night), MountainCutIn(night)};
+  return {Segment("Mountain", 1, SegmentKind::MountainRocks, weather),
+          Segment("Mountain", 2, SegmentKind::MountainPines, weather), MountainCutIn(weather)};
+}
+
+std::vector<Prefab> CityRoads(WeatherMode weather) {
+  return {Segment("City", 1, SegmentKind::CityBlocks, weather), Segment("City", 2, SegmentKind::CityTowers, weather),
+          Segment("City", 3, SegmentKind::CityPark, weather),
+          Segment("City", 4, SegmentKind::CityOverpass, weather, {}, true)};
 }
 
 std::vector<Prefab> SeashoreRoads(WeatherMode weather) {
-  const bool night = weather == WeatherMode::NIGHT;
-  return {Segment("Seashore", 1, SegmentKind::SeashoreBeach, night), SeashoreApproach(night)};
+  return {Segment("Seashore", 1, SegmentKind::SeashoreBeach, weather), SeashoreApproach(weather)};
 }
 
 }  // namespace vq::content

@@ -1,5 +1,7 @@
 #include "content/ads/AdScreen.h"
 #include "content/hud/HudPreviewScene.h"
+#include "content/online/OnlinePreviewScenes.h"
+#include "content/online/OnlineServices.h"
 #include "content/scenes/Scenes.h"
 #include "content/ui/LongLivedControllers.h"
 #include "content/ui/UiFactory.h"
@@ -61,9 +63,11 @@ void BuildBoot(Scene&) {
   RegisterUiSprites();
   GameObject* root = GameObject::Create("Boot");
   root->AddComponent<BootBanner>();
-  // The catalogue loads as it wakes; the profile client then opens the database and loads the stores.
+  // The catalogue loads as it wakes; the profile client then opens the database, loads the stores and
+  // logs in, and the other backend clients start their timers.
   if (!RacingGameConfig::instance) GameObject::Create("RacingGameConfig")->AddComponent<RacingGameConfig>();
   EnsureLongLivedControllers();
+  CreateOnlineServices();
   auto* start = root->AddComponent<StartScreen>();
   start->levelName = HOME_SCENE;
   start->statusText = BuildStartScreenLayout();
@@ -78,6 +82,7 @@ void RegisterScenes(Engine& engine, SceneOptions options) {
   RegisterSinglePlayScene(engine, options);
   RegisterHudPreviewScenes(engine);
   RegisterHomeScenes(engine);
+  RegisterOnlinePreviewScenes(engine);
 }
 
 }  // namespace vq::content

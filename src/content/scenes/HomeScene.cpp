@@ -1,27 +1,38 @@
-// The home scene "Garage": the showroom with the display bike, the home screen over it, the race-choice
-// screens, the settings and update panels, and the main menu that runs them, all found through the
-// scene's HomeContext.
+// The home scene "Garage": the showroom with the display bike, the home screen over it, the garage's
+// editing view, the race-choice screens, the settings, update, leaderboard and daily-reward panels, and
+// the main menu that runs them, all found through the scene's HomeContext.
+#include "content/garage/GarageViews.h"
 #include "content/home/ChoiceScreens.h"
 #include "content/home/HomePanels.h"
 #include "content/home/HomeScreenLayout.h"
 #include "content/home/HomeShowroom.h"
+#include "content/online/OnlinePanels.h"
+#include "content/online/OnlineServices.h"
 #include "content/scenes/Scenes.h"
 #include "content/ui/LongLivedControllers.h"
+#include "content/ui/UiFactory.h"
 #include "content/ui/UiSprites.h"
 #include "game/config/RacingGameConfig.h"
+#include "game/data/DataAchieve.h"
 #include "game/data/DataPlayer.h"
+#include "game/data/DataShop.h"
+#include "game/frontend/AchieveLayerManager.h"
 #include "game/frontend/ChoiceSelectors.h"
+#include "game/frontend/CurrencyPanel.h"
+#include "game/garage/GarageAutopilot.h"
+#include "game/garage/MouseOrbit.h"
 #include "game/frontend/HomeContext.h"
 #include "game/frontend/MainMenu.h"
 #include "game/frontend/PanelUpdate.h"
+#include "game/frontend/ProfilePanel.h"
 #include "game/frontend/SettingsMenu.h"
-#include "game/frontend/ShowroomCamera.h"
 #include "game/online/ProfileController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/services/Prefs.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 
 namespace vq::content {
@@ -47,20 +58,6 @@ class LocalProfileLoad : public Component {
   }
 };
 
-/// Puts the chosen bike on the display spot and its name under it, once the catalogue is awake.
-class ShowroomBike : public Component {
- public:
-  Ref<Text> nameLabel;
-  void Start() override {
-    const int id = Prefs::GetInt("SelectedBikeId", 1);
-    ShowDisplayBike(transform(), id);
-    RacingGameConfig* cfg = RacingGameConfig::instance;
-    const BikeConfig* bike = cfg ? cfg->GetBikeConfig(id) : nullptr;
-    if (!bike && cfg) bike = cfg->GetBikeConfig(RacingGameConfig::DEFAULT_BIKE_ID);
-    if (Text* t = nameLabel.get(); t && bike) t->setText(bike->name);
-  }
-};
-
 void WireMainView(const HomeScreen& s, const Ref<MainMenu>& menu) {
   OnTap(s.profile, menu, [](MainMenu& m) { m.ShowProfilePanel(); });
   OnTap(s.settings, menu, [](MainMenu& m) { m.ShowSettingPanel(); });
@@ -72,6 +69,7 @@ void WireMainView(const HomeScreen& s, const Ref<MainMenu>& menu) {
   OnTap(s.garage, menu, [](MainMenu& m) { m.StartEditing(); });
   OnTap(s.endEdit, menu, [](MainMenu& m) { m.EndEditing(); });
   OnTap(s.update, menu, [](MainMenu& m) { m.ShowUpdatePanel(); });
+  OnTap(s.buyDress, menu, [](MainMenu& m) { m.TouchBuyDress(); });
 }
 
 void WireChoices(const ChoiceScreens& c, const Ref<MainMenu>& menu, Button* play) {
@@ -92,20 +90,33 @@ void WireChoices(const ChoiceScreens& c, const Ref<MainMenu>& menu, Button* play
   });
 }
 
+/// The count of achievements with a stage to claim, on the achievements button.
+void AddAchieveBadge(Button* button) {
+  Image* badge = MakeImage(button->transform(), "Badge", Color::Hex(0xEF4444), SPRITE_CIRCLE);
+  badge->raycastTarget = false;
+  Place(badge->gameObject(), {1, 1}, {8, 8}, {40, 40}, {1, 1});
+  Text* num = MakeText(badge->transform(), "Num", "0", 24, Color::white());
+  num->setFontStyle(FontStyle::Bold);
+  num->rectTransform()->StretchToParent();
+  auto* b = button->gameObject()->AddComponent<ButtonAchieve>();
+  b->numNode = badge->gameObject();
+  b->numText = num;
+  badge->gameObject()->SetActive(false);
+}
+
 MainMenu* BuildHome() {
   RegisterUiSprites();
   // Started here directly (tools, tests): bring the catalogue and the stored profile first.
   if (!RacingGameConfig::instance) GameObject::Create("RacingGameConfig")->AddComponent<RacingGameConfig>();
   GameObject::Create("LocalProfile")->AddComponent<LocalProfileLoad>();
   EnsureLongLivedControllers();
+  CreateOnlineServices();
 
   GameObject* root = GameObject::Create("Home");
   auto* ctx = root->AddComponent<HomeContext>();
   UseGameServices(*ctx);
   Showroom room = BuildShowroom();
   HomeScreen screen = BuildHomeScreen();
-  room.spawnPoint->gameObject()->AddComponent<ShowroomBike>()->nameLabel = screen.bikeName;
-  BuildGarageViews(screen.carsNode, screen.upgradesNode);
   ChoiceScreens choices = BuildChoiceScreens(screen.panelLayer);
   SettingsPanelParts settings = BuildSettingsPanel(screen.panelLayer);
   UpdatePanelParts update = BuildUpdatePanel(screen.panelLayer);
@@ -116,8 +127,10 @@ MainMenu* BuildHome() {
   menu->coinPanel = BuildCoinPanel(screen.panelLayer);
   menu->gemPanel = BuildGemPanel(screen.panelLayer);
   menu->profilePanel = BuildProfilePanel(screen.panelLayer);
-  menu->rankPanel = BuildRankPanel(screen.panelLayer);
+  menu->rankPanel = BuildHomeRankPanel(screen.panelLayer);
   menu->loginRewardPanel = BuildLoginRewardPanel(screen.panelLayer);
+  // The daily rewards open by themselves once one can be claimed.
+  OpenLoginRewardWhenDue(menu->loginRewardPanel.get());
   menu->achievePanel = BuildAchievePanel(screen.panelLayer);
   menu->garageBtn = screen.garage->gameObject();
   menu->endEditBtn = screen.endEdit->gameObject();
@@ -128,6 +141,17 @@ MainMenu* BuildHome() {
   menu->btnUpdate = screen.update->gameObject();
   menu->cameraController = room.cameraController;
   menu->fpsText = screen.fpsText;
+  // The garage's selector lives on the menu's object, where the menu looks for it.
+  GarageSlots garage;
+  garage.carsNode = screen.carsNode;
+  garage.upgradesNode = screen.upgradesNode;
+  garage.host = root;
+  garage.spawnPoint = room.spawnPoint;
+  garage.dragLayer = screen.mainView->transform();
+  garage.orbit = room.cameraController;
+  garage.bikeName = screen.bikeName;
+  garage.buyDressButton = screen.buyDress->gameObject();
+  BuildGarageViews(*ctx, garage);
 
   ctx->mainMenu = menu;
   ctx->modeSelect = choices.modeSelect;
@@ -135,6 +159,11 @@ MainMenu* BuildHome() {
   ctx->settingsMenu = settings.root->GetComponent<SettingsMenu>();
   ctx->panelUpdate = update.root->GetComponent<PanelUpdate>();
   ctx->showroomCamera = room.camera;
+  ctx->profilePanel = menu->profilePanel->GetComponent<ProfilePanel>();
+  ctx->achievePanel = menu->achievePanel->GetComponent<AchieveLayerManager>();
+  ctx->coinPanel = menu->coinPanel->GetComponent<CurrencyPanel>();
+  ctx->gemPanel = menu->gemPanel->GetComponent<CurrencyPanel>();
+  AddAchieveBadge(screen.achieve);
 
   Ref<MainMenu> ref(menu);
   WireMainView(screen, ref);
@@ -143,6 +172,24 @@ MainMenu* BuildHome() {
 }
 
 void BuildGarage(Scene&) { BuildHome(); }
+
+/// Gives a new record something to show: gems, a bought avatar, achievements reached, claimed and
+/// finished. A record that has played already is left as it is.
+void SeedPreviewRecord() {
+  DataPlayer* player = DataPlayer::getInstance();
+  DataAchieve* achieve = DataAchieve::getInstance();
+  if (player->getExp() > 0 || player->getNumGem() > 0) return;
+  player->AddGem(120, BookingEventType::WATCH_AD, "");
+  DataShop::BuyAvatar(9);
+  player->setAvatar(9);
+  achieve->Post(AchieveType::BUY_BIKE, 2);
+  achieve->Post(AchieveType::BUY_UPGRADE, 300);
+  for (int i = 0; i < 5; ++i) DataShop::ClaimAchieve(AchieveType::BUY_UPGRADE, i);
+  achieve->Post(AchieveType::SINGLE_ENDLESS, 3400);
+  for (int i = 0; i < 2; ++i) DataShop::ClaimAchieve(AchieveType::SINGLE_ENDLESS, i);
+  achieve->Post(AchieveType::SINGLE_ENDLESS_TOTAL, 26000);
+  achieve->Post(AchieveType::SINGLE_DISTANCE, 290);
+}
 
 /// The home scene with one screen open, for looking at it.
 class HomePreview : public Component {
@@ -156,11 +203,28 @@ class HomePreview : public Component {
     HomeContext* ctx = HomeContext::Of(this);
     MainMenu* menu = ctx ? ctx->mainMenu.get() : nullptr;
     if (!menu) co_return;
+    if (open == "profile" || open == "achievements" || open == "nickname" || open == "invalid") SeedPreviewRecord();
     if (open == "mode") MainMenu::SetTrue(ctx->modeSelect->gameObject());
     if (open == "scene" || open == "loading") MainMenu::SetTrue(ctx->sceneSelect->gameObject());
     if (open == "settings") menu->ShowSettingPanel();
     if (open == "update") menu->CheckVersion();
     if (open == "editing") menu->StartEditing();
+    if (open == "rank") menu->ShowRankPanel();
+    if (open == "daily") menu->ShowLoginRewardPanel();
+    if (open == "profile" || open == "nickname" || open == "invalid") menu->ShowProfilePanel();
+    if (open == "achievements") menu->ShowAchievePanel();
+    if (open == "coins") menu->ShowCoinPanel();
+    if (open == "gems") menu->ShowGemPanel();
+    if (open == "nickname" || open == "invalid") {
+      co_await NextFrame{};
+      ProfilePanel* profile = ctx->profilePanel.get();
+      if (!profile) co_return;
+      profile->TouchChangeNickname();
+      if (open == "invalid") {
+        if (InputField* in = profile->sceneRefs.inputNickname.get()) in->setText("  Jo  ");
+        profile->ConfirmChangeNickname();
+      }
+    }
     if (open == "loading") {
       co_await NextFrame{};
       ctx->sceneSelect->StartLevel();
@@ -183,12 +247,22 @@ void RegisterPreview(Engine& engine, const char* name, const char* open) {
 
 void RegisterHomeScenes(Engine& engine) {
   engine.RegisterScene(HOME_SCENE, BuildGarage);
+  // The garage shopping by itself, for drills.
+  engine.RegisterScene("GarageAutoplay", [](Scene&) { BuildHome()->gameObject()->AddComponent<GarageAutopilot>(); });
   RegisterPreview(engine, "GarageModeSelect", "mode");
   RegisterPreview(engine, "GarageSceneSelect", "scene");
   RegisterPreview(engine, "GarageSettings", "settings");
   RegisterPreview(engine, "GarageUpdate", "update");
   RegisterPreview(engine, "GarageEditing", "editing");
   RegisterPreview(engine, "GarageLoading", "loading");
+  RegisterPreview(engine, "GarageRank", "rank");
+  RegisterPreview(engine, "GarageDailyReward", "daily");
+  RegisterPreview(engine, "GarageProfile", "profile");
+  RegisterPreview(engine, "GarageNickname", "nickname");
+  RegisterPreview(engine, "GarageNicknameInvalid", "invalid");
+  RegisterPreview(engine, "GarageAchievements", "achievements");
+  RegisterPreview(engine, "GarageCoins", "coins");
+  RegisterPreview(engine, "GarageGems", "gems");
 }
 
 }  // namespace vq::content

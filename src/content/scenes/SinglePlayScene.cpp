@@ -3,11 +3,15 @@
 #include "content/hud/RaceScreen.h"
 #include "content/race/RaceDressing.h"
 #include "content/race/RaceLook.h"
+#include "content/race/SkyDressing.h"
 #include "content/race/RaceTemplates.h"
 #include "content/race/StandInRider.h"
 #include "content/audio/GameClips.h"
 #include "content/scenes/Scenes.h"
+#include "content/online/OnlinePanels.h"
+#include "content/online/OnlineServices.h"
 #include "content/ui/LongLivedControllers.h"
+#include "game/data/DataPlayer.h"
 #include "game/config/RacingGameConfig.h"
 #include "game/online/ProfileController.h"
 #include "game/race/GameManager.h"
@@ -33,11 +37,15 @@ namespace {
 
 constexpr Vector3 kSpawnAt{LaneX(4), 0, 30};
 
-/// Loads the stored profile once the catalogue has woken, unless the profile client already did.
+/// Loads the stored profile once the catalogue has woken, unless the profile client already did: the
+/// bike and the race read it before the profile client of a race started directly gets to start.
 class LocalProfileLoad : public Component {
  public:
   void Awake() override {
-    if (!ProfileController::instance) ProfileController::LoadLocalProfile();
+    ProfileController* profile = ProfileController::instance;
+    if (profile && profile->profileLoaded) return;
+    ProfileController::LoadLocalProfile();
+    if (profile) profile->profileLoaded = true;
   }
 };
 
@@ -75,10 +83,11 @@ void BuildCamera() {
   go->AddComponent<ChaseViewStandIn>();
 }
 
-void BuildRoad(RaceContext& race, WeatherMode weather) {
+void BuildRoad(RaceContext& race, PlaySceneType scenery, WeatherMode weather) {
   GameObject* go = GameObject::Create("RoadSpawner");
   auto* spawner = go->AddComponent<RoadSpawner>();
-  spawner->forestRoads = ForestRoads(weather);
+  // The spawner lays City from its Forest array; a City race fills it with the city's own templates.
+  spawner->forestRoads = scenery == PlaySceneType::City ? CityRoads(weather) : ForestRoads(weather);
   spawner->deserstRoads = DesertRoads(weather);
   spawner->mountainRoads = MountainRoads(weather);
   spawner->seashoreRoads = SeashoreRoads(weather);
@@ -100,6 +109,7 @@ void BuildTraffic(RaceContext& race, WeatherMode weather) {
   }
   spawner->vehiclePrefabs = TrafficCarPrefabs(weather);
   spawner->warmPool = true;
+  spawner->initialTraffic = true;
   race.vehicleSpawner = spawner;
 }
 
@@ -112,6 +122,7 @@ void BuildSinglePlay(Scene&, SceneOptions options) {
   SetFogLook(scenery);
   // Started straight into a race (tools, tests): bring the catalogue and the stored profile.
   if (!RacingGameConfig::instance) GameObject::Create("RacingGameConfig")->AddComponent<RacingGameConfig>();
+  CreateOnlineServices();
   GameObject::Create("LocalProfile")->AddComponent<LocalProfileLoad>();
   // Music, clicks, the game-over sound and dialogs in every race, however it was started.
   EnsureLongLivedControllers(false);
@@ -122,7 +133,7 @@ void BuildSinglePlay(Scene&, SceneOptions options) {
 
   BuildCamera();
   Light* sun = MakeSun(weather);
-  BuildRoad(*race, weather);
+  BuildRoad(*race, scenery, weather);
   BuildTraffic(*race, weather);
 
   GameObject* spawn = GameObject::Create("SpawnPoint");
@@ -139,7 +150,7 @@ void BuildSinglePlay(Scene&, SceneOptions options) {
   GameObject* root = GameObject::Create("GameManager");
   auto* gm = root->AddComponent<GameManager>();
   race->gameManager = gm;
-  gm->sceneRefs.sceneEnvConfigs = SceneEnvConfigs();
+  gm->sceneRefs.sceneEnvConfigs = SceneEnvConfigs(weather);
   gm->sceneRefs.weatherEnvConfigs = WeatherEnvConfigs();
   gm->sceneRefs.envLights.emplace_back(sun);
   gm->sceneRefs.spawnPoint = spawn;
@@ -150,14 +161,37 @@ void BuildSinglePlay(Scene&, SceneOptions options) {
   if (!gm->sceneRefs.windSound) gm->sceneRefs.windSound = SynthesizeClip(clips::Wind);
   gm->sceneRefs.finishLineTemplate = FinishLinePrefab();
   AddRaceModesAndScreen(*race, gm);
+  AddRaceRankPanel(gm);
 
   MakeWeatherFx(weather);
+  MakeSkyClouds(weather);
 }
+
+/// A race that crashes after two seconds and asks to revive with gems it does not have, for looking at
+/// the gem offer over the revive panel.
+class GemShortagePreview : public Component {
+ public:
+  void Start() override { StartCoroutine(Crash()); }
+
+ private:
+  Routine Crash() {
+    co_await WaitForSeconds(2);
+    RaceContext* race = RaceContext::Of(this);
+    GameManager* gm = race ? race->gameManager.get() : nullptr;
+    if (!gm || DataPlayer::getInstance()->getNumGem() >= gm->getRevivePrice()) co_return;
+    gm->GameOver();
+    gm->PressReviveButtonGem();
+  }
+};
 
 }  // namespace
 
 void RegisterSinglePlayScene(Engine& engine, SceneOptions options) {
   engine.RegisterScene(SINGLE_PLAY_SCENE, [options](Scene& scene) { BuildSinglePlay(scene, options); });
+  engine.RegisterScene("SinglePlayGemShortage", [options](Scene& scene) {
+    BuildSinglePlay(scene, options);
+    GameObject::Create("GemShortagePreview")->AddComponent<GemShortagePreview>();
+  });
 }
 
 }  // namespace vq::content

@@ -2,6 +2,8 @@
 
 #include "content/ads/AdScreen.h"
 #include "content/ui/UiDialogs.h"
+#include "game/foundation/EventController.h"
+#include "game/foundation/GameNotificationsManager.h"
 #include "game/online/ProfileController.h"
 #include "game/ui/SettingController.h"
 #include "platform/core/Engine.h"
@@ -15,6 +17,9 @@ void EnsureLongLivedControllers(bool profile) {
   EnsureSoundController();
   EnsureUIController();
   if (!SettingController::instance) GameObject::Create("SettingController")->AddComponent<SettingController>();
+  if (!EventController::instance) GameObject::Create("EventController")->AddComponent<EventController>();
+  if (!GameNotificationsManager::instance)
+    GameObject::Create("GameNotificationsManager")->AddComponent<GameNotificationsManager>();
 }
 
 }  // namespace vq::content

@@ -1,6 +1,7 @@
 // The process-wide controllers every scene counts on: the profile client, the ad controller, the sound
-// controller, the dialog host (with keyboard and pad navigation) and the graphics quality owner. Each is
-// made once, by the first scene that asks, and survives scene loads; a later copy would remove itself.
+// controller, the dialog host (with keyboard and pad navigation), the graphics quality owner, the analytics
+// reporter and the notification manager. Each is made once, by the first scene that asks, and survives
+// scene loads; a later copy would remove itself.
 #pragma once
 
 namespace vq::content {

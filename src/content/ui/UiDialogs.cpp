@@ -99,7 +99,9 @@ SoundController* EnsureSoundController() {
   if (SoundController::instance) return SoundController::instance;
   Engine::BuildScope scope;
   GameObject* go = GameObject::Create("SoundController");
-  go->AddComponent<AudioSource>()->playOnAwake = false;
+  auto* music = go->AddComponent<AudioSource>();
+  music->playOnAwake = false;
+  music->fadeIn = 1.2f;  // the music comes up under the engine instead of starting with it
   go->AddComponent<AudioSource>()->playOnAwake = false;
   auto* s = go->AddComponent<SoundController>();
   // The game's clips are made once at start-up; a test that skipped that gets its own copies.

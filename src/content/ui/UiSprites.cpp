@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/ui/HomeSprites.h"
+#include "content/ui/ProfileSprites.h"
 #include "content/ui/SpritePainter.h"
 #include "platform/math/Color.h"
 #include "platform/services/Resources.h"
@@ -42,17 +43,6 @@ void BikeIcon(Painter& p, float s, Color body) {
   p.Line(s * .66f, s * .40f, s * .72f, s * .28f, s * .04f, Color::Hex(0x2D3748));
 }
 
-void AvatarIcon(Painter& p, float s, int id) {
-  Color bg = Hsv(static_cast<float>(id) * 0.137f, 0.45f, 0.95f),
-        skin = Hsv(0.07f + static_cast<float>(id % 4) * 0.01f, 0.35f + static_cast<float>(id % 3) * 0.1f, 0.95f - static_cast<float>(id % 5) * 0.08f);
-  p.Circle(s / 2, s / 2, s * .48f, bg);
-  p.Circle(s / 2, s * .40f, s * .19f, skin);
-  p.Fill(skin, [&](float x, float y) {
-    return std::max(std::hypot((x - s / 2) / 1.3f, y - s * .95f) - s * .3f, -(s * .96f - y));
-  });
-  Color helmet = Hsv(static_cast<float>(id) * 0.29f + 0.5f, 0.7f, 0.8f);
-  p.Fill(helmet, [&](float x, float y) { return std::max(std::hypot(x - s / 2, y - s * .38f) - s * .22f, y - s * .36f); });
-}
 
 void ModeIcon(Painter& p, float s, const std::string& word) {
   p.Circle(s / 2, s / 2, s * .46f, Color::Hex(0x2D3748));
@@ -138,7 +128,7 @@ void RegisterUiSprites() {
       }
     });
   for (int i = 1; i <= UI_AVATAR_COUNT; ++i)
-    a.Add("UI/Avatar/" + std::to_string(i), 120, [i](Painter& p, float s) { AvatarIcon(p, s, i); });
+    a.Add("UI/Avatar/" + std::to_string(i), 120, [i](Painter& p, float s) { PaintAvatar(p, s, i); });
   const uint32_t rankColors[3] = {0xF6C343, 0xC0C7D1, 0xCD7F32};
   for (int i = 1; i <= 3; ++i)
     a.Add("UI/Rank/rank_" + std::to_string(i), 112, [&, i](Painter& p, float s) {

@@ -1,12 +1,14 @@
 #include "game/data/DBController.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
 #include "game/data/DataAchieve.h"
+#include "game/data/DataAvatars.h"
 #include "game/data/DataBikeDress.h"
 #include "game/data/DataBikeDressUse.h"
 #include "game/data/DataBikes.h"
@@ -53,6 +55,7 @@ void DBController::Shutdown() {
   DataBikeDressUse::ResetInstance();
   DataBooking::ResetInstance();
   DataLevelsTry::ResetInstance();
+  DataAvatars::ResetInstance();
   instance = nullptr;
   owned().reset();
 }
@@ -78,6 +81,8 @@ void DBController::OpenFile(const std::string& dataDir) {
     // synced at checkpoints, which is what a game on a phone can afford on every coin change.
     dbcon->exec("PRAGMA journal_mode=WAL");
     dbcon->exec("PRAGMA synchronous=NORMAL");
+    // SQLite quietly opens a file it may not write read-only; every save would then fail.
+    if (sqlite3_db_readonly(dbcon->getHandle(), "main") == 1) throw std::runtime_error("the file cannot be written");
     saving = true;
   } catch (const std::exception& e) {
     OpenInMemory(e.what());
@@ -100,6 +105,7 @@ bool DBController::initTables() {
     DataBikeDressUse::getInstance()->initTables();
     DataBooking::getInstance()->initTables();
     DataLevelsTry::getInstance()->initTables();
+    DataAvatars::getInstance()->initTables();
     return true;
   } catch (const std::exception& e) {
     Log::error("DBController.initTables failed: {}", e.what());

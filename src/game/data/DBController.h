@@ -36,7 +36,8 @@ class DBController {
   const std::string& path() const { return filePath; }
 
   /// Creates every store's tables: DataPlayer, DataAchieve, DataBikes, DataBikeDress, DataBikeDressUse,
-  /// DataBooking, DataLevelsTry. False (logged) when the database refused.
+  /// DataBooking, DataLevelsTry, DataAvatars (which reads its own at once). False (logged) when the
+  /// database refused.
   bool initTables();
   bool isColumnExists(const std::string& table, const std::string& column);
   void addColumnIfNotExists(const std::string& table, const std::string& column, const std::string& type);

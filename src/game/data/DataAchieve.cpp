@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 
 #include "game/config/RacingGameConfig.h"
 #include "game/data/DBController.h"
@@ -109,17 +110,30 @@ void DataAchieve::Post(AchieveType type, int value) {
 }
 
 bool DataAchieve::Claim(AchieveType type, int idx) {
-  auto it = items.find(type);
-  if (it == items.end() || idx != it->second.claimIdx) return false;
   try {
-    con().exec("UPDATE t_achieve SET claim_idx=" + std::to_string(idx + 1) + " WHERE id=" + std::to_string(Code(type)));
+    if (!WriteClaim(type, idx)) return false;
   } catch (const std::exception& e) {
     // A claim that was not stored is not a claim: the stage stays open and no reward is paid for it.
     Log::error("DataAchieve.Claim failed: {}", e.what());
     return false;
   }
-  it->second.claimIdx = idx + 1;
+  ApplyClaim(type, idx);
   return true;
+}
+
+bool DataAchieve::WriteClaim(AchieveType type, int idx) {
+  auto it = items.find(type);
+  if (it == items.end() || idx != it->second.claimIdx) return false;
+  // Only the row still at idx moves on, so a claim can never be stored twice.
+  const int rows = con().exec("UPDATE t_achieve SET claim_idx=" + std::to_string(idx + 1) + " WHERE id=" +
+                              std::to_string(Code(type)) + " AND claim_idx=" + std::to_string(idx));
+  if (rows != 1) throw std::runtime_error("no progress row at that stage");
+  return true;
+}
+
+void DataAchieve::ApplyClaim(AchieveType type, int idx) {
+  auto it = items.find(type);
+  if (it != items.end() && it->second.claimIdx == idx) it->second.claimIdx = idx + 1;
 }
 
 }  // namespace vq

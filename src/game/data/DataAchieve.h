@@ -32,6 +32,10 @@ class DataAchieve {
   void Post(AchieveType type, int valOrDelta);
   /// Claims stage idx when it is the next one; false otherwise.
   bool Claim(AchieveType type, int idx);
+  /// Claim's row write inside the caller's transaction (false when idx is not the next stage; throws
+  /// when the database refuses); memory follows with ApplyClaim once that commits.
+  bool WriteClaim(AchieveType type, int idx);
+  void ApplyClaim(AchieveType type, int idx);
 
   static int StartValue(AchieveCountType countType);
 

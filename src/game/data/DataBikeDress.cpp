@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 
 #include "game/config/RacingGameConfig.h"
 #include "game/data/DBController.h"
@@ -151,15 +152,34 @@ void DataBikeDress::Unlock(int bikeId, BikeDressType type, int cfgId, int subTyp
   if (!list || Holds(*list, cfgId)) return;
   list->push_back(cfgId);
   try {
-    SQLite::Statement q(con(), "UPDATE t_bike_dress SET ids=? WHERE bike=? AND type=? AND type_2=?");
-    q.bind(1, JoinIds(*list));
-    q.bind(2, bikeId);
-    q.bind(3, Code(type));
-    q.bind(4, subType);
-    q.exec();
+    WriteIds(bikeId, type, subType, *list);
   } catch (const std::exception& e) {
     Log::error("DataBikeDress.Unlock failed: {}", e.what());
   }
+}
+
+bool DataBikeDress::WriteUnlock(int bikeId, BikeDressType type, int cfgId, int subType) {
+  const std::vector<int>* list = ListOf(bikeId, type, subType);
+  if (!list || Holds(*list, cfgId)) return false;
+  std::vector<int> ids = *list;
+  ids.push_back(cfgId);
+  // Every catalogue bike has its rows from loading; a missing one must not let memory run ahead.
+  if (WriteIds(bikeId, type, subType, ids) == 0) throw std::runtime_error("no owned-items row to write");
+  return true;
+}
+
+void DataBikeDress::ApplyUnlock(int bikeId, BikeDressType type, int cfgId, int subType) {
+  std::vector<int>* list = ListOf(bikeId, type, subType);
+  if (list && !Holds(*list, cfgId)) list->push_back(cfgId);
+}
+
+int DataBikeDress::WriteIds(int bikeId, BikeDressType type, int subType, const std::vector<int>& ids) {
+  SQLite::Statement q(con(), "UPDATE t_bike_dress SET ids=? WHERE bike=? AND type=? AND type_2=?");
+  q.bind(1, JoinIds(ids));
+  q.bind(2, bikeId);
+  q.bind(3, Code(type));
+  q.bind(4, subType);
+  return q.exec();
 }
 
 const DataBikeDressItem* DataBikeDress::getItem(int bikeId) const {

@@ -39,6 +39,11 @@ class DataBikeDress {
   void UnlockDecal(int bikeId, BikeDecalPosType decalType, int cfgId) {
     Unlock(bikeId, BikeDressType::DECAL, cfgId, Code(decalType));
   }
+  /// The owned list with cfgId added, written inside the caller's transaction; memory stays as it is
+  /// until ApplyUnlock. False when there is nothing to write (unknown bike, already owned); throws when
+  /// the database refuses.
+  bool WriteUnlock(int bikeId, BikeDressType type, int cfgId, int subType);
+  void ApplyUnlock(int bikeId, BikeDressType type, int cfgId, int subType);
   /// "{}": the snapshot sends the customisations as an empty object.
   std::string ToJsonStr() const { return "{}"; }
 
@@ -49,6 +54,8 @@ class DataBikeDress {
 
  private:
   std::vector<int>* ListOf(int bikeId, BikeDressType type, int subType);
+  /// The number of rows written.
+  static int WriteIds(int bikeId, BikeDressType type, int subType, const std::vector<int>& ids);
   std::map<int, DataBikeDressItem> dresses;
 };
 

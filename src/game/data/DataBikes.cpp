@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 #include <set>
+#include <stdexcept>
 
 #include "game/config/RacingGameConfig.h"
 #include "game/data/DBController.h"
@@ -92,11 +93,21 @@ void DataBikes::unlockBike(int bikeId) {
   if (hasBike(bikeId)) return;
   bikeIds.push_back(bikeId);
   try {
-    con().exec("INSERT INTO t_bike (bike_id) VALUES (" + std::to_string(bikeId) + ")");
+    WriteUnlock(bikeId);
   } catch (const std::exception& e) {
     Log::error("DataBikes.unlockBike {} failed: {}", bikeId, e.what());
     return;
   }
+  DataAchieve::getInstance()->Post(AchieveType::BUY_BIKE, static_cast<int>(bikeIds.size()));
+}
+
+void DataBikes::WriteUnlock(int bikeId) {
+  con().exec("INSERT INTO t_bike (bike_id) VALUES (" + std::to_string(bikeId) + ")");
+}
+
+void DataBikes::ApplyUnlock(int bikeId) {
+  if (hasBike(bikeId)) return;
+  bikeIds.push_back(bikeId);
   DataAchieve::getInstance()->Post(AchieveType::BUY_BIKE, static_cast<int>(bikeIds.size()));
 }
 
@@ -118,12 +129,36 @@ void DataBikes::Upgrade(int bikeId, BikeUpgradeType type) {
   const int level = it->second.getLevel(type) + 1;
   it->second.setLevel(type, level);
   try {
-    con().exec("UPDATE t_bike_upgrade SET level=" + std::to_string(level) + " WHERE bike_id=" + std::to_string(bikeId) +
-               " AND type=" + std::to_string(Code(type)));
+    WriteLevel(bikeId, type, level);
   } catch (const std::exception& e) {
     Log::error("DataBikes.Upgrade failed: {}", e.what());
     return;
   }
+  PostUpgradeTotal();
+}
+
+int DataBikes::WriteUpgrade(int bikeId, BikeUpgradeType type) {
+  auto it = dataUpgrades.find(bikeId);
+  if (it == dataUpgrades.end()) throw std::runtime_error("bike " + std::to_string(bikeId) + " has no upgrade levels");
+  const int level = it->second.getLevel(type) + 1;
+  WriteLevel(bikeId, type, level);
+  return level;
+}
+
+void DataBikes::WriteLevel(int bikeId, BikeUpgradeType type, int level) {
+  const int rows = con().exec("UPDATE t_bike_upgrade SET level=" + std::to_string(level) + " WHERE bike_id=" + std::to_string(bikeId) +
+             " AND type=" + std::to_string(Code(type)));
+  if (rows == 0) throw std::runtime_error("no upgrade row for bike " + std::to_string(bikeId));
+}
+
+void DataBikes::ApplyUpgrade(int bikeId, BikeUpgradeType type, int level) {
+  auto it = dataUpgrades.find(bikeId);
+  if (it == dataUpgrades.end()) return;
+  it->second.setLevel(type, level);
+  PostUpgradeTotal();
+}
+
+void DataBikes::PostUpgradeTotal() {
   int total = 0;
   for (const auto& [id, item] : dataUpgrades)
     for (const auto& [t, lvl] : item.levels) total += lvl - 1;

@@ -36,9 +36,19 @@ class DataBikes {
   int getUpgradeLevel(int bikeId, BikeUpgradeType type) const;
   void Upgrade(int bikeId, BikeUpgradeType type);
 
+  // A purchase writes what it buys inside its own transaction, then takes it into memory once that is
+  // committed (DataPurchase). The writes throw when the database refuses and leave memory alone.
+  void WriteUnlock(int bikeId);
+  void ApplyUnlock(int bikeId);
+  /// The level the attribute will have; throws for a bike without upgrade levels.
+  int WriteUpgrade(int bikeId, BikeUpgradeType type);
+  void ApplyUpgrade(int bikeId, BikeUpgradeType type, int level);
+
   const std::vector<int>& BikeIds() const { return bikeIds; }
 
  private:
+  void WriteLevel(int bikeId, BikeUpgradeType type, int level);
+  void PostUpgradeTotal();
   std::vector<int> bikeIds;
   std::map<int, DataBikeUpgradeItem> dataUpgrades;
 };

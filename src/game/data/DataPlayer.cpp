@@ -3,6 +3,8 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <stdexcept>
 
 #include "game/common/NotificationCenter.h"
 #include "game/config/RacingGameConfig.h"
@@ -143,6 +145,7 @@ void DataPlayer::initData() {
     loginRewardDay = static_cast<int>(vals["login_reward_day"]);
     loginRewardStreak = static_cast<int>(vals["login_reward_streak"]);
     uname = strs["uname"];
+    token = strs.count("token") ? strs["token"] : std::string();
     level = RacingGameConfig::exp2Level(exp);
     createTime = DateTime::Parse(strs["create_time"]).value_or(DateTime::Now());
     loginRewardClaimTime = DateTime::Parse(strs["login_reward_claim_time"]).value_or(DateTime::Epoch());
@@ -151,24 +154,52 @@ void DataPlayer::initData() {
   }
 }
 
-bool DataPlayer::ChangeBalance(MoneyType type, int delta, BookingEventType eventType, const std::string& note) {
+int64_t DataPlayer::StoredVal(const std::string& name) {
+  SQLite::Statement q(con(), "SELECT val FROM t_player WHERE name=?");
+  q.bind(1, name);
+  if (!q.executeStep()) throw std::runtime_error("no row " + name);
+  return q.getColumn(0).getInt64();
+}
+
+std::optional<int64_t> DataPlayer::WriteBalanceChange(MoneyType type, int64_t delta, BookingEventType eventType,
+                                                      const std::string& note) {
   const bool gem = type == MoneyType::GEM;
-  int64_t& balance = gem ? numGem : numCoin;
-  const int64_t next = balance + static_cast<int64_t>(delta);
-  if (next < 0) return false;
+  const char* row = gem ? "gem" : "coin";
+  // Worked out from the value on disk, read under the caller's write lock, so no copy that another
+  // writer has outdated is ever written back.
+  const int64_t stored = StoredVal(row);
+  int64_t next = 0;
+  if (__builtin_add_overflow(stored, delta, &next)) {
+    Log::error("DataPlayer.{} refused: {} {} does not fit", gem ? "AddGem" : "AddCoin", stored, delta);
+    return std::nullopt;
+  }
+  if (next < 0) return std::nullopt;
+  if (!DataBooking::getInstance()->Add(eventType, type, delta, next, note))
+    throw std::runtime_error("the ledger row was refused");
+  if (!Modify(row, next)) throw std::runtime_error("the balance row was refused");
+  return next;
+}
+
+void DataPlayer::ApplyBalanceChange(MoneyType type, int64_t balance) {
+  const bool gem = type == MoneyType::GEM;
+  (gem ? numGem : numCoin) = balance;
+  NotificationCenter::getInstance()->Notify(gem ? NotificationCenter::GEM_CHANGE : NotificationCenter::COIN_CHANGE);
+}
+
+bool DataPlayer::ChangeBalance(MoneyType type, int64_t delta, BookingEventType eventType, const std::string& note) {
+  std::optional<int64_t> next;
   try {
-    // The ledger row and the balance it leads to commit together or not at all; memory follows the
-    // database only once both are stored.
-    SQLite::Transaction tx(con());
-    if (!DataBooking::getInstance()->Add(eventType, type, delta, next, note)) return false;
-    if (!Modify(gem ? "gem" : "coin", next)) return false;
+    // The write lock is taken before the stored balance is read. The ledger row and the balance it
+    // leads to commit together or not at all; memory follows once both are stored.
+    SQLite::Transaction tx(con(), SQLite::TransactionBehavior::IMMEDIATE);
+    next = WriteBalanceChange(type, delta, eventType, note);
+    if (!next) return false;
     tx.commit();
   } catch (const std::exception& e) {
-    Log::error("DataPlayer.{} failed: {}", gem ? "AddGem" : "AddCoin", e.what());
+    Log::error("DataPlayer.{} failed: {}", type == MoneyType::GEM ? "AddGem" : "AddCoin", e.what());
     return false;
   }
-  balance = next;
-  NotificationCenter::getInstance()->Notify(gem ? NotificationCenter::GEM_CHANGE : NotificationCenter::COIN_CHANGE);
+  ApplyBalanceChange(type, *next);
   return true;
 }
 
@@ -176,20 +207,45 @@ bool DataPlayer::AddGem(int delta, BookingEventType eventType, const std::string
   return ChangeBalance(MoneyType::GEM, delta, eventType, note);
 }
 
+bool DataPlayer::SubGem(int delta, BookingEventType eventType, const std::string& note) {
+  return ChangeBalance(MoneyType::GEM, -static_cast<int64_t>(delta), eventType, note);
+}
+
 bool DataPlayer::AddCoin(int delta, BookingEventType eventType, const std::string& note) {
   return ChangeBalance(MoneyType::COIN, delta, eventType, note);
 }
 
+bool DataPlayer::SubCoin(int delta, BookingEventType eventType, const std::string& note) {
+  return ChangeBalance(MoneyType::COIN, -static_cast<int64_t>(delta), eventType, note);
+}
+
 bool DataPlayer::AddExp(int delta, const std::string&) {
-  const int64_t next = exp + static_cast<int64_t>(delta);
-  if (next < 0) return false;
+  int64_t next = 0;
+  try {
+    SQLite::Transaction tx(con(), SQLite::TransactionBehavior::IMMEDIATE);
+    const int64_t stored = StoredVal("exp");
+    if (__builtin_add_overflow(stored, static_cast<int64_t>(delta), &next)) {
+      Log::error("DataPlayer.AddExp refused: {} {} does not fit", stored, delta);
+      return false;
+    }
+    if (next < 0) return false;
+    if (!Modify("exp", next)) return false;
+    tx.commit();
+  } catch (const std::exception& e) {
+    Log::error("DataPlayer.AddExp failed: {}", e.what());
+    return false;
+  }
   exp = next;
-  Modify("exp", exp);
   level = RacingGameConfig::exp2Level(exp);
   return true;
 }
 
 bool DataPlayer::AddReward(const RewardItem& item, BookingEventType eventType, const std::string& note) {
+  // A reward only ever gives: an amount below zero (a broken reply or table) would be a debit.
+  if (item.num < 0) {
+    Log::warn("DataPlayer.AddReward refused: an amount of {}", item.num);
+    return false;
+  }
   if (item.type == MoneyType::GEM) return AddGem(item.num, eventType, note);
   if (item.type == MoneyType::COIN) return AddCoin(item.num, eventType, note);
   return false;
@@ -212,6 +268,23 @@ void DataPlayer::setLoginRewardStreak(int v) {
   Modify("login_reward_streak", static_cast<int64_t>(v));
 }
 void DataPlayer::setLoginRewardClaimTime(DateTime v) { loginRewardClaimTime = v; Modify("login_reward_claim_time", v); }
+
+void DataPlayer::setToken(const std::string& v) {
+  token = v;
+  try {
+    SQLite::Statement q(con(), "INSERT INTO t_player (name, val, str) VALUES ('token', 0, ?) "
+                               "ON CONFLICT(name) DO UPDATE SET str = excluded.str");
+    q.bind(1, v);
+    q.exec();
+    // The token proves this device to the backend: only the player's own account may read the file.
+    std::error_code ec;
+    std::filesystem::permissions(DBController::getInstance()->path(),
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::replace, ec);
+  } catch (const std::exception& e) {
+    Log::error("DataPlayer.setToken failed: {}", e.what());
+  }
+}
 
 int DataPlayer::getBestScore(SinglePlayMode mode, WayDireMode way) const {
   auto m = bestScores.find(mode);

@@ -1,11 +1,13 @@
 // The player's record: coin and gem balances, experience and level, backend identity, nickname, avatar,
 // login-reward progress and best scores, one named row each in t_player and mirrored in memory.
-// Money moves only through here: a change that would go below zero is refused; every accepted change
-// books a ledger row and writes the balance in one transaction, then raises "coin_change"/"gem_change".
+// Money moves only through here: a change that would go below zero or past the 64-bit range is refused;
+// every accepted change is worked out from the stored balance, books a ledger row and writes the balance
+// in one transaction, then raises "coin_change"/"gem_change".
 #pragma once
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,14 +34,24 @@ class DataPlayer {
   int64_t getNumGem() const { return numGem; }
   int64_t getNumCoin() const { return numCoin; }
   bool AddGem(int delta, BookingEventType eventType, const std::string& note);
-  bool SubGem(int delta, BookingEventType eventType, const std::string& note) { return AddGem(-delta, eventType, note); }
+  /// AddGem with the delta negated (in 64 bits, so the lowest int is a well-defined spend).
+  bool SubGem(int delta, BookingEventType eventType, const std::string& note);
   bool AddCoin(int delta, BookingEventType eventType, const std::string& note);
-  bool SubCoin(int delta, BookingEventType eventType, const std::string& note) { return AddCoin(-delta, eventType, note); }
+  bool SubCoin(int delta, BookingEventType eventType, const std::string& note);
   bool AddExp(int delta, const std::string& note);
   /// GEM and COIN entries go to AddGem/AddCoin; any other kind answers false.
   bool AddReward(const RewardItem& item, BookingEventType eventType, const std::string& note);
   /// Applies every entry, also after one fails; true only when all succeeded.
   bool AddRewards(const std::vector<RewardItem>& items, BookingEventType eventType, const std::string& note);
+
+  /// Books the change and writes the new balance inside a write transaction the caller holds, leaving
+  /// memory as it is; the new balance, or none when it would go below zero or out of range. Throws when
+  /// the database refuses.
+  std::optional<int64_t> WriteBalanceChange(MoneyType type, int64_t delta, BookingEventType eventType,
+                                            const std::string& note);
+  /// Takes a balance that WriteBalanceChange stored (and the caller committed) into memory and raises
+  /// "coin_change" or "gem_change".
+  void ApplyBalanceChange(MoneyType type, int64_t balance);
 
   int64_t getUid() const { return uid; }
   void setUid(int64_t v);
@@ -57,6 +69,10 @@ class DataPlayer {
   void setLoginRewardStreak(int v);
   DateTime getLoginRewardClaimTime() const { return loginRewardClaimTime; }
   void setLoginRewardClaimTime(DateTime v);
+  /// The backend's token for this device, from the last login; empty before one. Never logged.
+  const std::string& getToken() const { return token; }
+  /// Keeps a new token in row "token" (made on the first login, so a fresh record has 13 value rows).
+  void setToken(const std::string& v);
   int64_t getExp() const { return exp; }
   int getLevel() const { return level; }
   DateTime getCreateTime() const { return createTime; }
@@ -84,7 +100,8 @@ class DataPlayer {
   bool isForceUpdate = false;
 
  private:
-  bool ChangeBalance(MoneyType type, int delta, BookingEventType eventType, const std::string& note);
+  bool ChangeBalance(MoneyType type, int64_t delta, BookingEventType eventType, const std::string& note);
+  int64_t StoredVal(const std::string& name);
   void Insert(const std::string& name, int64_t val, const std::string& str);
 
   int64_t numGem = 0;
@@ -101,6 +118,7 @@ class DataPlayer {
   int loginRewardDay = 0;
   int loginRewardStreak = 0;
   DateTime loginRewardClaimTime;
+  std::string token;
   std::map<SinglePlayMode, std::map<WayDireMode, int>> bestScores;
 };
 

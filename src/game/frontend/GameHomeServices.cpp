@@ -1,7 +1,9 @@
 // The home scene's services on the game's own systems: the player record, the sound controller, the
-// dialog host, the ad controller and the quality owner while they run, and the platform.
+// dialog host, the ad controller, the analytics reporter and the quality owner while they run, the
+// platform, the stores and the offer panels' services.
 #include "game/ads/AdController.h"
 #include "game/data/DataPlayer.h"
+#include "game/foundation/EventController.h"
 #include "game/frontend/HomeContext.h"
 #include "game/frontend/HomeServices.h"
 #include "game/ui/SettingController.h"
@@ -40,11 +42,21 @@ class ControllerDialogs : public HomeDialogs {
   void ShowMsgDialog(const std::string& msg, int countDown) override {
     UIController::instance->ShowMsgDialog(msg, countDown);
   }
+  void ShowConfirmDialog(const std::string& title, const std::string& msg, std::function<void()> onConfirm) override {
+    UIController::instance->ShowConfirmDialog(nullptr, title, msg, std::move(onConfirm));
+  }
 };
 
 class ControllerAds : public HomeAds {
  public:
   void HideBanner() override { AdController::instance->HideBanner(); }
+};
+
+class ControllerAnalytics : public HomeAnalytics {
+ public:
+  void updateRemind(const std::string& name, const std::string& version) override {
+    EventController::instance->updateRemind(name, version);
+  }
 };
 
 class ControllerQuality : public HomeQuality {
@@ -83,8 +95,11 @@ void UseGameServices(HomeContext& ctx) {
   ctx.sounds.Own(std::make_unique<ControllerSounds>(), [] { return SoundController::instance != nullptr; });
   ctx.dialogs.Own(std::make_unique<ControllerDialogs>(), [] { return UIController::instance != nullptr; });
   ctx.ads.Own(std::make_unique<ControllerAds>(), [] { return AdController::instance != nullptr; });
+  ctx.analytics.Own(std::make_unique<ControllerAnalytics>(), [] { return EventController::instance != nullptr; });
   ctx.quality.Own(std::make_unique<ControllerQuality>());
+  UseGameServices(ctx.offers);
   ctx.platform.Own(std::make_unique<DesktopPlatform>());
+  ctx.garageStore.Own(std::make_unique<LiveGarageStore>());
 }
 
 }  // namespace vq

@@ -4,6 +4,7 @@
 // fills with the game's own (UseGameServices) and a test with fakes; an empty one is done without.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -40,11 +41,13 @@ class HomeSounds {
   virtual void setMusicVolume(float vol) = 0;
 };
 
-/// Message dialogs.
+/// Message and confirmation dialogs.
 class HomeDialogs {
  public:
   virtual ~HomeDialogs() = default;
   virtual void ShowMsgDialog(const std::string& msg, int countDown) = 0;
+  /// A question with confirm and cancel; onConfirm runs when the player confirms.
+  virtual void ShowConfirmDialog(const std::string& title, const std::string& msg, std::function<void()> onConfirm) = 0;
 };
 
 /// The banner of the ad controller.
@@ -87,8 +90,8 @@ class HomePlatform {
 };
 
 /// Fills ctx with the game's own services: the player record, the sound controller, the dialog host,
-/// the ad controller and the quality owner while they run, and the platform. Analytics stays empty
-/// until its owner exists (the reminders are then only logged).
+/// the ad controller, the analytics reporter and the quality owner while they run, the platform, the
+/// garage's stores and the offer panels' services.
 void UseGameServices(HomeContext& ctx);
 
 }  // namespace vq

@@ -6,8 +6,10 @@
 #include "game/frontend/HomeContext.h"
 #include "game/frontend/PanelUpdate.h"
 #include "game/frontend/Settings.h"
-#include "game/frontend/ShowroomCamera.h"
 #include "game/frontend/StoreLinks.h"
+#include "game/garage/BikeSelect.h"
+#include "game/garage/DressShop.h"
+#include "game/garage/MouseOrbit.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/render/QualitySettings.h"
@@ -36,6 +38,7 @@ void MainMenu::Start() {
   QualitySettings::setTargetFrameRate(60);
   Time::setTimeScale(1);  // a race may have left the clock slowed or stopped
   if (HomeContext* c = ctx_.get()) c->mainMenu = this;
+  bikeSelect = GetComponent<BikeSelect>();
   if (GameObject* music = GameObject::Find(RACE_MUSIC_OBJECT)) Destroy(music);
   for (const Ref<GameObject>* hide : {&upgradesNode, &carsNode, &endEditBtn, &buyDressButton, &panelUpdate, &btnUpdate})
     SetActive(*hide, false);
@@ -141,7 +144,7 @@ void MainMenu::StartEditing() {
   SetActive(carsNode, true);
   SetActive(upgradesNode, true);
   editing_ = true;
-  if (ShowroomCamera* cam = cameraController.get()) cam->isEditing = true;
+  if (MouseOrbit* cam = cameraController.get()) cam->isEditing = true;
   NotificationCenter::getInstance()->Notify(NotificationCenter::GARAGE_OPEN);
 }
 
@@ -151,9 +154,24 @@ void MainMenu::EndEditing() {
   SetActive(carsNode, false);
   SetActive(upgradesNode, false);
   editing_ = false;
-  if (ShowroomCamera* cam = cameraController.get()) cam->isEditing = false;
+  if (MouseOrbit* cam = cameraController.get()) cam->isEditing = false;
+  if (BikeSelect* select = bikeSelect.get()) select->EndEditing();
+  // A colour only previewed when the garage closed must not leave its buy button in the showroom.
+  if (GameObject* buy = buyDressButton.get(); buy && buy->activeSelf()) {
+    buy->SetActive(false);
+    SetActive(playButton, true);
+  }
   NotificationCenter::getInstance()->Notify(NotificationCenter::GARAGE_CLOSE);
 }
+
+void MainMenu::RefreshBuyDressButtons(int dressId) {
+  currentDressId = dressId;
+  DressShop::RefreshBuyDressButtons(ctx_, dressId, playButton.get(), buyDressButton.get());
+}
+
+bool MainMenu::haveDress() const { return DressShop::haveDress(ctx_, currentDressId); }
+
+void MainMenu::TouchBuyDress() { DressShop::TouchBuyDress(ctx_, currentDressId, playButton.get(), buyDressButton.get()); }
 
 void MainMenu::ShowCurrencyPanel(MoneyType moneyType) {
   if (moneyType == MoneyType::COIN) ShowPanel(coinPanel, "coin offers");

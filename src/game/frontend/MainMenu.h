@@ -17,7 +17,8 @@ namespace vq {
 class Text;
 class HomeContext;
 class PanelUpdate;
-class ShowroomCamera;
+class MouseOrbit;
+class BikeSelect;
 
 class MainMenu : public Component {
  public:
@@ -42,7 +43,9 @@ class MainMenu : public Component {
   Ref<GameObject> playButton;
   Ref<GameObject> buyDressButton;
   Ref<GameObject> btnUpdate;
-  Ref<ShowroomCamera> cameraController;
+  Ref<MouseOrbit> cameraController;
+  /// The garage's bike selector, found on the menu's own object when the menu starts.
+  Ref<BikeSelect> bikeSelect;
   /// Shows the frame rate when set.
   Ref<Text> fpsText;
 
@@ -57,6 +60,14 @@ class MainMenu : public Component {
 
   void StartEditing();
   void EndEditing();
+
+  /// A colour or decal was chosen: the play button for an owned item, the buy button for one to buy,
+  /// neither for a bike not owned.
+  void RefreshBuyDressButtons(int dressId);
+  /// Whether the selected bike owns item currentDressId of the open kind.
+  bool haveDress() const;
+  /// Buys the chosen item for 30 gems.
+  void TouchBuyDress();
 
   void ShowCoinPanel() { ShowCurrencyPanel(MoneyType::COIN); }
   void ShowGemPanel() { ShowCurrencyPanel(MoneyType::GEM); }

@@ -7,18 +7,19 @@
 
 namespace vq {
 
-float RowScroll::Right(float viewWidth, int index) {
-  return std::min(viewWidth - static_cast<float>(index + 1) * ITEM_WIDTH, 0.0f);
+float RowScroll::Right(float viewWidth, int index, float itemWidth) {
+  return std::min(viewWidth - static_cast<float>(index + 1) * itemWidth, 0.0f);
 }
 
-float RowScroll::Left(float viewWidth, int count, int index) {
-  return std::max(-static_cast<float>(index) * ITEM_WIDTH, viewWidth - static_cast<float>(count) * ITEM_WIDTH);
+float RowScroll::Left(float viewWidth, int count, int index, float itemWidth) {
+  return std::max(-static_cast<float>(index) * itemWidth, viewWidth - static_cast<float>(count) * itemWidth);
 }
 
-void RowScroll::AutoScroll(RectTransform* content, float viewWidth, int count, int index, bool instant) {
+void RowScroll::AutoScroll(RectTransform* content, float viewWidth, int count, int index, bool instant,
+                           float itemWidth) {
   if (!content) return;
-  const float right = Right(viewWidth, index);
-  const float left = Left(viewWidth, count, index);
+  const float right = Right(viewWidth, index, itemWidth);
+  const float left = Left(viewWidth, count, index, itemWidth);
   auto move = [&](float x) {
     Tween::Kill(content);  // a newer choice wins over a scroll still running
     if (instant) {

@@ -1,4 +1,4 @@
-// One reward entry: a currency and an amount (daily login rewards, achievement stages).
+// One reward entry: a currency (or an item) and an amount (daily login rewards, achievement stages).
 #pragma once
 #include "game/config/GameTypes.h"
 
@@ -6,7 +6,9 @@ namespace vq {
 
 struct RewardItem {
   MoneyType type = MoneyType::NONE;
-  int num = 0;
+  int num = 1;
+  /// The item's id when type is ITEM; 0 otherwise.
+  int itemId = 0;
 };
 
 }  // namespace vq

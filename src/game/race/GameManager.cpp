@@ -92,6 +92,7 @@ void GameManager::Start() {
   if (BikeControl* bike = bikeCtlr.get()) {
     bike->InitBikeId(bikeId);
     if (RaceQualityLevel(ctx) <= 4) race_scene::StopBikeShadows(bike->gameObject());
+    race_scene::HideDecals(bike->gameObject());
   }
   for (RaceModeHandler* h : ModeHandlers()) h->InitBike();
   if (RaceAnalytics* a = analytics()) a->levelStart(levelCode);

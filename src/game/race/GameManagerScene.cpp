@@ -1,8 +1,10 @@
 #include "game/race/GameManagerScene.h"
 
+#include "game/garage/BikeDecorConfig.h"
 #include "game/race/bike/BikeSounds.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/DecalProjector.h"
 #include "platform/render/Light.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/RenderSettings.h"
@@ -45,6 +47,12 @@ void StopBikeShadows(GameObject* bike) {
   }
   if (!body) return;
   for (Renderer* r : body->gameObject()->GetComponentsInChildren<Renderer>(true)) r->receiveShadows = false;
+}
+
+void HideDecals(GameObject* bike) {
+  const auto* decor = bike ? bike->GetComponent<BikeDecorConfig>() : nullptr;
+  if (!decor) return;
+  for (DecalProjector* p : decor->AllProjectors()) p->gameObject()->SetActive(false);
 }
 
 void SetKinematic(GameObject* car, bool kinematic) {

@@ -23,6 +23,8 @@ void ScaleLights(const std::vector<Ref<Light>>& lights, float factor);
 AudioSource* MakeWindSource(GameObject* host, std::shared_ptr<AudioClip> clip);
 void PlayOnce(AudioSource* source);
 /// Meshes under the bike body's child named "Bike" stop receiving shadows.
+/// Switches off every decal projector of the bike's style configuration (decals show in the garage only).
+void HideDecals(GameObject* bike);
 void StopBikeShadows(GameObject* bike);
 void SetKinematic(GameObject* car, bool kinematic);
 /// Pauses (true) or resumes the bike's engine sounds.

@@ -1,8 +1,11 @@
-// The race's services on the game's own systems: the ad controller, the sound controller and the
-// dialog host while they run, the attempt table and the player record, and the graphics quality owner.
+// The race's services on the game's own systems: the ad controller, the sound controller, the dialog
+// host, the analytics reporter and the report uploader while they run, the attempt table and the player
+// record, the graphics quality owner and the offer panels' services.
 #include "game/ads/AdController.h"
 #include "game/data/DataLevelsTry.h"
 #include "game/data/DataPlayer.h"
+#include "game/foundation/EventController.h"
+#include "game/online/BookingController.h"
 #include "game/race/RaceContext.h"
 #include "game/race/RaceServices.h"
 #include "game/ui/SettingController.h"
@@ -50,11 +53,27 @@ class ControllerAds : public RaceAdService {
   void HideBanner() override { AdController::instance->HideBanner(); }
 };
 
+class ControllerAnalytics : public RaceAnalytics {
+ public:
+  void levelStart(int levelCode) override { EventController::instance->levelStart(levelCode); }
+  void levelEnd(int levelCode) override { EventController::instance->levelEnd(levelCode); }
+  void adInterLevelEnd(int levelCode, int res) override { EventController::instance->adInterLevelEnd(levelCode, res); }
+  void openRank(const std::string& from) override { EventController::instance->openRank(from); }
+  void rewardAdTouch(const std::string& name) override { EventController::instance->rewardAdTouch(name); }
+  void rewardAdCantWatch(const std::string& name) override { EventController::instance->rewardAdCantWatch(name); }
+  void rewardAdComplete(const std::string& name) override { EventController::instance->rewardAdComplete(name); }
+};
+
 class ControllerSounds : public RaceSounds {
  public:
   void PlayBgMusicWithName(const std::string& name) override { SoundController::instance->PlayBgMusicWithName(name); }
   void playButton() override { SoundController::instance->playButton(); }
   void playGameOver() override { SoundController::instance->playGameOver(); }
+};
+
+class UploaderReports : public RaceReportUploader {
+ public:
+  void TryReportLevel() override { BookingController::instance->TryReportLevel(); }
 };
 
 class ControllerDialogs : public RaceDialogs {
@@ -75,8 +94,11 @@ class ControllerQuality : public RaceQuality {
 void UseGameServices(RaceContext& ctx) {
   // The controllers outlive the scene but may come and go (tests); each call asks whether one runs.
   ctx.ads.Own(std::make_unique<ControllerAds>(), [] { return AdController::instance != nullptr; });
+  ctx.analytics.Own(std::make_unique<ControllerAnalytics>(), [] { return EventController::instance != nullptr; });
   ctx.sounds.Own(std::make_unique<ControllerSounds>(), [] { return SoundController::instance != nullptr; });
   ctx.dialogs.Own(std::make_unique<ControllerDialogs>(), [] { return UIController::instance != nullptr; });
+  ctx.reports.Own(std::make_unique<UploaderReports>(), [] { return BookingController::instance != nullptr; });
+  UseGameServices(ctx.offers);
   ctx.records.Own(std::make_unique<StoreRecords>());
   ctx.quality.Own(std::make_unique<ControllerQuality>());
 }

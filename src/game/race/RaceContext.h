@@ -7,6 +7,7 @@
 #include "game/common/Multicast.h"
 #include "game/common/SceneContext.h"
 #include "game/common/Service.h"
+#include "game/frontend/OfferServices.h"
 #include "game/race/RaceServices.h"
 #include "game/race/bike/BikeConfigLink.h"
 #include "platform/core/Object.h"
@@ -51,6 +52,8 @@ class RaceContext : public SceneContext {
   Service<RaceQuality> quality;
   /// Empty: the game's catalogue and upgrade store.
   Service<BikeCatalogue> bikeCatalogue;
+  /// What the race's gem offer calls.
+  OfferServices offers;
 
   /// The rider controller's notifications, held here so a listener can subscribe before the bike
   /// is spawned. OnNearMiss(score, side), side Left 0 or Right 1; OnGameOver after a crash.

@@ -8,18 +8,11 @@
 #include <map>
 #include <string>
 
+#include "game/common/RewardedAdObject.h"
+
 namespace vq {
 
 class RaceContext;
-
-/// A rewarded ad as the ad controller hands it out. Handlers run on the main thread.
-class RewardedAdObject {
- public:
-  virtual ~RewardedAdObject() = default;
-  virtual bool IsLoaded() const = 0;
-  virtual void addRewardedAdOnUserEarnedReward(std::function<void()> handler) = 0;
-  virtual void addRewardedAdOnAdClosed(std::function<void()> handler) = 0;
-};
 
 /// The ad controller's operations a race uses.
 class RaceAdService {
@@ -99,9 +92,9 @@ class RaceQuality {
   virtual void ApplySceneSettings() = 0;
 };
 
-/// Fills ctx with the game's own services: the ad controller, sound and dialog hosts while they run,
-/// the attempt table and player record, and the graphics quality owner. Analytics and the report
-/// uploader stay empty until their owners exist.
+/// Fills ctx with the game's own services: the ad controller, sound and dialog hosts and the analytics
+/// reporter while they run, the attempt table and player record, and the graphics quality owner. The
+/// report uploader stays empty until its owner exists.
 void UseGameServices(RaceContext& ctx);
 
 }  // namespace vq

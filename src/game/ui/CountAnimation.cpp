@@ -13,7 +13,15 @@ void CountAnimation::GetNumber() {
   Text* t = label_.get();
   if (!t) return;
   double v = 0;
-  originalValue = NumberFormat::TryParse(t->text(), v) ? static_cast<float>(v) : 0.0f;
+  // A label that holds no number (a dash for no score) keeps what it says.
+  if (!NumberFormat::TryParse(t->text(), v)) {
+    originalValue = targetValue = 0;
+    endedAnimation = true;
+    return;
+  }
+  originalValue = static_cast<float>(v);
+  targetValue = 0;
+  endedAnimation = false;
   t->setText("0");
 }
 

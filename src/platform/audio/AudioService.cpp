@@ -57,9 +57,15 @@ AudioService::~AudioService() {
 const char* AudioService::backendName() const { return backend_->name(); }
 bool AudioService::silent() const { return std::string(backend_->name()) == "silent"; }
 
-VoiceParams AudioService::ParamsOf(const AudioSource& s, float scale) const {
+float AudioService::FadeShare(const AudioSource& s, float from, bool falling) const {
+  if (!(s.fadeIn > 0)) return falling ? 0.0f : 1.0f;
+  const float t = std::clamp((vq::Time::realtimeSinceStartup() - from) / s.fadeIn, 0.0f, 1.0f);
+  return falling ? 1 - t : t;
+}
+
+VoiceParams AudioService::ParamsOf(const AudioSource& s, float scale, float fadeFrom) const {
   VoiceParams p;
-  p.gain = s.mute ? 0 : std::clamp(s.volume * scale, 0.0f, 1.0f);
+  p.gain = s.mute ? 0 : std::clamp(s.volume * scale, 0.0f, 1.0f) * FadeShare(s, fadeFrom, false);
   p.pitch = std::clamp(s.pitch, 0.01f, 10.0f);
   p.loop = s.loop;
   p.spatial = s.spatialBlend > 0.5f;
@@ -70,12 +76,22 @@ VoiceParams AudioService::ParamsOf(const AudioSource& s, float scale) const {
 }
 
 void AudioService::Sync(AudioSource& s) {
-  if (s.voice_ >= 0) backend_->SetParams(s.voice_, ParamsOf(s, 1));
+  if (s.voice_ >= 0) {
+    VoiceParams p = ParamsOf(s, 1, s.fadeFrom_);
+    if (s.pausing_) p.gain = s.mute ? 0 : std::clamp(s.volume, 0.0f, 1.0f) * FadeShare(s, s.fadeFrom_, true);
+    backend_->SetParams(s.voice_, p);
+  }
   for (auto& o : s.oneShots_) {
-    VoiceParams p = ParamsOf(s, o.volumeScale);
+    VoiceParams p = ParamsOf(s, o.volumeScale, o.fadeFrom);
     p.loop = false;
     backend_->SetParams(o.voice, p);
   }
+}
+
+void AudioService::FinishPause(AudioSource& s) {
+  if (!s.pausing_ || FadeShare(s, s.fadeFrom_, true) > 0) return;
+  s.pausing_ = false;
+  if (s.voice_ >= 0) backend_->Pause(s.voice_);
 }
 
 void AudioService::Adopt(AudioSource& s) {
@@ -94,10 +110,12 @@ void AudioService::Play(AudioSource& s) {
     return;
   }
   s.paused_ = false;
+  s.pausing_ = false;
+  s.fadeFrom_ = vq::Time::realtimeSinceStartup();
   std::erase(globallyPaused_, s.voice_);
   backend_->SetClip(s.voice_, s.clip);
   if (!s.clip) return;
-  backend_->SetParams(s.voice_, ParamsOf(s, 1));
+  backend_->SetParams(s.voice_, ParamsOf(s, 1, s.fadeFrom_));
   backend_->Play(s.voice_);
   if (appliedPause_) {
     backend_->Pause(s.voice_);
@@ -107,6 +125,7 @@ void AudioService::Play(AudioSource& s) {
 
 void AudioService::Stop(AudioSource& s) {
   s.paused_ = false;
+  s.pausing_ = false;
   if (s.voice_ < 0) return;
   std::erase(globallyPaused_, s.voice_);
   backend_->Stop(s.voice_);
@@ -118,19 +137,33 @@ void AudioService::Pause(AudioSource& s) {
   const bool heldByUs = Contains(globallyPaused_, s.voice_);
   if (st == VoiceState::Playing || heldByUs) {
     std::erase(globallyPaused_, s.voice_);
-    backend_->Pause(s.voice_);
     s.paused_ = true;
+    if (heldByUs || appliedPause_ || !(s.fadeIn > 0)) {
+      backend_->Pause(s.voice_);
+      return;
+    }
+    // Falls silent over its fade first; the device pauses it when the fall is over.
+    s.pausing_ = true;
+    s.fadeFrom_ = vq::Time::realtimeSinceStartup();
   }
 }
 
 void AudioService::UnPause(AudioSource& s) {
   if (s.voice_ < 0 || !s.paused_) return;
   s.paused_ = false;
+  const float now = vq::Time::realtimeSinceStartup();
+  if (s.pausing_) {
+    // Still falling: rise again from where the fall has got to.
+    s.pausing_ = false;
+    s.fadeFrom_ = now - FadeShare(s, s.fadeFrom_, true) * s.fadeIn;
+    return;
+  }
+  s.fadeFrom_ = now;
   if (appliedPause_) {
     globallyPaused_.push_back(s.voice_);  // resumes with everything else
     return;
   }
-  backend_->SetParams(s.voice_, ParamsOf(s, 1));
+  backend_->SetParams(s.voice_, ParamsOf(s, 1, s.fadeFrom_));
   backend_->Resume(s.voice_);
 }
 
@@ -144,11 +177,12 @@ void AudioService::PlayOneShot(AudioSource& s, const std::shared_ptr<AudioClip>&
     return;
   }
   backend_->SetClip(v, clip);
-  VoiceParams p = ParamsOf(s, volumeScale);
+  const float now = vq::Time::realtimeSinceStartup();
+  VoiceParams p = ParamsOf(s, volumeScale, now);
   p.loop = false;
   backend_->SetParams(v, p);
   backend_->Play(v);
-  s.oneShots_.push_back({v, volumeScale});
+  s.oneShots_.push_back({v, volumeScale, now});
   if (appliedPause_) {
     backend_->Pause(v);
     globallyPaused_.push_back(v);
@@ -176,6 +210,7 @@ void AudioService::Release(AudioSource& s) {
   }
   s.oneShots_.clear();
   s.paused_ = false;
+  s.pausing_ = false;
   s.service_ = nullptr;
   std::erase(sources_, &s);
 }
@@ -206,6 +241,10 @@ void AudioService::ApplyGlobalPause() {
   appliedPause_ = want;
   if (want) {
     for (AudioSource* s : sources_) {
+      if (s->pausing_) {
+        s->pausing_ = false;
+        backend_->Pause(s->voice_);
+      }
       if (s->voice_ >= 0 && backend_->State(s->voice_) == VoiceState::Playing) {
         backend_->Pause(s->voice_);
         globallyPaused_.push_back(s->voice_);
@@ -217,6 +256,14 @@ void AudioService::ApplyGlobalPause() {
         }
     }
   } else {
+    // Everything held rises again from silence.
+    const float now = vq::Time::realtimeSinceStartup();
+    for (AudioSource* s : sources_) {
+      if (Contains(globallyPaused_, s->voice_)) s->fadeFrom_ = now;
+      for (auto& o : s->oneShots_)
+        if (Contains(globallyPaused_, o.voice)) o.fadeFrom = now;
+      Sync(*s);
+    }
     for (int v : globallyPaused_)
       if (backend_->State(v) == VoiceState::Paused) backend_->Resume(v);
     globallyPaused_.clear();
@@ -250,10 +297,11 @@ void AudioService::Render() {
     fwd = t->forward();
     up = t->up();
   }
-  backend_->SetListener(pos, fwd, up, master_);
+  backend_->SetListener(pos, fwd, up, master_ * kHeadroom);
   for (AudioSource* s : sources_) {
     CollectOneShots(*s);
     Sync(*s);
+    FinishPause(*s);
   }
 }
 

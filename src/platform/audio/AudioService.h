@@ -39,6 +39,9 @@ class AudioService : public EngineService, public EngineModule {
   bool pause() const { return userPause_; }
   void SetMasterVolume(float v);
   float masterVolume() const { return master_; }
+  /// Every sound is mixed at this share of full scale, so that music, engine layers, wind and a crash
+  /// together stay below it.
+  static constexpr float kHeadroom = 0.7f;
   /// The window lost or regained focus: sound pauses while it is away.
   void SetFocus(bool focused);
   bool focusPaused() const { return !focused_; }
@@ -64,7 +67,11 @@ class AudioService : public EngineService, public EngineModule {
 
  private:
   void Adopt(AudioSource& s);
-  VoiceParams ParamsOf(const AudioSource& s, float scale) const;
+  VoiceParams ParamsOf(const AudioSource& s, float scale, float fadeFrom) const;
+  /// Share of its volume a sound that began to rise at `from` has now (falling instead while pausing).
+  float FadeShare(const AudioSource& s, float from, bool falling) const;
+  /// Ends the fall of a pausing source on the device once it is silent.
+  void FinishPause(AudioSource& s);
   void ApplyGlobalPause();
   void CollectOneShots(AudioSource& s);
 

@@ -32,6 +32,9 @@ class AudioSource : public Component {
   /// Distances in world units over which a spatial sound fades.
   float minDistance = 1;
   float maxDistance = 500;
+  /// Seconds (real time) the clip takes to rise to its volume when it starts or resumes, and to fall
+  /// silent when paused, so no sound starts or stops with a click. Music and engine loops take longer.
+  float fadeIn = 0.02f;
 
   /// Plays clip from the start (restarting it if it plays).
   void Play();
@@ -59,9 +62,12 @@ class AudioSource : public Component {
   AudioService* service_ = nullptr;  // the service holding this source's voices, if any
   int voice_ = -1;
   bool paused_ = false;
+  float fadeFrom_ = 0;        // real time the clip began to rise (or, while pausing, to fall)
+  bool pausing_ = false;      // paused, but still falling silent on the device
   struct OneShotVoice {
     int voice;
     float volumeScale;
+    float fadeFrom;
   };
   std::vector<OneShotVoice> oneShots_;
 };

@@ -326,6 +326,12 @@ void Engine::NotifyFocus(bool focused) {
       for (auto& c : o->components_) c->OnApplicationFocus(focused);
 }
 
+void Engine::NotifyQuit() {
+  for (auto& o : objects_)
+    if (o->activeInHierarchy())
+      for (auto& c : o->components_) c->OnApplicationQuit();
+}
+
 void Engine::NotifyPause(bool paused) {
   for (auto& o : objects_)
     if (o->activeInHierarchy())

@@ -86,6 +86,8 @@ class Engine {
   bool quitRequested() const { return quitRequested_; }
   void NotifyFocus(bool focused);
   void NotifyPause(bool paused);
+  /// The application is about to end (after its last frame).
+  void NotifyQuit();
 
   // Objects
   GameObject* CreateObject(const std::string& name, Transform* parent);

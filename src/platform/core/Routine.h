@@ -2,8 +2,9 @@
 //   Routine Blink() { co_await WaitForSeconds(0.5f); ... co_await NextFrame{}; co_await Other(); }
 // A routine starts when a component starts it, runs until its first wait and resumes on the main thread
 // after Update (or at the end of the frame for WaitForEndOfFrame). Awaiting another Routine runs that
-// one to completion first.
+// one to completion first; awaiting an HTTP transfer gives its reply once it is in.
 #pragma once
+#include <concepts>
 #include <coroutine>
 #include <cstdint>
 #include <functional>
@@ -28,6 +29,14 @@ struct WaitUntil {
 struct WaitWhile {
   std::function<bool()> predicate;
   explicit WaitWhile(std::function<bool()> p) : predicate(std::move(p)) {}
+};
+
+/// Something finished by another party (an HTTP transfer): the routine resumes in the frame loop after
+/// Ready() turns true, and the co_await expression gives Result().
+template <class A>
+concept PolledAwaitable = std::copy_constructible<A> && requires(const A& a) {
+  { a.Ready() } -> std::convertible_to<bool>;
+  a.Result();
 };
 
 /// Handle of a started routine; awaiting it waits until that routine has finished or was stopped.
@@ -72,6 +81,18 @@ class Routine {
       void await_suspend(std::coroutine_handle<>) {}
       void await_resume() {}
     };
+    template <PolledAwaitable A>
+    auto await_transform(A a) {
+      struct Awaiter {
+        A a;
+        bool await_ready() const { return false; }
+        void await_suspend(std::coroutine_handle<>) const {}
+        auto await_resume() const { return a.Result(); }
+      };
+      kind = WaitKind::Until;
+      until = [a] { return static_cast<bool>(a.Ready()); };
+      return Awaiter{std::move(a)};
+    }
     ChildAwaiter await_transform(Routine&& r);
     ChildAwaiter await_transform(Routine& r) { return await_transform(std::move(r)); }
   };

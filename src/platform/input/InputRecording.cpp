@@ -1,5 +1,8 @@
 #include "platform/input/InputRecording.h"
 
+#include <cmath>
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/services/Log.h"
@@ -33,7 +36,30 @@ json EventToJson(const InputEvent& e) {
   return j;
 }
 
+// A file's numbers are read only when they fit what they go into: converting 1e30 to an integer, or
+// 1e300 to a float, is undefined or gives infinity, and the second would not even write back out.
+template <class Int>
+Int WholeOr(const json& obj, const char* key, Int fallback) {
+  auto it = obj.find(key);
+  if (it == obj.end()) return fallback;
+  if (it->is_number_unsigned() && it->get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<Int>::max()))
+    return static_cast<Int>(it->get<uint64_t>());
+  if (it->is_number_integer() && !it->is_number_unsigned()) {
+    const int64_t v = it->get<int64_t>();
+    if (v >= std::numeric_limits<Int>::min() && v <= std::numeric_limits<Int>::max()) return static_cast<Int>(v);
+  }
+  throw std::runtime_error(std::string("\"") + key + "\" is not a whole number in range");
+}
+
+float FiniteFloat(const json& v) {
+  if (!v.is_number()) throw std::runtime_error("a value is not a number");
+  const double d = v.get<double>();
+  if (!(std::fabs(d) <= std::numeric_limits<float>::max())) throw std::runtime_error("a value is out of range");
+  return static_cast<float>(d);
+}
+
 InputEvent EventFromJson(const json& j) {
+  if (!j.is_object()) throw std::runtime_error("an event is not an object");
   InputEvent e;
   auto type = TypeFromName(j.at("t").get<std::string>());
   if (!type) throw std::runtime_error("unknown event type");
@@ -43,12 +69,12 @@ InputEvent EventFromJson(const json& j) {
     if (!k) throw std::runtime_error("unknown key");
     e.key = *k;
   }
-  e.id = j.value("id", int64_t{0});
-  e.code = j.value("c", 0);
+  e.id = WholeOr<int64_t>(j, "id", 0);
+  e.code = WholeOr<int>(j, "c", 0);
   if (j.contains("v")) {
     const json& v = j.at("v");
     if (!v.is_array() || v.size() != 3) throw std::runtime_error("bad value");
-    e.value = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+    e.value = {FiniteFloat(v[0]), FiniteFloat(v[1]), FiniteFloat(v[2])};
   }
   return e;
 }
@@ -71,14 +97,19 @@ std::optional<InputRecording> InputRecording::FromJson(const std::string& text) 
     InputRecording r;
     int64_t last = -1;
     for (const json& f : j.at("frames")) {
+      if (!f.is_object() || !f.contains("f")) throw std::runtime_error("a frame without its number");
       Frame fr;
-      fr.frame = f.at("f").get<int64_t>();
+      fr.frame = WholeOr<int64_t>(f, "f", 0);
       if (fr.frame <= last) throw std::runtime_error("frames out of order");
       last = fr.frame;
-      for (const json& e : f.at("e")) fr.events.push_back(EventFromJson(e));
+      const json& events = f.at("e");
+      if (events.size() > kMaxEventsPerFrame)
+        throw std::runtime_error("frame " + std::to_string(fr.frame) + " holds more than " +
+                                 std::to_string(kMaxEventsPerFrame) + " events");
+      for (const json& e : events) fr.events.push_back(EventFromJson(e));
       r.frames.push_back(std::move(fr));
     }
-    r.length = j.value("length", last + 1);
+    r.length = WholeOr<int64_t>(j, "length", last + 1);
     if (r.length <= last) throw std::runtime_error("length shorter than its frames");
     return r;
   } catch (const std::exception& ex) {

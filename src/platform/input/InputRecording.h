@@ -10,6 +10,8 @@
 namespace vq {
 
 struct InputRecording {
+  /// The most events one frame may hold, live or in a file (far above what a device sends in a frame).
+  static constexpr size_t kMaxEventsPerFrame = 4096;
   struct Frame {
     int64_t frame = 0;  // frames since recording started; 0 is the first recorded frame
     std::vector<InputEvent> events;

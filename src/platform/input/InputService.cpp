@@ -51,7 +51,16 @@ InputService::InputService() : tiltMode_(DefaultTilt()) {
   axes_["vertical"] = {KeyCode::DownArrow, KeyCode::UpArrow, KeyCode::S, KeyCode::W};
 }
 
-void InputService::Queue(const InputEvent& e) { queue_.push_back(e); }
+void InputService::Queue(const InputEvent& e) {
+  // What one frame may hold is bounded, so a flood (a broken driver, a stalled frame) costs a bounded
+  // frame and everything queued can be recorded and played back.
+  if (queue_.size() >= InputRecording::kMaxEventsPerFrame) {
+    Warn("Input: more than " + std::to_string(InputRecording::kMaxEventsPerFrame) +
+         " events in one frame; the rest of that frame's are dropped");
+    return;
+  }
+  queue_.push_back(e);
+}
 
 void InputService::BeginFrame() {
   down_.reset();
@@ -68,6 +77,7 @@ void InputService::BeginFrame() {
     t.began = false;
     t.frameStart = t.position;
   }
+  IndexTouches();
 
   std::vector<InputEvent> events;
   if (playback_) {
@@ -108,9 +118,7 @@ void InputService::Apply(const InputEvent& e) {
       ApplyKey(e.key, pressed);
       if (e.key == KeyCode::Mouse0 && simulateTouchWithMouse) {
         InputEvent t{pressed ? T::TouchDown : T::TouchUp, KeyCode::None, kMouseTouchKey, 0, Vector3(mouse_)};
-        if (pressed || std::any_of(active_.begin(), active_.end(), [](const ActiveTouch& a) {
-              return a.key == kMouseTouchKey && !a.ended;
-            }))
+        if (pressed || downByKey_.count(kMouseTouchKey))
           ApplyTouch(t);
       }
       break;
@@ -161,25 +169,32 @@ void InputService::ApplyKey(KeyCode k, bool pressed) {
 
 void InputService::ApplyTouch(const InputEvent& e) {
   using T = InputEvent::Type;
-  auto it = std::find_if(active_.begin(), active_.end(),
-                         [&](const ActiveTouch& a) { return a.key == e.id && !a.ended; });
+  const auto found = downByKey_.find(e.id);
+  ActiveTouch* t = found == downByKey_.end() ? nullptr : &active_[found->second];
   const Vector2 pos{e.value.x, e.value.y};
   if (e.type == T::TouchDown) {
-    if (it != active_.end()) {
-      it->position = pos;
+    if (t) {
+      t->position = pos;
       return;
     }
-    ActiveTouch t;
-    t.key = e.id;
-    t.fingerId = LowestFreeFinger();
-    t.position = t.frameStart = pos;
-    active_.push_back(t);
+    if (active_.size() >= kMaxTouches) {
+      Warn("Input: more than " + std::to_string(kMaxTouches) + " fingers at once; the others are ignored");
+      return;
+    }
+    ActiveTouch added;
+    added.key = e.id;
+    added.fingerId = LowestFreeFinger();
+    added.position = added.frameStart = pos;
+    fingerIdsUsed_.set(static_cast<size_t>(added.fingerId));
+    downByKey_[e.id] = active_.size();
+    active_.push_back(added);
     return;
   }
-  if (it == active_.end()) return;  // a finger we never saw go down
-  if (e.type != T::TouchCancel) it->position = pos;
-  if (e.type == T::TouchUp) it->ended = true;
-  if (e.type == T::TouchCancel) it->ended = it->canceled = true;
+  if (!t) return;  // a finger we never saw go down (or one past the most we keep)
+  if (e.type != T::TouchCancel) t->position = pos;
+  if (e.type == T::TouchUp) t->ended = true;
+  if (e.type == T::TouchCancel) t->ended = t->canceled = true;
+  if (t->ended) downByKey_.erase(found);
 }
 
 void InputService::ApplyGamepad(const InputEvent& e) {
@@ -214,6 +229,7 @@ void InputService::ReleaseAll() {
     if (held_.test(i)) ApplyKey(static_cast<KeyCode>(i), false);
   for (ActiveTouch& t : active_)
     if (!t.ended) t.ended = t.canceled = true;
+  downByKey_.clear();
   for (size_t slot = 0; slot < pads_.size(); ++slot)
     for (size_t b = 0; b < pads_[slot].held.size(); ++b)
       if (pads_[slot].held[b]) {
@@ -242,9 +258,18 @@ void InputService::BuildFrameTouches() {
 }
 
 int InputService::LowestFreeFinger() const {
-  for (int id = 0;; ++id)
-    if (std::none_of(active_.begin(), active_.end(), [&](const ActiveTouch& a) { return a.fingerId == id; }))
-      return id;
+  for (size_t id = 0; id < kMaxTouches; ++id)
+    if (!fingerIdsUsed_.test(id)) return static_cast<int>(id);
+  return static_cast<int>(kMaxTouches);
+}
+
+void InputService::IndexTouches() {
+  downByKey_.clear();
+  fingerIdsUsed_.reset();
+  for (size_t i = 0; i < active_.size(); ++i) {
+    fingerIdsUsed_.set(static_cast<size_t>(active_[i].fingerId));
+    if (!active_[i].ended) downByKey_[active_[i].key] = i;
+  }
 }
 
 Touch InputService::GetTouch(int i) const {

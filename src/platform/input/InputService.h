@@ -28,6 +28,9 @@ class InputService : public EngineService, public EngineModule {
   /// The tilt emulation new input services start with (the command line sets it).
   static void SetDefaultTiltEmulation(TiltEmulation m);
 
+  /// Fingers one frame keeps track of; touches past them are ignored while these stay down.
+  static constexpr size_t kMaxTouches = 32;
+
   InputService();
 
   /// Queues an event for the next frame (ignored while a recording plays back).
@@ -120,6 +123,7 @@ class InputService : public EngineService, public EngineModule {
   float KeyAxisRaw(const KeyAxis& a) const;
   float StickAxis(bool horizontal) const;
   int LowestFreeFinger() const;
+  void IndexTouches();
   Pad* PadAt(int64_t slot, bool create);
   const Pad* PadAt(int pad) const;
   void Warn(const std::string& what) const;
@@ -131,6 +135,10 @@ class InputService : public EngineService, public EngineModule {
   bool mouseSeen_ = false;
   bool touchSeen_ = false;
   std::vector<ActiveTouch> active_;
+  // The index in active_ of each finger still down, by its device key, and the finger ids in use, so
+  // each touch event costs the same however many fingers there are.
+  std::unordered_map<int64_t, size_t> downByKey_;
+  std::bitset<kMaxTouches> fingerIdsUsed_;
   std::vector<Touch> frameTouches_;
   Vector3 sensor_{0, 0, -1};
   bool sensorSeen_ = false;

@@ -25,6 +25,9 @@ class Material {
   bool transparent = false;
   /// Ignores lights: shows color (times texture) as is, e.g. for lamps and screens; fog still applies.
   bool unlit = false;
+  /// Shine of a wet or polished surface, 0 (none) to 1: highlights of the pixel lights and the sky's
+  /// light at grazing angles.
+  float gloss = 0;
   /// Both faces drawn (thin signs, leaves).
   bool doubleSided = false;
 

@@ -3,14 +3,16 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <cstdint>
 #include <limits>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <variant>
 
 #include <nlohmann/json.hpp>
@@ -28,6 +30,8 @@ struct Store {
   std::map<std::string, Value> values;
   bool dirty = false;
   bool failing = false;
+  // The file exists but could not be read: it still holds the player's settings, so it is never replaced.
+  bool keepFile = false;
 };
 
 Store& store() {
@@ -57,14 +61,70 @@ void setAside(Store& s, const std::string& why) {
   Log::error("Prefs: {} is unreadable ({}); kept as {} and starting with defaults", s.path, why, aside);
 }
 
+bool IsNumberChar(char c) { return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E'; }
+
+// JSON allows numbers that no double holds (1e400); the parser refuses the whole text for one of them.
+// Such a number becomes null, which the loaders drop like any other value that does not read back.
+std::string NullNumbersOutOfRange(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  size_t i = 0;
+  while (i < text.size()) {
+    const char c = text[i];
+    if (c == '"') {
+      const size_t start = i++;
+      while (i < text.size() && text[i] != '"') i += text[i] == '\\' ? 2 : 1;
+      i = std::min(i + 1, text.size());
+      out.append(text, start, i - start);
+    } else if (c == '-' || (c >= '0' && c <= '9')) {
+      const size_t start = i;
+      while (i < text.size() && IsNumberChar(text[i])) ++i;
+      const std::string number = text.substr(start, i - start);
+      char* end = nullptr;
+      const bool whole = std::isinf(std::strtod(number.c_str(), &end)) && end == number.c_str() + number.size();
+      out += whole ? std::string("null") : number;
+    } else {
+      out += c;
+      ++i;
+    }
+  }
+  return out;
+}
+
+// Answers false, with errno set, when the file is there but cannot be read.
+bool ReadWhole(const std::string& path, std::string& text) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char buf[8192];
+  ssize_t n = 0;
+  while ((n = ::read(fd, buf, sizeof buf)) != 0) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int err = errno;
+      ::close(fd);
+      errno = err;
+      return false;
+    }
+    text.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return true;
+}
+
 void loadFrom(Store& s) {
-  std::ifstream in(s.path, std::ios::binary);
-  if (!in) return;  // first run
-  std::stringstream buf;
-  buf << in.rdbuf();
+  std::string text;
+  if (!ReadWhole(s.path, text)) {
+    const int err = errno;
+    if (err == ENOENT) return;  // first run
+    s.keepFile = true;
+    Log::error("Prefs: {} cannot be read ({}); it is kept as it is and this session runs on defaults without "
+               "saving settings",
+               s.path, std::strerror(err));
+    return;
+  }
   nlohmann::json j;
   try {
-    j = nlohmann::json::parse(buf.str());
+    j = nlohmann::json::parse(NullNumbersOutOfRange(text));
   } catch (const std::exception& e) {
     setAside(s, e.what());
     return;
@@ -148,6 +208,7 @@ void Prefs::DeleteAll() {
 
 bool Prefs::Save() {
   Store& s = store();
+  if (s.keepFile) return false;
   if (!s.dirty || s.path.empty()) return true;
   nlohmann::json j;
   j["version"] = 1;

@@ -1,6 +1,7 @@
 // The preference store: int, float and string values by key, kept in "prefs.json" in the data directory.
 // Changes are written at the end of the frame (or on Save) through a temporary file and a rename, so a
-// crash never leaves a half-written file. An unreadable file is set aside and the game starts on defaults.
+// crash never leaves a half-written file. A file that is not valid JSON is set aside and the game starts on
+// defaults; a file that cannot be read at all is left alone and this session saves nothing over it.
 #pragma once
 #include <string>
 

@@ -1,5 +1,7 @@
 #include "platform/ui/LayoutGroup.h"
 
+#include <algorithm>
+
 #include "platform/core/GameObject.h"
 
 namespace vq {
@@ -11,6 +13,10 @@ void LayoutGroup::Arrange() {
   std::vector<RectTransform*> kids;
   for (Transform* t : self->children())
     if (auto* r = dynamic_cast<RectTransform*>(t); r && r->gameObject()->activeSelf()) kids.push_back(r);
+  if (vertical && columns > 0) {
+    ArrangeGrid(self, kids);
+    return;
+  }
   float total = vertical ? padding.top + padding.bottom : padding.left + padding.right;
   for (size_t i = 0; i < kids.size(); ++i) {
     Vector2 s = kids[i]->sizeDelta();
@@ -35,6 +41,24 @@ void LayoutGroup::Arrange() {
     k->setAnchoredPosition(pos);
     cursor += (vertical ? size.y : size.x) + spacing;
   }
+}
+
+void LayoutGroup::ArrangeGrid(RectTransform* self, const std::vector<RectTransform*>& kids) {
+  float y = padding.top, rowHeight = 0, x = padding.left;
+  for (size_t i = 0; i < kids.size(); ++i) {
+    if (i > 0 && i % static_cast<size_t>(columns) == 0) {
+      y += rowHeight + spacing;
+      rowHeight = 0;
+      x = padding.left;
+    }
+    RectTransform* k = kids[i];
+    k->setAnchors({0, 1}, {0, 1});
+    const Vector2 size = k->sizeDelta(), pivot = k->pivot();
+    k->setAnchoredPosition({x + pivot.x * size.x, -y - (1 - pivot.y) * size.y});
+    x += size.x + spacing;
+    rowHeight = std::max(rowHeight, size.y);
+  }
+  if (fitContent) self->SetSizeWithCurrentAnchors(1, y + rowHeight + padding.bottom);
 }
 
 void ArrangeLayoutGroups(Transform* root) {

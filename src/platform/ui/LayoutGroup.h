@@ -2,6 +2,8 @@
 // and can grow the rectangle to fit them so a scroll view knows how far it may scroll.
 #pragma once
 #include "platform/core/Component.h"
+#include <vector>
+
 #include "platform/ui/RectTransform.h"
 
 namespace vq {
@@ -20,10 +22,15 @@ class LayoutGroup : public Component {
   bool controlChildCrossSize = true;
   /// The rectangle grows or shrinks along the axis to fit its children exactly.
   bool fitContent = false;
+  /// Above 0 (vertical only): a grid, this many children a row, each keeping its own size.
+  int columns = 0;
 
   /// Places the children now (the canvas also does it before every draw and hit test).
   void Arrange();
   void LateUpdate() override { Arrange(); }
+
+ private:
+  void ArrangeGrid(RectTransform* self, const std::vector<RectTransform*>& kids);
 };
 
 /// Arranges every active layout group of a tree, parents before children.

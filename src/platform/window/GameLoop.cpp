@@ -75,6 +75,7 @@ int GameLoop::Run() {
   Window* w = windowed_ ? &engine_.service<Window>() : nullptr;
   auto last = clock::now();
   auto next = last;
+  bool screenshotWritten = false;
   for (int frame = 0; !engine_.quitRequested() && (options_.frames < 0 || frame < options_.frames); ++frame) {
     if (w) {
       w->PollEvents();
@@ -91,11 +92,11 @@ int GameLoop::Run() {
     engine_.Step(dt);
     const bool lastFrame = engine_.quitRequested() || (options_.frames >= 0 && frame + 1 >= options_.frames);
     // The back buffer is undefined after a swap, so the picture is taken before it.
-    if (lastFrame && !options_.screenshot.empty()) rs.SaveScreenshot(options_.screenshot);
+    if (lastFrame && !options_.screenshot.empty()) screenshotWritten = rs.SaveScreenshot(options_.screenshot);
     if (w) w->SwapBuffers();
-    // Deterministic runs go as fast as they can; otherwise pace to the target frame rate.
-    const int fps = QualitySettings::targetFrameRate();
-    if (options_.fixedDt <= 0 && fps > 0) {
+    // Deterministic runs go as fast as they can (or as the cap allows); otherwise pace to the target rate.
+    const int fps = options_.maxFps > 0 ? options_.maxFps : QualitySettings::targetFrameRate();
+    if ((options_.fixedDt <= 0 || options_.maxFps > 0) && fps > 0) {
       next += std::chrono::microseconds(1000000 / fps);
       auto now = clock::now();
       if (next < now - std::chrono::milliseconds(100)) next = now;  // fell behind: do not race to catch up
@@ -103,7 +104,8 @@ int GameLoop::Run() {
     }
   }
   Close();
-  return 0;
+  // A picture asked for and not made is a failed run, so scripts that wait for it learn so.
+  return options_.screenshot.empty() || screenshotWritten ? 0 : 5;
 }
 
 }  // namespace vq

@@ -16,6 +16,9 @@ struct LoopOptions {
   int frames = -1;
   /// > 0: every frame advances game and real time by exactly this much (and is not paced).
   double fixedDt = 0;
+  /// > 0: at most this many frames a second of wall-clock time, also in a run with fixedDt (so a
+  /// deterministic run still leaves the network and other processes real time to answer in).
+  int maxFps = 0;
   /// Written from the last rendered frame when the loop ends (PNG).
   std::string screenshot;
   std::string title = "Velquora";
@@ -31,7 +34,8 @@ class GameLoop {
   /// Opens the display and the sound device; on failure logs one line saying why and how to run
   /// without a display, and returns false (the program should then exit non-zero).
   bool Open(const LoopOptions& options);
-  /// Runs frames, then closes what Open opened; returns the process exit code.
+  /// Runs frames, then closes what Open opened; returns the process exit code (non-zero when a
+  /// screenshot was asked for and not written).
   int Run();
   /// Shows the frame just drawn (for callers that step the engine themselves, like benchmarks).
   void Present();

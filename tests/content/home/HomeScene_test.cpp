@@ -8,7 +8,11 @@
 #include "game/frontend/ChoiceSelectors.h"
 #include "game/frontend/HomeContext.h"
 #include "game/frontend/MainMenu.h"
+#include "game/online/BookingController.h"
+#include "game/online/LoginRewardController.h"
 #include "game/online/ProfileController.h"
+#include "game/online/RankController.h"
+#include "game/online/TimeManager.h"
 #include "game/ui/MenuNavigator.h"
 #include "game/ui/MessageDialog.h"
 #include "game/ui/SettingController.h"
@@ -43,6 +47,10 @@ class HomeSceneTest : public test::GameScenesTest {
     EXPECT_EQ(Count<UIController>(), 1u);
     EXPECT_EQ(Count<AdController>(), 1u);
     EXPECT_EQ(Count<ProfileController>(), 1u);
+    EXPECT_EQ(Count<BookingController>(), 1u);
+    EXPECT_EQ(Count<RankController>(), 1u);
+    EXPECT_EQ(Count<LoginRewardController>(), 1u);
+    EXPECT_EQ(Count<TimeManagerHost>(), 1u);
     EXPECT_EQ(Count<SettingController>(), 1u);
     EXPECT_EQ(Count<RacingGameConfig>(), 1u);
     EXPECT_EQ(Count<MenuNavigator>(), 1u);
@@ -112,7 +120,7 @@ TEST_F(HomeSceneTest, TheHomeScreenIsDrivenByKeysFromPlayToTheChoicesAndBack) {
   EXPECT_TRUE(home->mainMenu->garageBtn->activeSelf());
 
   // A dialog over the home screen takes the back key first.
-  home->mainMenu->ShowRankPanel();  // no leaderboard yet: a message says so
+  UIController::instance->ShowMsgDialog("Trying to find Ad", 0);
   Frames(2);
   ASSERT_NE(FindObjectOfType<MessageDialog>(), nullptr);
   Press(KeyCode::Escape);

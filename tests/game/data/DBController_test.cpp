@@ -5,7 +5,9 @@
 #include "game/data/DBController.h"
 #include "game/data/DataBooking.h"
 #include "game/data/DataPlayer.h"
+#include "platform/services/Application.h"
 #include "platform/services/Log.h"
+#include "support/FileAccess.h"
 
 namespace vq::test {
 namespace {
@@ -133,6 +135,59 @@ TEST_F(DBControllerTest, ADatabaseHeldByAnotherProcessIsNotTouchedAndTheSessionR
   EXPECT_EQ(ReadFile(dbPath()), before);
   StartProfile();
   EXPECT_EQ(DataPlayer::getInstance()->getNumCoin(), 1250);
+}
+
+// A database the game may read but not write would take the session's rewards and lose them all: it is
+// found at open, and the session runs as it does on a file it cannot use, leaving the file as it was.
+TEST_F(DBControllerTest, ADatabaseThatCannotBeWrittenIsFoundAtOpenAndTheSessionRunsWithoutSaving) {
+  namespace fs = std::filesystem;
+  using fs::perms;
+  struct Case {
+    const char* what;
+    perms file, folder;
+  };
+  const perms r = perms::owner_read | perms::group_read | perms::others_read;
+  const perms rx = r | perms::owner_exec | perms::group_exec | perms::others_exec;
+  const Case cases[] = {
+      {"a read-only file", r, perms::owner_all},
+      {"a read-only folder", r | perms::owner_write, rx},
+      {"a read-only file in a read-only folder", r, rx},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string folder = dir->file(std::string("case-") + std::to_string(&c - cases));
+    fs::create_directories(folder);
+    const std::string file = folder + "/velquora";
+    Application::SetPersistentDataPath(folder);
+    StartProfile();
+    ASSERT_TRUE(DataPlayer::getInstance()->AddCoin(250, BookingEventType::LEVEL_TRY, ""));
+    DBController::Shutdown();
+    const std::string before = ReadFile(file);
+    fs::permissions(file, c.file);
+    fs::permissions(folder, c.folder);
+    Log::ClearCaptured();
+    {
+      const test::PermissionsApply modes;
+      ASSERT_TRUE(modes.ok());
+      StartProfile();
+      EXPECT_FALSE(DBController::instance->isSaving());
+      EXPECT_TRUE(Log::CapturedContains("cannot be used"));
+      EXPECT_TRUE(Log::CapturedContains("without saving"));
+      // The session still plays: the stores work in memory.
+      auto* player = DataPlayer::getInstance();
+      const int64_t coins = player->getNumCoin();
+      EXPECT_TRUE(player->AddCoin(10, BookingEventType::LEVEL_TRY, ""));
+      EXPECT_EQ(player->getNumCoin(), coins + 10);
+      DBController::Shutdown();
+    }
+    fs::permissions(folder, perms::owner_all);
+    fs::permissions(file, r | perms::owner_write);
+    EXPECT_EQ(ReadFile(file), before);
+    StartProfile();
+    EXPECT_TRUE(DBController::instance->isSaving());
+    EXPECT_EQ(DataPlayer::getInstance()->getNumCoin(), 1250);
+    DBController::Shutdown();
+  }
 }
 
 TEST_F(DBControllerTest, OpenTwiceKeepsTheFirstConnection) {

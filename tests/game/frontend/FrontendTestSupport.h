@@ -58,6 +58,9 @@ class FakeHomeServices : public HomePlayer,
   void playButton() override { ++clicks; }
   void PlayHomeBgMusic() override { ++homeMusic; }
   void ShowMsgDialog(const std::string& m, int) override { dialogs.push_back(m); }
+  void ShowConfirmDialog(const std::string& t, const std::string& m, std::function<void()>) override {
+    dialogs.push_back(t + ": " + m);
+  }
   float soundVolume() const override { return sound; }
   float musicVolume() const override { return music; }
   void setSoundVolume(float v) override { sound = v; }

@@ -9,7 +9,7 @@
 #include "game/frontend/FirstRunDefaults.h"
 #include "game/frontend/MainMenu.h"
 #include "game/frontend/PanelUpdate.h"
-#include "game/frontend/ShowroomCamera.h"
+#include "game/garage/MouseOrbit.h"
 #include "game/frontend/VersionCheck.h"
 #include "platform/core/Time.h"
 #include "platform/render/QualitySettings.h"
@@ -41,7 +41,7 @@ class MainMenuTest : public FrontendTest {
     panel->text = Child("Text", update)->AddComponent<Text>();
     panel->buttonClose = Child("Close", update);
     menu->panelUpdate = update;
-    menu->cameraController = Child("Camera")->AddComponent<ShowroomCamera>();
+    menu->cameraController = Child("Camera")->AddComponent<MouseOrbit>();
     menu->fpsText = Child("Fps")->AddComponent<Text>();
     return menu;
   }

@@ -27,7 +27,8 @@ TEST_F(RaceContentTest, EverySegmentTemplateStartsAtItsOriginWithARoadBoxRailsAn
     std::vector<Prefab> roads;
   };
   for (Scenery sc : {Scenery{"Forest", content::ForestRoads()}, Scenery{"Desert", content::DesertRoads()},
-                     Scenery{"Mountain", content::MountainRoads()}, Scenery{"Seashore", content::SeashoreRoads()}}) {
+                     Scenery{"Mountain", content::MountainRoads()}, Scenery{"Seashore", content::SeashoreRoads()},
+                     Scenery{"City", content::CityRoads()}}) {
     SCOPED_TRACE(sc.name);
     EXPECT_GE(sc.roads.size(), 2u);
     // Walk the templates and everything their chains lead to.

@@ -4,6 +4,7 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
+#include "content/race/RainCurtain.h"
 #include "content/race/StandInRider.h"
 #include "content/scenes/Scenes.h"
 #include "game/config/RacingGameConfig.h"
@@ -90,8 +91,9 @@ TEST_F(SinglePlaySceneTest, WeatherIsDressedAsChosen) {
     SCOPED_TRACE(c.weather);
     Start(1, c.weather);
     EXPECT_EQ(RenderSettings::current().fog, c.fog);
+    // Snow falls as particles, rain as streaks.
     auto* ps = FindObjectOfType<ParticleSystem>();
-    EXPECT_EQ(ps != nullptr && ps->isEmitting(), c.particles);
+    EXPECT_EQ((ps != nullptr && ps->isEmitting()) || FindObjectOfType<content::RainCurtain>() != nullptr, c.particles);
     bool lamp = false;
     for (Light* l : FindObjectsOfType<Light>())
       if (l->gameObject()->name() == "StreetLight") lamp = true;

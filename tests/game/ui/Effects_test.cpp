@@ -105,6 +105,23 @@ TEST_F(EffectsTest, ChainedSlideWaitsAndPanelCountsOnArrival) {
   EXPECT_EQ(Pos(second), (Vector2{100, 50}));
 }
 
+TEST_F(EffectsTest, ALabelWithoutANumberIsNotCounted) {
+  // A result panel's score of a race left before its goal reads as a dash; counting it would turn it into 0.
+  ButtonSlideAnimation* panel = Panel(ButtonSlideAnimation::SlideFrom::Left, false, true, "\u2014");
+  auto* count = panel->GetComponentInChildren<CountAnimation>();
+  count->GetNumber();
+  panel->Animate();
+  Frames(20, 0.1f);
+  EXPECT_EQ(count->GetComponent<Text>()->text(), "\u2014");
+  // The same label counts again once it holds a number.
+  count->GetComponent<Text>()->setText("250");
+  count->GetNumber();
+  EXPECT_FALSE(count->endedAnimation);
+  count->Count();
+  Frames(20, 0.1f);
+  EXPECT_EQ(count->GetComponent<Text>()->text(), "250");
+}
+
 TEST_F(EffectsTest, CountFromZeroToAThousandEndsExactlyAfterAboutTwoPointNineSeconds) {
   GameObject* go = CreateUIObject("Score", canvas->transform());
   auto* label = go->AddComponent<Text>();

@@ -49,6 +49,7 @@ class AudioTest : public test::EngineTest {
     s->playOnAwake = false;
     s->clip = std::move(clip);
     s->loop = loop;
+    s->fadeIn = 0;  // these tests read the volume as it reaches the device
     return s;
   }
   void NeedOpenAL() {
@@ -98,6 +99,49 @@ TEST_F(AudioTest, PitchVolumeAndLoopReachTheOpenALSource) {
   EXPECT_EQ(p.position, Vector3(3, 1, 7));
 }
 
+TEST_F(AudioTest, ClipsRiseFromSilenceAndFallSilentBeforeTheyPause) {
+  Use(AudioService::Choice::Silent);
+  AudioSource* s = MakeSource(Tone("tone", 300, 2), true);
+  s->fadeIn = 0.1f;
+  s->volume = 0.8f;
+  auto gain = [&] { return audio->backend().ReadBack(s->voice()).gain; };
+  s->Play();
+  EXPECT_FLOAT_EQ(gain(), 0) << "a clip starts silent";
+  Frames(3, 0.02f);
+  EXPECT_NEAR(gain(), 0.8f * 0.6f, 1e-4) << "and rises over its fade";
+  Frames(3, 0.02f);
+  EXPECT_FLOAT_EQ(gain(), 0.8f);
+
+  s->Pause();
+  EXPECT_FALSE(s->isPlaying()) << "paused at once for the game";
+  EXPECT_EQ(audio->backend().State(s->voice()), VoiceState::Playing) << "while the device lets it fall";
+  Frames(2, 0.02f);
+  EXPECT_NEAR(gain(), 0.8f * 0.6f, 1e-4);
+  Frames(4, 0.02f);
+  EXPECT_EQ(audio->backend().State(s->voice()), VoiceState::Paused);
+
+  s->UnPause();
+  EXPECT_TRUE(s->isPlaying());
+  Frames(1, 0.02f);
+  EXPECT_NEAR(gain(), 0.8f * 0.2f, 1e-4) << "a resumed clip rises again from silence";
+
+  // Paused halfway down, then resumed: it rises from where the fall had got to.
+  Frames(5, 0.02f);
+  s->Pause();
+  Frames(2, 0.02f);
+  s->UnPause();
+  Frames(1, 0.02f);
+  EXPECT_NEAR(gain(), 0.8f * 0.8f, 1e-4);
+  EXPECT_EQ(audio->backend().State(s->voice()), VoiceState::Playing);
+
+  // Without a fade a clip starts and pauses at once.
+  s->fadeIn = 0;
+  s->Play();
+  EXPECT_FLOAT_EQ(gain(), 0.8f);
+  s->Pause();
+  EXPECT_EQ(audio->backend().State(s->voice()), VoiceState::Paused);
+}
+
 TEST_F(AudioTest, TwoEnginesEachKeepTheirOwnDevice) {
   NeedOpenAL();
   AudioSource* mine = MakeSource(Tone("mine", 440, 1), true);
@@ -109,6 +153,7 @@ TEST_F(AudioTest, TwoEnginesEachKeepTheirOwnDevice) {
   auto* theirs = GameObject::Create("Other")->AddComponent<AudioSource>();
   theirs->clip = Tone("theirs", 220, 1);
   theirs->volume = 0.6f;
+  theirs->fadeIn = 0;
   theirs->Play();
   EXPECT_FLOAT_EQ(audio->backend().ReadBack(mine->voice()).gain, 0.3f);
   EXPECT_FLOAT_EQ(otherAudio.backend().ReadBack(theirs->voice()).gain, 0.6f);

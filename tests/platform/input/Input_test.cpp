@@ -376,8 +376,55 @@ TEST(InputRecordingJson, RejectsTextThatIsNotARecording) {
   Log::StartCapture();
   const char* bad[] = {"", "{}", "[1,2]", R"({"frames":[{"f":0,"e":[{"t":"warp"}]}]})",
                        R"({"frames":[{"f":0,"e":[{"t":"key_down","k":"warp drive"}]}]})",
-                       R"({"frames":[{"f":3,"e":[]},{"f":1,"e":[]}]})"};
+                       R"({"frames":[{"f":3,"e":[]},{"f":1,"e":[]}]})",
+                       // Numbers that do not fit where they go: undefined to convert, or infinite.
+                       R"({"frames":[{"f":0,"e":[{"t":"acceleration","v":[1e300,0,0]}]}]})",
+                       R"({"frames":[{"f":0,"e":[{"t":"touch_down","id":1e30}]}]})",
+                       R"({"frames":[{"f":1e30,"e":[]}]})",
+                       R"({"frames":[{"f":0,"e":[{"t":"pad_axis","c":1e20}]}]})",
+                       R"({"frames":[{"f":0,"e":[{"t":"pad_axis","c":4294967296}]}]})",
+                       R"({"frames":[],"length":1.5})"};
   for (const char* b : bad) EXPECT_FALSE(InputRecording::FromJson(b).has_value()) << b;
+}
+
+// A screen reports a handful of fingers; a replay file or a broken driver may claim thousands in one
+// frame. Those past the most a frame can hold are ignored, and the fingers kept behave as ever.
+TEST_F(InputTest, ThousandsOfFingersInOneFrameKeepTheMostAScreenHas) {
+  const int fingers = 2000;
+  for (int i = 0; i < fingers; ++i) InputScript::TouchDown(1000 + i, {static_cast<float>(i), 10});
+  Frame();
+  ASSERT_EQ(Input::touchCount(), static_cast<int>(InputService::kMaxTouches));
+  for (int i = 0; i < Input::touchCount(); ++i) {
+    EXPECT_EQ(Input::GetTouch(i).fingerId, i);
+    EXPECT_EQ(Input::GetTouch(i).position, Vector2(static_cast<float>(i), 10)) << "the first fingers are kept";
+  }
+  for (int i = 0; i < fingers; ++i) InputScript::TouchMove(1000 + i, {static_cast<float>(i), 20});
+  InputScript::TouchUp(1000, {0, 20});
+  Frame();
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+  EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Moved);
+  Frame();
+  InputScript::TouchDown(7, {5, 5});
+  Frame();
+  ASSERT_EQ(Input::touchCount(), static_cast<int>(InputService::kMaxTouches));
+  EXPECT_EQ(Input::GetTouch(Input::touchCount() - 1).fingerId, 0) << "the lifted finger's id is the lowest free";
+  for (int i = 0; i < fingers; ++i) InputScript::TouchUp(1000 + i, {0, 0});
+  InputScript::TouchUp(7, {5, 5});
+  Frame();
+  Frame();
+  EXPECT_EQ(Input::touchCount(), 0);
+}
+
+TEST(InputRecordingJson, AFrameHoldingMoreEventsThanAFrameMayIsRefused) {
+  Log::StartCapture();
+  auto frameOf = [](size_t events) {
+    std::string text = R"({"version":1,"length":1,"frames":[{"f":0,"e":[)";
+    for (size_t i = 0; i < events; ++i) text += std::string(i ? "," : "") + R"({"t":"touch_down","id":)" + std::to_string(i) + "}";
+    return text + "]}]}";
+  };
+  EXPECT_TRUE(InputRecording::FromJson(frameOf(InputRecording::kMaxEventsPerFrame)).has_value());
+  EXPECT_FALSE(InputRecording::FromJson(frameOf(InputRecording::kMaxEventsPerFrame + 1)).has_value());
+  EXPECT_TRUE(Log::CapturedContains("more than"));
 }
 
 TEST(InputWithoutEngine, AnswersNothing) {

@@ -6,11 +6,13 @@
 #include <filesystem>
 
 #include <epoxy/gl.h>
+#include <glm/trigonometric.hpp>
 #include <stb/stb_image.h>
 
 #include "content/scenes/Scenes.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ColorGrading.h"
+#include "platform/render/DecalProjector.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/MotionBlur.h"
@@ -430,6 +432,87 @@ TEST_F(GLRenderTest, CheapLevelsDrawTheSceneSmallerAndScaleItUpToTheFullFrame) {
     EXPECT_GT(Mean(0.97f, 0.0f, 1.0f, 1.0f).luma(), 0.15f) << "level " << level;
     EXPECT_GT(Mean(0.0f, 0.97f, 1.0f, 1.0f).luma(), 0.15f) << "level " << level;
   }
+}
+
+TEST_F(GLRenderTest, TheHighestLevelSmoothsStairStepsAlongEdges) {
+  // A white plate tilted a little in front of a black background: its top and bottom edges run almost
+  // level across the frame, the worst case for stair-steps. Without smoothing every pixel there is
+  // either plate or background; with it, the steps blend.
+  OPEN_OR_SKIP();
+  GameObject* camGo = GameObject::Create("Camera");
+  auto* cam = camGo->AddComponent<Camera>();
+  cam->clearFlags = Camera::ClearFlags::SolidColor;
+  cam->backgroundColor = Color::black();
+  cam->fieldOfView = 40;
+  GameObject* plate = GameObject::Create("Plate");
+  auto mat = std::make_shared<Material>("Plate", Color::white());
+  mat->unlit = true;
+  mat->doubleSided = true;
+  AddMeshRenderer(plate, Mesh::CreateBox({6, 1.6f, 0.05f}), mat);
+  plate->transform()->SetPositionAndRotation({0, 0, 6}, Quaternion::Euler(0, 0, 4));
+  auto blended = [&](int level) {
+    QualitySettings::SetQualityLevel(level);
+    Render();
+    int partial = 0;
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+      const int v = pixels[i];
+      partial += v > 40 && v < 215 ? 1 : 0;
+    }
+    return partial;
+  };
+  const int sharp = blended(4), smooth = blended(5);
+  EXPECT_LT(sharp, 40) << "level 4 draws without smoothing";
+  EXPECT_GT(smooth, kW) << "level 5 blends along both long edges";
+}
+
+TEST_F(GLRenderTest, ADecalShowsOnTheSurfaceItIsProjectedOntoAndNowhereElse) {
+  OPEN_OR_SKIP();
+  RenderSettings& rs = RenderSettings::current();
+  rs.skybox = nullptr;
+  rs.fog = false;
+  GameObject* cam = GameObject::Create("Cam");
+  cam->setTag("MainCamera");
+  cam->transform()->setPosition({0, 0, -6});
+  Camera* c = cam->AddComponent<Camera>();
+  c->clearFlags = Camera::ClearFlags::SolidColor;
+  c->backgroundColor = Color::black();
+  auto grey = std::make_shared<Material>("grey", Color(0.5f, 0.5f, 0.5f));
+  grey->unlit = true;
+  GameObject* box = GameObject::Create("Box");
+  AddMeshRenderer(box, Mesh::CreateBox({4, 4, 1}), grey);
+  // A picture whose left half is opaque red and right half see-through, projected onto the middle.
+  auto tex = std::make_shared<Texture2D>(8, 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) tex->SetPixel(x, y, x < 4 ? Color(1, 0, 0, 1) : Color(0, 0, 0, 0));
+  tex->wrapMode = Texture2D::WrapMode::Clamp;
+  tex->filterMode = Texture2D::FilterMode::Point;
+  tex->Apply();
+  auto decalMat = std::make_shared<Material>("decal_1");
+  decalMat->mainTexture = tex;
+  decalMat->transparent = true;
+  decalMat->unlit = true;
+  GameObject* p = GameObject::Create("Projector", box->transform());
+  p->transform()->setLocalPosition({0, 0, -1});
+  auto* projector = p->AddComponent<DecalProjector>();
+  projector->box.size = {2, 2, 2};
+  projector->material = decalMat;
+  projector->receiverRoot = box->transform();
+  Render();
+  // The box spans the middle of the view; the decal its central 2x2 units, red on its left half only.
+  const float vh = 2 * 5.5f * std::tan(glm::radians(c->fieldOfView / 2)), vw = vh * static_cast<float>(kW) / kH;
+  auto at = [&](float x, float y) {
+    const float fx = 0.5f + (x / vw), fy = 0.5f - (y / vh);
+    return Mean(fx - 0.01f, fy - 0.02f, fx + 0.01f, fy + 0.02f);
+  };
+  EXPECT_GT(at(-0.5f, 0).r, 0.9f) << "red where the picture is opaque";
+  EXPECT_LT(at(-0.5f, 0).g, 0.1f);
+  EXPECT_NEAR(at(0.5f, 0).r, 0.5f, 0.06f) << "the box shows through the clear half";
+  EXPECT_NEAR(at(-1.6f, 0).r, 0.5f, 0.06f) << "outside the decal's box the surface is bare";
+  EXPECT_NEAR(at(-0.5f, 1.6f).g, 0.5f, 0.06f);
+  projector->setEnabled(false);
+  projector->decalRenderer()->setEnabled(false);
+  Render();
+  EXPECT_NEAR(at(-0.5f, 0).r, 0.5f, 0.06f) << "a disabled decal is not drawn";
 }
 
 TEST_F(GLRenderTest, ShadersAlsoBuildForOpenGLES) {

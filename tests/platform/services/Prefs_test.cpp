@@ -12,6 +12,7 @@
 #include "platform/services/Log.h"
 #include "platform/services/Prefs.h"
 #include "platform/services/Resources.h"
+#include "support/FileAccess.h"
 #include "support/TestSupport.h"
 
 namespace vq {
@@ -83,6 +84,74 @@ TEST_F(PrefsTest, AValueThatCannotBeReadBackCostsOnlyThatValue) {
   for (const char* key : {"Coins", "Big", "Bad", "Num"}) EXPECT_FALSE(Prefs::HasKey(key)) << key;
   for (auto& e : std::filesystem::directory_iterator(dir->path()))
     EXPECT_EQ(e.path().filename().string().find("unreadable"), std::string::npos) << e.path();
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::vector<std::string> FileNames(const std::string& dir) {
+  std::vector<std::string> names;
+  for (auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A file the game may not read (its mode changed by hand or by a backup tool) still holds the player's
+// settings: the session runs on defaults and never writes over it.
+TEST_F(PrefsTest, AFileThatCannotBeOpenedIsKeptLoggedAndNeverWrittenOver) {
+  namespace fs = std::filesystem;
+  const std::string original = R"({"version": 1, "ints": {"FirstRun": 3, "steer_mode": 2}})";
+  { std::ofstream(Prefs::filePath()) << original; }
+  fs::permissions(Prefs::filePath(), fs::perms::none);
+  {
+    const test::PermissionsApply modes;
+    ASSERT_TRUE(modes.ok());
+    Prefs::Open(dir->path());
+    EXPECT_EQ(Prefs::GetInt("FirstRun", 0), 0) << "the session runs on defaults";
+    EXPECT_TRUE(Log::CapturedContains("cannot be read")) << "the player's file is named in the log";
+    Prefs::SetInt("FirstRun", 3);
+    Prefs::SetInt("steer_mode", 0);
+    for (int frame = 0; frame < 3; ++frame) Prefs::Save();
+    EXPECT_EQ(Prefs::GetInt("steer_mode", 1), 0) << "the session still sees its own changes";
+  }
+  fs::permissions(Prefs::filePath(), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(ReadAll(Prefs::filePath()), original);
+  EXPECT_EQ(FileNames(dir->path()), std::vector<std::string>{"prefs.json"});
+}
+
+// JSON allows numbers no double can hold; one such value in a hand-edited file costs that value alone.
+TEST_F(PrefsTest, ANumberBeyondEveryRangeCostsOnlyThatValue) {
+  const std::string huge(400, '9');
+  struct Case {
+    std::string ints, floats;
+  };
+  const Case cases[] = {
+      {"", R"("SteerSpeed": -1e400, "Volume": 0.5)"},
+      {"", R"("Volume": 0.5, "SteerSpeed": 1E+999)"},
+      {"", R"("SteerSpeed": )" + huge + R"(, "Volume": 0.5)"},
+      {R"(, "SteerSpeed": -)" + huge, R"("Volume": 0.5)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ints + c.floats);
+    {
+      std::ofstream(Prefs::filePath(), std::ios::trunc)
+          << R"({"version": 1, "ints": {"FirstRun": 3)" << c.ints << R"(}, "floats": {)" << c.floats
+          << R"(}, "strings": {"Name": "Ann", "Note": "-1e400 \" 1e999"}})";
+    }
+    Log::ClearCaptured();
+    Prefs::Open(dir->path());
+    EXPECT_EQ(Prefs::GetInt("FirstRun"), 3);
+    EXPECT_EQ(Prefs::GetString("Name"), "Ann");
+    EXPECT_EQ(Prefs::GetString("Note"), "-1e400 \" 1e999");
+    EXPECT_FLOAT_EQ(Prefs::GetFloat("Volume"), 0.5f);
+    EXPECT_FALSE(Prefs::HasKey("SteerSpeed"));
+    EXPECT_TRUE(Log::CapturedContains("could not be read"));
+    EXPECT_EQ(FileNames(dir->path()), std::vector<std::string>{"prefs.json"}) << "nothing was set aside";
+  }
 }
 
 TEST_F(PrefsTest, AFileThatCannotBeWrittenIsReportedOnceAndWrittenWhenItCanBe) {

@@ -316,6 +316,27 @@ TEST_F(WidgetsTest, LayoutGroupStacksActiveChildrenAndFitsItsContent) {
   EXPECT_FLOAT_EQ(top(rows[0]).x - top(lr).x, 5);
 }
 
+TEST_F(WidgetsTest, AGridLayoutFillsRowsOfColumnsAndFitsTheRows) {
+  GameObject* grid = Ui("Grid", {400, 0});
+  auto* layout = grid->AddComponent<LayoutGroup>();
+  layout->columns = 3;
+  layout->spacing = 10;
+  layout->padding = {4, 4, 6, 6};
+  layout->fitContent = true;
+  std::vector<RectTransform*> cells;
+  for (int i = 0; i < 7; ++i) cells.push_back(EnsureRectTransform(Ui("Cell" + std::to_string(i), {100, 80}, grid->transform())));
+  Frames(1);
+  canvas->UpdateLayout();
+  auto* gr = EnsureRectTransform(grid);
+  EXPECT_FLOAT_EQ(gr->rect().height, 6 + 3 * 80 + 2 * 10 + 6) << "three rows";
+  auto topLeft = [](RectTransform* r) { return r->GetWorldCorners()[1]; };
+  const Vector3 origin = topLeft(gr);
+  EXPECT_FLOAT_EQ(topLeft(cells[2]).x - origin.x, 4 + 2 * 110);
+  EXPECT_FLOAT_EQ(origin.y - topLeft(cells[3]).y, 6 + 90) << "the fourth starts the second row";
+  EXPECT_FLOAT_EQ(topLeft(cells[6]).x - origin.x, 4);
+  EXPECT_FLOAT_EQ(cells[0]->rect().width, 100) << "cells keep their size";
+}
+
 }  // namespace
 }  // namespace vq
 

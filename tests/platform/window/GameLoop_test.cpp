@@ -66,7 +66,7 @@ class FocusProbe : public Component {
 
 class GameLoopTest : public test::EngineTest {};
 
-TEST_F(GameLoopTest, HeadlessLoopRunsItsFramesWithTheNullRendererAndNoScreenshot) {
+TEST_F(GameLoopTest, HeadlessLoopRunsItsFramesWithTheNullRendererAndFailsTheScreenshotItCannotTake) {
   GameLoop loop(*engine);
   LoopOptions o;
   o.headless = true;
@@ -74,7 +74,7 @@ TEST_F(GameLoopTest, HeadlessLoopRunsItsFramesWithTheNullRendererAndNoScreenshot
   o.fixedDt = 0.02;
   o.screenshot = dir->file("none.png");
   ASSERT_TRUE(loop.Open(o));
-  EXPECT_EQ(loop.Run(), 0);
+  EXPECT_NE(loop.Run(), 0) << "a screenshot asked for and not written fails the run";
   EXPECT_EQ(Time::frameCount(), 5);
   EXPECT_EQ(engine->service<RenderSystem>().framesRendered(), 5);
   EXPECT_FALSE(std::filesystem::exists(o.screenshot));

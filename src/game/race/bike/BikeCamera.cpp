@@ -2,6 +2,7 @@
 
 #include "game/race/RaceContext.h"
 #include "game/race/bike/BikeControl.h"
+#include "game/race/bike/CrashSequence.h"
 #include "game/race/bike/PlayerController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -62,6 +63,17 @@ void BikeCamera::OnChooseCameraSwitch() {
 }
 
 void BikeCamera::LateUpdate() {
+  if (target) {
+    const auto* crash = target->gameObject()->GetComponent<CrashSequence>();
+    if (crash && crash->active()) {
+      PlaceCrashView(*crash);
+      return;
+    }
+    if (watchingCrash_) {
+      watchingCrash_ = false;
+      OnChooseCameraSwitch();  // the view's own rider and hands again
+    }
+  }
   if (!target || !RaceIsPlaying(race_.get())) return;
   bikeScript = target->gameObject()->GetComponent<BikeControl>();
   player = target->gameObject()->GetComponent<PlayerController>();
@@ -87,6 +99,23 @@ void BikeCamera::PlaceViewpoint() {
   const float extra = Switch == 2 ? 0.0f : e.x;
   Quaternion want = Quaternion::Euler(target->eulerAngles().x - 3 + extra, e.y, 0.2f * r);
   transform()->setRotation(Quaternion::Lerp(transform()->rotation(), want, 5 * Time::deltaTime()));
+}
+
+void BikeCamera::PlaceCrashView(const CrashSequence& crash) {
+  if (!watchingCrash_) {
+    watchingCrash_ = true;
+    // From any view the crash is watched from outside, with the rider in it.
+    if (BikerMan) BikerMan->gameObject()->SetActive(true);
+    if (bikeScript && bikeScript->sceneRefs.hands) bikeScript->sceneRefs.hands->SetActive(false);
+    if (Camera* cam = GetComponent<Camera>()) cam->fieldOfView = 40.0f;
+  }
+  const Vector3 focus = crash.focus();
+  const Vector3 want = focus + Vector3{0, 7.5f, -17};
+  const float k = std::min(1.0f, 2.2f * Time::deltaTime());
+  transform()->setPosition(Vector3::Lerp(transform()->position(), want, k));
+  // Aimed a little below the crash, so it shows above the revive panel in the middle of the screen.
+  const Quaternion look = Quaternion::LookRotation(focus + Vector3{0, -2.5f, 0} - transform()->position());
+  transform()->setRotation(Quaternion::Slerp(transform()->rotation(), look, std::min(1.0f, 4 * Time::deltaTime())));
 }
 
 void BikeCamera::PlaceChase() {

@@ -56,7 +56,10 @@ class BikeCamera : public Component {
  private:
   void PlaceChase();
   void PlaceViewpoint();
+  /// While a crash plays: back and up from where the camera was, watching the rider and the bike.
+  void PlaceCrashView(const class CrashSequence& crash);
   Ref<RaceContext> race_;
+  bool watchingCrash_ = false;
 };
 
 /// Keeps its object at a fixed distance behind the player's bike along the road.

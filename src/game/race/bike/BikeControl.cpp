@@ -6,6 +6,7 @@
 #include "game/race/bike/BikeGearbox.h"
 #include "game/race/bike/BikeNitro.h"
 #include "game/race/bike/BikeSounds.h"
+#include "game/race/bike/CrashSequence.h"
 #include "game/race/bike/SkidMarks.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -128,6 +129,7 @@ void BikeControl::InitSpeed() {
 }
 
 void BikeControl::Revive() {
+  if (auto* crash = GetComponent<CrashSequence>()) crash->Restore();
   Vector3 p = transform()->position();
   Quaternion q = transform()->rotation();
   Vector3 pos{0, p.y, p.z + 10};

@@ -7,6 +7,7 @@
 #include "game/race/RaceContext.h"
 #include "game/race/bike/BikeControl.h"
 #include "game/race/bike/BikeSounds.h"
+#include "game/race/bike/CrashSequence.h"
 #include "game/race/world/HR_TrafficCar.h"
 #include "game/race/world/VehicleSpawner.h"
 #include "platform/audio/AudioSource.h"
@@ -142,6 +143,7 @@ void PlayerController::CheckSide(Vector3 origin, Vector3 dir, bool& contact, int
 
 void PlayerController::HandleNearMiss(int score, int) {
   nearMisses += score;
+  ++nearMissCount;
   if (GameManager* gm = race_ ? race_->gameManager.get() : nullptr) gm->AddScore(static_cast<float>(score));
   comboCd = maxComboCd;
   ++combo;
@@ -164,6 +166,8 @@ void PlayerController::Dead() {
   // A second impact in the same crash (road and car in one step) must not end the race twice.
   if (crashed_) return;
   crashed_ = true;
+  // The motion the bike had is what throws the rider; taken before the bike is frozen.
+  const Vector3 motion = bike ? bike->transform()->forward() * (bike->speed / 1.5f) : Vector3::zero();
   GameManager* gm = race_ ? race_->gameManager.get() : nullptr;
   if (GameObject* damage = gm ? gm->sceneRefs.healthImage.get() : nullptr) damage->SetActive(true);
   if (bike) {
@@ -176,6 +180,7 @@ void PlayerController::Dead() {
   for (GameObject* car : trafficVehicles)
     if (Rigidbody* rb = car->GetComponent<Rigidbody>()) rb->setIsKinematic(true);
   if (VehicleSpawner* spawner = race_ ? race_->vehicleSpawner.get() : nullptr) spawner->isActive = false;
+  if (auto* crash = GetComponent<CrashSequence>()) crash->Begin(motion);
   StartCoroutine(GameOverLater());
 }
 

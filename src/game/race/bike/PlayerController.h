@@ -40,6 +40,8 @@ class PlayerController : public Component {
   float comboCd = -1;
   int combo = 0;
   int nearMisses = 0;
+  /// How many near misses made up nearMisses.
+  int nearMissCount = 0;
   float HighSpeed = 0;
   float highSpeedTotal = 0;
   bool isWrongWay = false;

@@ -80,7 +80,7 @@ void GameUI::Update() {
   RaceContext* race = race_.get();
   ShowBike();
   if (const GameManager* gm = race ? race->gameManager.get() : nullptr)
-    SetText(totalScoreText.get(), std::to_string(static_cast<int64_t>(gm->totalScore)));
+    SetText(totalScoreText.get(), FormatScore(gm->totalScore));
 
   const BikeControl* bike = bikeScript.get();
   const PlayerController* rider = player.get();

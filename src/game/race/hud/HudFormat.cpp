@@ -14,6 +14,10 @@ std::string FormatN(double value, int decimals) {
   return NumberFormat::ToString(value, "N" + std::to_string(std::clamp(decimals, 0, 9)));
 }
 
+std::string FormatScore(double score) {
+  return score < 0 ? std::string(NO_SCORE) : std::to_string(static_cast<int64_t>(score));
+}
+
 std::string FormatDistanceKm(float metres) {
   const double km = static_cast<double>(metres) * 0.001;
   return FormatN(km, metres < 100000.0f ? 2 : 1);

@@ -13,6 +13,11 @@ std::string FormatN(double value, int decimals);
 /// Fixed decimals without grouping ("F1": 59.3).
 std::string FormatF(double value, int decimals);
 
+/// A score as whole points; a score below zero (a goal race left before its goal stores −1) shows as
+/// a dash, since it is no score a player made.
+std::string FormatScore(double score);
+inline constexpr const char* NO_SCORE = "\u2014";
+
 /// Travelled metres as kilometres: two decimals below 100,000 m, one from there on.
 std::string FormatDistanceKm(float metres);
 

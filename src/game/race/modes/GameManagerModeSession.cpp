@@ -1,5 +1,7 @@
 #include "game/race/modes/GameManagerModeSession.h"
 
+#include <cmath>
+
 #include "game/config/AchieveConfig.h"
 #include "game/data/DataAchieve.h"
 #include "game/race/GameManagerScene.h"
@@ -130,6 +132,12 @@ void GameManagerModeSession::SetTimerColor(Color c) {
 
 void GameManagerModeSession::SetLowSpeedWarning(bool shown) {
   if (GameObject* node = owner_->sceneRefs.lowSpeedNode.get(); node && node->activeSelf() != shown) node->SetActive(shown);
+}
+
+void GameManagerModeSession::SetLowSpeedTarget(float kmh) {
+  // The countdown stops at the limit itself, so the whole number at or above it is what to reach.
+  if (Text* label = owner_->sceneRefs.lowSpeedTarget.get())
+    label->setText(std::to_string(static_cast<int>(std::ceil(kmh))) + " km/h");
 }
 
 void GameManagerModeSession::UseFreeModeHud() {

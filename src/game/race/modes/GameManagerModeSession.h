@@ -46,6 +46,7 @@ class GameManagerModeSession : public ModeSession {
   void SetTimerText(const std::string& text) override;
   void SetTimerColor(Color c) override;
   void SetLowSpeedWarning(bool shown) override;
+  void SetLowSpeedTarget(float kmh) override;
   void UseFreeModeHud() override;
   void PostAchieve(int type, int64_t value) override;
   float BikeSpeed() const override;

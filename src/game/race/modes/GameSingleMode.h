@@ -15,9 +15,12 @@
 
 namespace vq {
 
+class Text;
+
 /// Scene content a handler uses; set by the race scene's builder.
 struct ModeSceneRefs {
   Ref<GameObject> lowSpeedNode;  // time mode's warning
+  Ref<Text> lowSpeedTarget;      // beside it, the speed that stops the countdown
   Ref<GameObject> scoreNode;     // free mode: hidden; the distance moves to its place
   Ref<GameObject> distanceNode;
   Prefab finishLine;             // distance and marathon

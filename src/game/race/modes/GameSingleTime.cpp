@@ -14,6 +14,7 @@ void GameSingleTime::InitBike() {
   if (!session()) return;
   speedLimit = HighSpeed(session()->BikeTopSpeed());
   session()->SetTimerText(FormatCountdown(countdownTime));
+  session()->SetLowSpeedTarget(speedLimit);
 }
 
 void GameSingleTime::DoRevive() {

@@ -50,6 +50,8 @@ class ModeSession {
   virtual void SetTimerText(const std::string& text) = 0;
   virtual void SetTimerColor(Color c) = 0;
   virtual void SetLowSpeedWarning(bool shown) = 0;
+  /// The speed (km/h) the warning asks for, shown beside it.
+  virtual void SetLowSpeedTarget(float kmh) = 0;
   /// The free mode's HUD: hides the score and puts the distance where the score was.
   virtual void UseFreeModeHud() = 0;
   virtual void PostAchieve(int type, int64_t value) = 0;

@@ -4,10 +4,11 @@
 
 namespace vq {
 
-ResultLines BuildResultLines(float score, float distance, float nearMisses, float highSpeedTotal,
+ResultLines BuildResultLines(float score, float distance, float nearMisses, int nearMissCount, float highSpeedTotal,
                              float wrongWayTotal, const RaceReward& reward) {
   ResultLines l;
-  l.totalScore = FormatF(static_cast<int>(score), 0);
+  l.totalScore = score < 0 ? std::string(NO_SCORE) : FormatF(static_cast<int>(score), 0);
+  l.nearMissCount = std::to_string(nearMissCount);
   l.totalDistance = FormatF(static_cast<int>(distance), 1);
   l.totalNearMiss = FormatF(nearMisses, 0);
   l.totalOverspeed = FormatF(highSpeedTotal, 1);

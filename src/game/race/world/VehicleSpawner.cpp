@@ -8,6 +8,7 @@
 #include "game/race/RaceContext.h"
 #include "game/race/bike/BikeControl.h"
 #include "game/race/world/HR_TrafficCar.h"
+#include "game/race/world/InitialTraffic.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -61,6 +62,7 @@ Routine VehicleSpawner::FindPlayerNextFrame() {
   // A race that starts without traffic (a free ride) would only carry the copies around; should it
   // turn traffic on later, the pool fills as cars are needed.
   if (warmPool && isActive) WarmPool();
+  if (initialTraffic) LayInitialTraffic(*this);
 }
 
 int VehicleSpawner::WarmPool() {

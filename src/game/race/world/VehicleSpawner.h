@@ -37,6 +37,9 @@ class VehicleSpawner : public Component {
   int createdCount = 0;
   /// Fill the pool once the race's car cap is known (see WarmPool); the race scene turns it on.
   bool warmPool = false;
+  /// At set-up, lay the traffic a running spawner would have left ahead (see LayInitialTraffic); the
+  /// race scene turns it on.
+  bool initialTraffic = false;
 
   /// Makes inactive pooled copies of every car template, maxNum of each (cars are taken back in
   /// whatever order they fall behind, so any one template may make up all the live cars), so the

@@ -39,10 +39,12 @@ struct LitVariant {
   bool textured = false;
   bool unlit = false;
   int fog = 0;      // 0 none, 1 linear, 2 exponential, 3 exponential squared
-  int index() const { return shadows | (textured ? 4 : 0) | (unlit ? 8 : 0) | (fog << 4); }
+  bool glossy = false;  // works out the way to the eye for highlights; most surfaces are matte
+  int index() const { return shadows | (textured ? 4 : 0) | (unlit ? 8 : 0) | (fog << 4) | (glossy ? 64 : 0); }
   std::string defines() const {
     return "#define SHADOWS " + std::to_string(shadows) + "\n#define TEXTURED " + (textured ? "1" : "0") +
-           "\n#define UNLIT " + (unlit ? "1" : "0") + "\n#define FOG " + std::to_string(fog) + "\n";
+           "\n#define UNLIT " + (unlit ? "1" : "0") + "\n#define FOG " + std::to_string(fog) + "\n#define GLOSSY " +
+           (glossy ? "1" : "0") + "\n";
   }
 };
 
@@ -135,9 +137,9 @@ class GLRenderBackend : public RenderBackend {
   int64_t frame_ = 0;
   int64_t viewSerial_ = 0;  // which view a program's per-view uniforms were last set for
   Program shadow_;
-  std::array<Program, 64> lit_;
-  std::array<int64_t, 64> litView_{};
-  std::array<bool, 64> litTried_{};
+  std::array<Program, 128> lit_;
+  std::array<int64_t, 128> litView_{};
+  std::array<bool, 128> litTried_{};
   std::array<Program, 4> sky_;
   std::array<Program, 8> particle_;
   std::array<Program, 12> post_;
@@ -245,10 +247,10 @@ Program* GLRenderBackend::Particle(int fog, bool additive) {
 }
 
 Program* GLRenderBackend::Post(int aa, bool grade, bool blend) {
-  const size_t i = static_cast<size_t>(std::clamp(aa, 0, 2)) * 4 + (grade ? 1 : 0) + (blend ? 2 : 0);
+  const size_t i = static_cast<size_t>(std::clamp(aa, 0, 1)) * 4 + (grade ? 1 : 0) + (blend ? 2 : 0);
   if (!variantTried_[12 + i]) {
     variantTried_[12 + i] = true;
-    const std::string d = "#define AA " + std::to_string(std::clamp(aa, 0, 2)) + "\n#define GRADE " + (grade ? "1" : "0") +
+    const std::string d = "#define AA " + std::to_string(std::clamp(aa, 0, 1)) + "\n#define GRADE " + (grade ? "1" : "0") +
                           "\n#define BLEND " + (blend ? "1" : "0") + "\n";
     Link(post_[i], d, glsl::kFullscreenVertex, glsl::kPostFragment, "post");
   }
@@ -482,8 +484,8 @@ void GLRenderBackend::SetViewUniforms(Program& p, const ViewData& view, const Li
     glUniform3f(p["u_ambSky"], view.ambientSky.r, view.ambientSky.g, view.ambientSky.b);
     glUniform3f(p["u_ambGround"], view.ambientGround.r, view.ambientGround.g, view.ambientGround.b);
   }
+  if (v.fog || v.glossy) glUniform3f(p["u_camPos"], view.cameraPosition.x, view.cameraPosition.y, view.cameraPosition.z);
   if (v.fog) {
-    glUniform3f(p["u_camPos"], view.cameraPosition.x, view.cameraPosition.y, view.cameraPosition.z);
     glUniform3f(p["u_fogColor"], view.fogColor.r, view.fogColor.g, view.fogColor.b);
     glUniform3f(p["u_fogParams"], view.fogDensity, view.fogStart, view.fogEnd);
   }
@@ -524,6 +526,7 @@ void GLRenderBackend::DrawBatches(const ViewData& view, const std::vector<DrawBa
     v.unlit = m.unlit;
     v.textured = m.mainTexture != nullptr;
     v.fog = fog;
+    v.glossy = !m.unlit && m.gloss > 0.0f;
     v.shadows = !m.unlit && view.shadows && b.receiveShadows && shadowTex_ ? (view.softShadows ? 2 : 1) : 0;
     Program* p = Lit(v);
     if (!p) continue;
@@ -545,6 +548,7 @@ void GLRenderBackend::DrawBatches(const ViewData& view, const std::vector<DrawBa
     else glEnable(GL_CULL_FACE);
     glUniform4f((*p)["u_color"], m.color.r, m.color.g, m.color.b, m.color.a);
     glUniform3f((*p)["u_emission"], m.emissionColor.r, m.emissionColor.g, m.emissionColor.b);
+    if (v.glossy) glUniform1f((*p)["u_gloss"], m.gloss);
     if (m.mainTexture) TextureOf(*m.mainTexture);
     DrawInstances(b);
   }
@@ -647,8 +651,7 @@ void GLRenderBackend::EndFrame(const PostEffects& post) {
     glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
                       sceneW_ == width_ && sceneH_ == height_ ? GL_NEAREST : GL_LINEAR);
   } else {
-    // Edge smoothing reads the scene's own pixels when it is as big as the frame.
-    const int aa = !post.antiAliasing ? 0 : (sceneW_ == width_ && sceneH_ == height_ ? 2 : 1);
+    const int aa = post.antiAliasing ? 1 : 0;
     const bool blend = out && historyValid_ && post.blurAmount > 0;
     Program* pp = Post(aa, post.colorGrading, blend);
     if (!pp) pp = Post(0, false, false);
@@ -760,9 +763,17 @@ bool GLRenderBackend::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& he
 }  // namespace
 
 std::unique_ptr<RenderBackend> CreateGLRenderBackend(bool gles) {
-  auto b = std::make_unique<GLRenderBackend>(gles);
+  auto b = std::make_unique<GLRenderBackend>(gles || GLBackendIsEsOnly());
   if (!b->Init()) return nullptr;
   return b;
+}
+
+bool GLBackendIsEsOnly() {
+#if defined(VELQUORA_GLES)
+  return true;
+#else
+  return false;
+#endif
 }
 
 std::string DescribeGLContext() {

@@ -94,8 +94,13 @@ uniform highp sampler2DShadow u_shadowMap;
 uniform float u_shadowStrength;
 uniform float u_shadowTexel;
 #endif
-#if FOG
+#if FOG || GLOSSY
 uniform vec3 u_camPos;
+#endif
+#if GLOSSY
+uniform float u_gloss;
+#endif
+#if FOG
 uniform vec3 u_fogColor;
 uniform vec3 u_fogParams;  // density, start, end
 #endif
@@ -130,6 +135,10 @@ void main() {
 #else
   vec3 n = normalize(v_nrm);
   vec3 light = mix(u_ambGround, u_ambSky, n.y * 0.5 + 0.5) + v_vertexLight;
+#if GLOSSY
+  vec3 toEye = normalize(u_camPos - v_world);
+  vec3 shine = vec3(0.0);
+#endif
   for (int i = 0; i < 4; ++i) {
     if (i >= u_plCount) break;
     vec3 L;
@@ -148,8 +157,16 @@ void main() {
       if (u_plSpot[i].w > -1.0) att *= smoothstep(u_plSpot[i].w, mix(u_plSpot[i].w, 1.0, 0.25), dot(-L, u_plSpot[i].xyz));
     }
     light += u_plCol[i].rgb * max(dot(n, L), 0.0) * att;
+#if GLOSSY
+    shine += u_plCol[i].rgb * pow(max(dot(n, normalize(L + toEye)), 0.0), 60.0) * att;
+#endif
   }
   rgb = albedo.rgb * light;
+#if GLOSSY
+  // A wet surface: highlights of the pixel lights, and the sky's light at grazing angles.
+  float grazing = pow(1.0 - max(dot(n, toEye), 0.0), 4.0);
+  rgb = mix(rgb, u_ambSky * 1.4, u_gloss * 0.6 * grazing) + shine * u_gloss;
+#endif
 #endif
   rgb += u_emission;
 #if FOG
@@ -240,7 +257,9 @@ void main() {
   float h = dir.y;
   vec3 col;
   if (h >= 0.0) col = mix(u_horizon, u_top, pow(h, 1.0 / max(u_exponent, 0.05)));
-  else col = mix(u_horizon, u_ground, pow(min(-h * 6.0, 1.0), 0.6));
+  // Below the horizon the ground colour takes over within a degree or so: what shows there is the
+  // thin gap past the end of the world's geometry, which should read as more of the same land or sea.
+  else col = mix(u_horizon, u_ground, min(-h * 45.0, 1.0));
   float s = dot(dir, u_sunDir);
   float disc = smoothstep(u_sunCos - 0.0004, u_sunCos + 0.0004, s);
   float glow = u_sunGlow * (0.6 * pow(max(s, 0.0), 40.0) + 0.35 * pow(max(s, 0.0), 6.0));
@@ -329,38 +348,71 @@ out vec4 o_color;
 #if AA
 float lum(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 
-#if AA == 2
-// The scene is as big as the frame: its pixels are read as they are, without filtering.
-vec3 at(ivec2 p) { return texelFetch(u_scene, p, 0).rgb; }
-#endif
-
-// Edge smoothing in the spirit of FXAA: where the brightness jumps, blend along the edge.
+// Edge smoothing after FXAA 3.11's quality path: where the brightness jumps, find which way the edge
+// runs, walk along it to both ends, and sample across it as far as this pixel's place along the step
+// says it is covered; thin details get a share of blur besides.
+vec3 fetch(vec2 uv) { return texture(u_scene, uv).rgb; }
 vec3 smoothEdges(vec2 uv) {
-#if AA == 2
-  ivec2 px = ivec2(gl_FragCoord.xy);
-  ivec2 last = textureSize(u_scene, 0) - 1;
-  vec3 m = at(px);
-  float lm = lum(m);
-  float ln = lum(at(min(px + ivec2(0, 1), last)));
-  float ls = lum(at(max(px - ivec2(0, 1), ivec2(0))));
-  float le = lum(at(min(px + ivec2(1, 0), last)));
-  float lw = lum(at(max(px - ivec2(1, 0), ivec2(0))));
-#else
-  vec3 m = texture(u_scene, uv).rgb;
-  float lm = lum(m);
-  float ln = lum(texture(u_scene, uv + vec2(0.0, u_texel.y)).rgb);
-  float ls = lum(texture(u_scene, uv - vec2(0.0, u_texel.y)).rgb);
-  float le = lum(texture(u_scene, uv + vec2(u_texel.x, 0.0)).rgb);
-  float lw = lum(texture(u_scene, uv - vec2(u_texel.x, 0.0)).rgb);
-#endif
-  float lo = min(min(min(ln, ls), min(le, lw)), lm), hi = max(max(max(ln, ls), max(le, lw)), lm);
-  float range = hi - lo;
-  vec2 dir = normalize(vec2(-(ln - ls), le - lw) + 1e-6) * u_texel;
-  vec3 a = 0.5 * (texture(u_scene, uv + dir * 0.5).rgb + texture(u_scene, uv - dir * 0.5).rgb);
-  vec3 b = 0.5 * a + 0.25 * (texture(u_scene, uv + dir * 1.5).rgb + texture(u_scene, uv - dir * 1.5).rgb);
-  float lb = lum(b);
-  vec3 smoothed = (lb < lo || lb > hi) ? a : b;
-  return range < max(0.05, 0.15 * lm) ? m : smoothed;
+  vec2 px = u_texel;
+  vec3 rgbM = fetch(uv);
+  float lumaM = lum(rgbM);
+  float lumaS = lum(fetch(uv + vec2(0.0, -px.y)));
+  float lumaE = lum(fetch(uv + vec2(px.x, 0.0)));
+  float lumaN = lum(fetch(uv + vec2(0.0, px.y)));
+  float lumaW = lum(fetch(uv + vec2(-px.x, 0.0)));
+  float rangeMax = max(max(lumaN, lumaW), max(lumaE, max(lumaS, lumaM)));
+  float rangeMin = min(min(lumaN, lumaW), min(lumaE, min(lumaS, lumaM)));
+  float range = rangeMax - rangeMin;
+  if (range < max(0.0625, rangeMax * 0.166)) return rgbM;
+  float lumaNW = lum(fetch(uv + vec2(-px.x, px.y)));
+  float lumaSE = lum(fetch(uv + vec2(px.x, -px.y)));
+  float lumaNE = lum(fetch(uv + vec2(px.x, px.y)));
+  float lumaSW = lum(fetch(uv + vec2(-px.x, -px.y)));
+  float lumaNS = lumaN + lumaS, lumaWE = lumaW + lumaE;
+  float edgeHorz = abs(-2.0 * lumaW + lumaNW + lumaSW) + 2.0 * abs(-2.0 * lumaM + lumaNS) + abs(-2.0 * lumaE + lumaNE + lumaSE);
+  float edgeVert = abs(-2.0 * lumaS + lumaSW + lumaSE) + 2.0 * abs(-2.0 * lumaM + lumaWE) + abs(-2.0 * lumaN + lumaNW + lumaNE);
+  bool horzSpan = edgeHorz >= edgeVert;
+  float subpixA = 2.0 * (lumaNS + lumaWE) + lumaNW + lumaSW + lumaNE + lumaSE;
+  if (!horzSpan) { lumaN = lumaW; lumaS = lumaE; }
+  float gradientN = lumaN - lumaM, gradientS = lumaS - lumaM;
+  bool pairN = abs(gradientN) >= abs(gradientS);
+  float gradient = max(abs(gradientN), abs(gradientS));
+  // A step towards the neighbour across the edge: N is up (+y) across a level edge, W (-x) across a standing one.
+  float lengthSign = horzSpan ? (pairN ? px.y : -px.y) : (pairN ? -px.x : px.x);
+  float lumaNN = (pairN ? lumaN : lumaS) + lumaM;
+  float subpixC = clamp(abs(subpixA / 12.0 - lumaM) / range, 0.0, 1.0);
+  vec2 posB = uv;
+  if (horzSpan) posB.y += lengthSign * 0.5; else posB.x += lengthSign * 0.5;
+  vec2 offNP = horzSpan ? vec2(px.x, 0.0) : vec2(0.0, px.y);
+  vec2 posN = posB - offNP, posP = posB + offNP;
+  float gradientScaled = gradient * 0.25;
+  float lumaEndN = lum(fetch(posN)) - lumaNN * 0.5;
+  float lumaEndP = lum(fetch(posP)) - lumaNN * 0.5;
+  bool doneN = abs(lumaEndN) >= gradientScaled, doneP = abs(lumaEndP) >= gradientScaled;
+  const float steps[5] = float[5](1.5, 2.0, 4.0, 8.0, 12.0);
+  for (int i = 0; i < 5; ++i) {
+    if (doneN && doneP) break;
+    if (!doneN) {
+      posN -= offNP * steps[i];
+      lumaEndN = lum(fetch(posN)) - lumaNN * 0.5;
+      doneN = abs(lumaEndN) >= gradientScaled;
+    }
+    if (!doneP) {
+      posP += offNP * steps[i];
+      lumaEndP = lum(fetch(posP)) - lumaNN * 0.5;
+      doneP = abs(lumaEndP) >= gradientScaled;
+    }
+  }
+  float dstN = horzSpan ? uv.x - posN.x : uv.y - posN.y;
+  float dstP = horzSpan ? posP.x - uv.x : posP.y - uv.y;
+  bool lumaMLTZero = lumaM - lumaNN * 0.5 < 0.0;
+  bool goodSpan = dstN < dstP ? (lumaEndN < 0.0) != lumaMLTZero : (lumaEndP < 0.0) != lumaMLTZero;
+  float pixelOffset = goodSpan ? 0.5 - min(dstN, dstP) / (dstN + dstP) : 0.0;
+  float subpixF = (3.0 - 2.0 * subpixC) * subpixC * subpixC;
+  float offset = max(pixelOffset, subpixF * subpixF * 0.75);
+  vec2 p = uv;
+  if (horzSpan) p.y += offset * lengthSign; else p.x += offset * lengthSign;
+  return fetch(p);
 }
 #endif
 

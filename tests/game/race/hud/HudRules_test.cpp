@@ -26,6 +26,14 @@ TEST(HudFormat, NumbersAndDistance) {
   EXPECT_EQ(FormatDistanceKm(10000), "10.00");
 }
 
+TEST(HudFormat, AScoreBelowZeroIsNoScore) {
+  // A distance or marathon race left before its goal stores −1: the player sees a dash, not "−1".
+  const std::pair<double, std::string> cases[] = {{-1, NO_SCORE}, {-0.5, NO_SCORE}, {0, "0"}, {0.9, "0"}, {8765.9, "8765"},
+                                                  {312000, "312000"}};
+  for (const auto& [score, shown] : cases) EXPECT_EQ(FormatScore(score), shown) << score;
+  EXPECT_EQ(std::string(NO_SCORE), "\u2014");
+}
+
 TEST(HudFormat, GearLettersAndColours) {
   struct Case {
     bool automatic, neutral;

@@ -30,6 +30,7 @@ class FakeModeSession : public ModeSession {
   std::string timerText;
   Color timerColor;
   bool lowSpeed = false;
+  float lowSpeedTarget = 0;
   float finishLineZ = -1;
   float spawnZ = 0;
   float speed = 0, topSpeed = 200, riderDistance = 0;
@@ -74,6 +75,7 @@ class FakeModeSession : public ModeSession {
   void SetTimerText(const std::string& t) override { timerText = t; }
   void SetTimerColor(Color c) override { timerColor = c; }
   void SetLowSpeedWarning(bool s) override { lowSpeed = s; }
+  void SetLowSpeedTarget(float kmh) override { lowSpeedTarget = kmh; }
   void UseFreeModeHud() override { calls.push_back("UseFreeModeHud"); }
   void PostAchieve(int type, int64_t value) override { achieves.emplace_back(type, value); }
   float BikeSpeed() const override { return speed; }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/race/hud/HudFormat.h"
 #include "game/race/panels/GameOverPanel.h"
 #include "game/race/panels/PauseMenu.h"
 #include "game/race/panels/ResultLines.h"
@@ -20,10 +21,11 @@ constexpr float DT = 1.0f / 60.0f;
 
 TEST(ResultLines, FormatsEveryFigure) {
   const RaceReward r{104, 3, 20, 1, 128, 66};
-  const ResultLines l = BuildResultLines(8765.9f, 5231.8f, 312, 40.25f, 12.34f, r);
+  const ResultLines l = BuildResultLines(8765.9f, 5231.8f, 350, 3, 40.25f, 12.34f, r);
   EXPECT_EQ(l.totalScore, "8765");
   EXPECT_EQ(l.totalDistance, "5231.0");
-  EXPECT_EQ(l.totalNearMiss, "312");
+  EXPECT_EQ(l.totalNearMiss, "350");
+  EXPECT_EQ(l.nearMissCount, "3");
   EXPECT_EQ(l.totalOverspeed, "40.3");  // halves round away from zero
   EXPECT_EQ(l.totalOppositeDirection, "12.3");
   EXPECT_EQ(l.totalDistanceMoney, "104");
@@ -32,6 +34,13 @@ TEST(ResultLines, FormatsEveryFigure) {
   EXPECT_EQ(l.totalOppositeDirectionMoney, "1");
   EXPECT_EQ(l.totalMoney, "128");
   EXPECT_EQ(l.expAdd, "+66");
+}
+
+TEST(ResultLines, AGoalRaceLeftEarlyShowsNoScore) {
+  const ResultLines l = BuildResultLines(-1, 812.4f, 0, 0, 0, 0, RaceReward{});
+  EXPECT_EQ(l.totalScore, NO_SCORE);
+  EXPECT_EQ(l.totalDistance, "812.0");
+  EXPECT_EQ(l.nearMissCount, "0");
 }
 
 TEST(ResultLines, DoubleRewardRange) {
@@ -156,7 +165,7 @@ void Wire(ResultRig& r) {
   r.panel->noRewardHint = hint;
   auto& h = r.panel->hooks;
   h.coinReward = [&r] { return r.coins; };
-  h.lines = [&r] { return BuildResultLines(10, 20, 0, 0, 0, RaceReward{0, 0, 0, 0, r.coins, 0}); };
+  h.lines = [&r] { return BuildResultLines(10, 20, 0, 0, 0, 0, RaceReward{0, 0, 0, 0, r.coins, 0}); };
   h.writeLabels = [&r](const ResultLines& l) { r.written = l; };
   h.animate = [&r] { ++r.animations; };
   h.rewardedAdLoaded = [&r] { return r.adLoaded; };
