@@ -247,10 +247,10 @@ Program* GLRenderBackend::Particle(int fog, bool additive) {
 }
 
 Program* GLRenderBackend::Post(int aa, bool grade, bool blend) {
-  const size_t i = static_cast<size_t>(std::clamp(aa, 0, 1)) * 4 + (grade ? 1 : 0) + (blend ? 2 : 0);
+  const size_t i = static_cast<size_t>(std::clamp(aa, 0, 2)) * 4 + (grade ? 1 : 0) + (blend ? 2 : 0);
   if (!variantTried_[12 + i]) {
     variantTried_[12 + i] = true;
-    const std::string d = "#define AA " + std::to_string(std::clamp(aa, 0, 1)) + "\n#define GRADE " + (grade ? "1" : "0") +
+    const std::string d = "#define AA " + std::to_string(std::clamp(aa, 0, 2)) + "\n#define GRADE " + (grade ? "1" : "0") +
                           "\n#define BLEND " + (blend ? "1" : "0") + "\n";
     Link(post_[i], d, glsl::kFullscreenVertex, glsl::kPostFragment, "post");
   }
@@ -651,7 +651,8 @@ void GLRenderBackend::EndFrame(const PostEffects& post) {
     glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
                       sceneW_ == width_ && sceneH_ == height_ ? GL_NEAREST : GL_LINEAR);
   } else {
-    const int aa = post.antiAliasing ? 1 : 0;
+    // Edge smoothing reads the scene's own texels when it is as big as the frame.
+    const int aa = !post.antiAliasing ? 0 : (sceneW_ == width_ && sceneH_ == height_ ? 2 : 1);
     const bool blend = out && historyValid_ && post.blurAmount > 0;
     Program* pp = Post(aa, post.colorGrading, blend);
     if (!pp) pp = Post(0, false, false);

@@ -352,22 +352,37 @@ float lum(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 // runs, walk along it to both ends, and sample across it as far as this pixel's place along the step
 // says it is covered; thin details get a share of blur besides.
 vec3 fetch(vec2 uv) { return texture(u_scene, uv).rgb; }
+#if AA == 2
+// The scene is as big as the frame: the neighbourhood is read texel by texel, without filtering, which
+// gives the same values for far less work on a software rasteriser.
+ivec2 g_px;
+ivec2 g_last;
+float near(vec2 uv, int dx, int dy) { return lum(texelFetch(u_scene, clamp(g_px + ivec2(dx, dy), ivec2(0), g_last), 0).rgb); }
+#else
+float near(vec2 uv, int dx, int dy) { return lum(fetch(uv + vec2(float(dx), float(dy)) * u_texel)); }
+#endif
 vec3 smoothEdges(vec2 uv) {
   vec2 px = u_texel;
+#if AA == 2
+  g_px = ivec2(gl_FragCoord.xy);
+  g_last = textureSize(u_scene, 0) - 1;
+  vec3 rgbM = texelFetch(u_scene, g_px, 0).rgb;
+#else
   vec3 rgbM = fetch(uv);
+#endif
   float lumaM = lum(rgbM);
-  float lumaS = lum(fetch(uv + vec2(0.0, -px.y)));
-  float lumaE = lum(fetch(uv + vec2(px.x, 0.0)));
-  float lumaN = lum(fetch(uv + vec2(0.0, px.y)));
-  float lumaW = lum(fetch(uv + vec2(-px.x, 0.0)));
+  float lumaS = near(uv, 0, -1);
+  float lumaE = near(uv, 1, 0);
+  float lumaN = near(uv, 0, 1);
+  float lumaW = near(uv, -1, 0);
   float rangeMax = max(max(lumaN, lumaW), max(lumaE, max(lumaS, lumaM)));
   float rangeMin = min(min(lumaN, lumaW), min(lumaE, min(lumaS, lumaM)));
   float range = rangeMax - rangeMin;
   if (range < max(0.0625, rangeMax * 0.166)) return rgbM;
-  float lumaNW = lum(fetch(uv + vec2(-px.x, px.y)));
-  float lumaSE = lum(fetch(uv + vec2(px.x, -px.y)));
-  float lumaNE = lum(fetch(uv + vec2(px.x, px.y)));
-  float lumaSW = lum(fetch(uv + vec2(-px.x, -px.y)));
+  float lumaNW = near(uv, -1, 1);
+  float lumaSE = near(uv, 1, -1);
+  float lumaNE = near(uv, 1, 1);
+  float lumaSW = near(uv, -1, -1);
   float lumaNS = lumaN + lumaS, lumaWE = lumaW + lumaE;
   float edgeHorz = abs(-2.0 * lumaW + lumaNW + lumaSW) + 2.0 * abs(-2.0 * lumaM + lumaNS) + abs(-2.0 * lumaE + lumaNE + lumaSE);
   float edgeVert = abs(-2.0 * lumaS + lumaSW + lumaSE) + 2.0 * abs(-2.0 * lumaM + lumaWE) + abs(-2.0 * lumaN + lumaNW + lumaNE);
