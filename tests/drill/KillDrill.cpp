@@ -102,8 +102,9 @@ Baseline StartOf(const Lane& l) {
 }
 
 // Booked as a credit of its own, so the ledger still leads row by row to the balance stored (a top-up
-// beside the ledger would break that chain once other rows are in).
-void TopUpGems(const Lane& l) {
+// beside the ledger would break that chain once other rows are in). The row joins the history at once: an
+// upload in the very next run may send and delete it before any audit has read the file.
+void TopUpGems(const Lane& l, History& h) {
   SQLite::Database db(DbOf(l), SQLite::OPEN_READWRITE);
   const int64_t gems = db.execAndGet("SELECT val FROM t_player WHERE name='gem'").getInt64();
   if (gems >= kGemFloor) return;
@@ -112,8 +113,10 @@ void TopUpGems(const Lane& l) {
   q.bind(1, kGemTopUp);
   q.bind(2, gems + kGemTopUp);
   q.exec();
+  const int64_t id = db.getLastInsertRowid();
   db.exec("UPDATE t_player SET val = val + " + std::to_string(kGemTopUp) + " WHERE name='gem'");
   tx.commit();
+  h.rows.emplace(id, LedgerRow{id, 41, 1, kGemTopUp, gems + kGemTopUp, "drill top-up"});
 }
 
 // Scenarios that upload are drawn only when the drill runs a server.
@@ -177,7 +180,7 @@ void RunLane(const Lane& l, Tally& t) {
   if (l.server) uploads.emplace(*l.server, l.data);
   for (int runs = 0, nextDrain = kDrainEvery, printed = 0; t.kills < l.quota && runs < l.quota * 4; ++runs) {
     const Scenario& sc = PickScenario(rng, l.server != nullptr);
-    if (sc.needsGems) TopUpGems(l);
+    if (sc.needsGems) TopUpGems(l, history);
     if (sc.server && rng() % 4 == 0) UploadAudit::AgeBacklog(DbOf(l));
     const Marks marks = MarksOf(DbOf(l));
     std::vector<std::string> args = WithData(l, sc.args(rng));
