@@ -7,6 +7,7 @@
 #include <limits>
 #include <map>
 
+#include "game/ui/SettingController.h"
 #include "platform/services/Prefs.h"
 
 namespace vq::app {
@@ -99,6 +100,8 @@ void AddOptions(CLI::App& cli, AppOptions& o) {
     for (const auto& [k, v] : names) both.emplace(std::to_string(v), v);
     cli.add_option(name, field, help)->transform(CLI::CheckedTransformer(both, CLI::ignore_case))->option_text("NAME|CODE");
   };
+  cli.add_option("--quality", o.quality, "Graphics quality from 0 (fastest) to 5 (best), kept as the setting")
+      ->check(CLI::Range(0, 5));
   choice("--mode", o.raceMode, modes, "Race mode: endless, time, distance, marathon or free");
   choice("--way", o.raceWay, ways, "Traffic direction: one, two or reverse");
   choice("--scenery", o.raceScenery, sceneries, "Scenery: forest, desert, city, mountain or seashore");
@@ -110,6 +113,7 @@ void WriteRaceChoices(const AppOptions& o) {
   if (o.raceWay) Prefs::SetInt("single_way_mode", o.raceWay);
   if (o.raceScenery) Prefs::SetInt("single_play_scene", o.raceScenery);
   if (o.raceWeather) Prefs::SetInt("last_select_weather", o.raceWeather);
+  if (o.quality >= 0) Prefs::SetInt(SettingController::GRAPHIC_QUALITY_KEY, o.quality);
 }
 
 }  // namespace vq::app

@@ -39,10 +39,11 @@ struct AppOptions {
   int raceWay = 0;
   int raceScenery = 0;
   int raceWeather = 0;
+  int quality = -1;  // graphics quality 0..5 stored as the settings screen would; -1 keeps the stored one
 };
 
 void AddOptions(CLI::App& cli, AppOptions& o);
-/// Stores the race choices given on the command line, as the home scene's choice screens would.
+/// Stores the race choices and quality given on the command line, as the home scene's screens would.
 void WriteRaceChoices(const AppOptions& o);
 
 }  // namespace vq::app

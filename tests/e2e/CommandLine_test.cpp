@@ -59,6 +59,8 @@ TEST(CommandLine, ValuesThatWouldHangOrSpinAreRefusedWithTheAllowedRange) {
       {"--race-seconds inf", "0.01 to 1000000"},
       {"--race-seconds 1e300", "0.01 to 1000000"},
       {"--race-seconds 0", "0.01 to 1000000"},
+      {"--quality 6", "0 to 5"},
+      {"--quality -1", "0 to 5"},
   };
   const std::regex longNumber("[0-9]{12,}");
   for (const Refused& c : cases) {
@@ -78,10 +80,22 @@ TEST(CommandLine, TheEdgesOfEachRangeAreTaken) {
   if (!std::filesystem::exists(kGame)) GTEST_SKIP() << "the game executable is not built";
   for (const char* args : {"--frames 2 --fixed-dt 0.0001", "--frames 2 --fixed-dt 1", "--frames 0",
                            "--frames 2 --fixed-dt 0.02 --race-seconds 0.01",
-                           "--frames 2 --fixed-dt 0.02 --race-seconds 1000000"}) {
+                           "--frames 2 --fixed-dt 0.02 --race-seconds 1000000", "--frames 2 --quality 0",
+                           "--frames 2 --quality 5"}) {
     SCOPED_TRACE(args);
     const GameRun r = RunGame(args);
     EXPECT_EQ(r.code, 0) << r.out.substr(r.out.size() > 1500 ? r.out.size() - 1500 : 0);
+  }
+}
+
+TEST(CommandLine, AQualityGivenIsTheLevelTheGameRunsAt) {
+  if (!std::filesystem::exists(kGame)) GTEST_SKIP() << "the game executable is not built";
+  for (const char* level : {"1", "5"}) {
+    SCOPED_TRACE(level);
+    const GameRun r = RunGame(std::string("--frames 3 --fixed-dt 0.02 --quality ") + level);
+    EXPECT_EQ(r.code, 0) << r.out.substr(r.out.size() > 1500 ? r.out.size() - 1500 : 0);
+    EXPECT_NE(r.out.find(std::string("SettingController.SetQualityLevel ") + level), std::string::npos)
+        << r.out.substr(0, 2000);
   }
 }
 

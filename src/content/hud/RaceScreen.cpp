@@ -1,6 +1,6 @@
 #include "content/hud/RaceScreen.h"
 
-#include <map>
+#include <algorithm>
 
 #include "content/home/HomePanels.h"
 #include "content/hud/RaceHudLayout.h"
@@ -204,8 +204,9 @@ class LiveAutopilotRace : public AutopilotRace {
   }
   float RaceSeconds() const override { return Gm()->deltaTime; }
 
-  AutopilotView View() const override {
-    AutopilotView v;
+  void View(AutopilotView& v) const override {
+    v.laneX.clear();
+    v.cars.clear();
     BikeControl* bike = b_->bike.get();
     const Vector3 p = bike->transform()->position();
     const float dt = Time::deltaTime();
@@ -222,21 +223,25 @@ class LiveAutopilotRace : public AutopilotRace {
     if (VehicleSpawner* vs = Gm()->vehicleSpawner())
       for (auto& lane : vs->Lines)
         if (GameObject* l = lane.get()) v.laneX.push_back(l->transform()->position().x);
-    std::map<uint32_t, float> seen;
-    for (GameObject* car : GameObject::FindGameObjectsWithTag("Traffic Car")) {
+    // Where each car stood last frame, by object index, sorted, so a frame's look-up allocates nothing.
+    auto& seen = carZ_[1 - lastCarZ_];
+    const auto& before = carZ_[lastCarZ_];
+    seen.clear();
+    GameObject::FindGameObjectsWithTag("Traffic Car", cars_);
+    for (GameObject* car : cars_) {
       const Vector3 c = car->transform()->position();
       if (c.z < p.z - 40 || c.z > p.z + 260) continue;
       TrafficCar t;
       t.x = c.x;
       t.z = c.z;
-      const auto it = lastCarZ_.find(car->id().index);
-      if (it != lastCarZ_.end() && dt > 0) t.speedZ = (c.z - it->second) / dt;
+      const auto it = std::lower_bound(before.begin(), before.end(), std::make_pair(car->id().index, -1e30f));
+      if (it != before.end() && it->first == car->id().index && dt > 0) t.speedZ = (c.z - it->second) / dt;
       else if (auto* hr = car->GetComponent<HR_TrafficCar>()) t.speedZ = hr->desiredSpeed / 1.5f * hr->velocityUnit.z;
-      seen[car->id().index] = c.z;
+      seen.emplace_back(car->id().index, c.z);
       v.cars.push_back(t);
     }
-    lastCarZ_ = std::move(seen);
-    return v;
+    std::sort(seen.begin(), seen.end());
+    lastCarZ_ = 1 - lastCarZ_;
   }
 
   void Steer(float value) override { Prepare()->Steer(value); }
@@ -302,7 +307,9 @@ class LiveAutopilotRace : public AutopilotRace {
   int pass_ = -1;
   mutable float lastX_ = 0;
   mutable bool hasLast_ = false;
-  mutable std::map<uint32_t, float> lastCarZ_;
+  mutable std::vector<std::pair<uint32_t, float>> carZ_[2];
+  mutable int lastCarZ_ = 0;
+  mutable std::vector<GameObject*> cars_;
 };
 
 }  // namespace

@@ -142,7 +142,7 @@ class Painter {
     int x0 = static_cast<int>(std::round(cx - static_cast<float>(g.width) / 2.0f)), y0 = static_cast<int>(std::round(cy - static_cast<float>(g.height) / 2.0f));
     for (int y = 0; y < g.height; ++y)
       for (int x = 0; x < g.width; ++x) {
-        float a = atlas.pixel(gx + x, gy + y)[3] / 255.0f;
+        float a = atlas.alpha(gx + x, gy + y) / 255.0f;
         if (a > 0 && x0 + x >= 0 && x0 + x < w_ && y0 + y >= 0 && y0 + y < h_) Blend(x0 + x, y0 + y, c, a);
       }
   }

@@ -99,6 +99,7 @@ void AudioService::Adopt(AudioSource& s) {
   if (s.service_) s.service_->Release(s);
   s.service_ = this;
   sources_.push_back(&s);
+  s.oneShots_.reserve(4);  // a first one-shot mid-race allocates nothing
 }
 
 void AudioService::Play(AudioSource& s) {

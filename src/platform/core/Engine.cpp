@@ -86,18 +86,28 @@ void Engine::Propagate(GameObject* go, bool parentActive) {
   go->activeInHierarchy_ = act;
   if (act) {
     DeliverEnable(go);
-    // Children may be added or removed by callbacks: walk a copy.
-    std::vector<Ref<GameObject>> kids;
+    // Children may be added or removed by callbacks: walk a copy (one kept list per depth, so that a
+    // pooled object going in and out of use allocates nothing).
+    std::vector<Ref<GameObject>>& kids = ChildList();
     for (Transform* c : go->transform_->children()) kids.emplace_back(c->gameObject());
-    for (auto& k : kids)
-      if (GameObject* g = k.get(); g && go->activeInHierarchy_) Propagate(g, true);
+    for (size_t i = 0; i < kids.size(); ++i)
+      if (GameObject* g = kids[i].get(); g && go->activeInHierarchy_) Propagate(g, true);
+    --propagateDepth_;
   } else if (changed || go->destroying_) {
-    std::vector<Ref<GameObject>> kids;
+    std::vector<Ref<GameObject>>& kids = ChildList();
     for (Transform* c : go->transform_->children()) kids.emplace_back(c->gameObject());
-    for (auto& k : kids)
-      if (GameObject* g = k.get()) Propagate(g, false);
+    for (size_t i = 0; i < kids.size(); ++i)
+      if (GameObject* g = kids[i].get()) Propagate(g, false);
+    --propagateDepth_;
     DeliverDisable(go);
   }
+}
+
+std::vector<Ref<GameObject>>& Engine::ChildList() {
+  if (childLists_.size() <= propagateDepth_) childLists_.resize(propagateDepth_ + 1);
+  std::vector<Ref<GameObject>>& list = childLists_[propagateDepth_++];
+  list.clear();
+  return list;
 }
 
 void Engine::DeliverEnable(GameObject* go) {
@@ -215,8 +225,10 @@ void Engine::RunList(List l) {
 
 void Engine::ProcessStarts() {
   if (pendingStarts_.empty()) return;
-  auto batch = std::move(pendingStarts_);
-  pendingStarts_.clear();
+  // Swapped with a kept list, so both keep their room (starts queued by a Start wait for the next pass).
+  std::vector<Ref<Component>>& batch = startBatch_;
+  batch.clear();
+  batch.swap(pendingStarts_);
   for (auto& r : batch) {
     Component* c = r.get();
     if (!c) continue;
@@ -339,7 +351,8 @@ void Engine::FixedSteps() {
     clock_.fixedTime += step;
     clock_.inFixedTimeStep = true;
     RunList(Fixed);
-    for (EngineModule* m : std::vector<EngineModule*>(modules_)) m->FixedStep();
+    fixedModules_.assign(modules_.begin(), modules_.end());  // a module may add or remove modules
+    for (EngineModule* m : fixedModules_) m->FixedStep();
     clock_.inFixedTimeStep = false;
   }
 }
@@ -366,7 +379,8 @@ void Engine::Step(float realDt, bool render) {
   c.unscaledTime += dt;
   c.time += c.deltaTime;
 
-  auto modules = modules_;
+  std::vector<EngineModule*>& modules = frameModules_;
+  modules.assign(modules_.begin(), modules_.end());
   for (EngineModule* m : modules) m->BeginFrame();
   ProcessStarts();
   FixedSteps();

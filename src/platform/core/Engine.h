@@ -7,6 +7,7 @@
 // routines, LateUpdate, modules' Render, end-of-frame routines, deferred destroys, a pending scene
 // load, modules' EndFrame (preference flush and such).
 #pragma once
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -157,6 +158,8 @@ class Engine {
  private:
   enum List { Fixed = 0, Regular = 1, Late = 2 };
   void Propagate(GameObject* go, bool parentActive);
+  /// The cleared copy list of the current depth of Propagate.
+  std::vector<Ref<GameObject>>& ChildList();
   void DeliverEnable(GameObject* go);
   void DeliverDisable(GameObject* go);
   void Enable(Component* c);
@@ -181,10 +184,13 @@ class Engine {
   RoutineScheduler routines_;
   RandomSource random_;
   std::vector<EngineModule*> modules_;
+  std::vector<EngineModule*> frameModules_, fixedModules_;  // copies walked while modules may change
+  std::deque<std::vector<Ref<GameObject>>> childLists_;  // by depth; a deque keeps outer ones in place
+  size_t propagateDepth_ = 0;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> lists_[3];
   bool listDirty_[3] = {false, false, false};
-  std::vector<Ref<Component>> pendingStarts_;
+  std::vector<Ref<Component>> pendingStarts_, startBatch_;
   struct PendingDestroy {
     Ref<Object> target;
     bool isObject;

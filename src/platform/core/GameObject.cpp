@@ -93,10 +93,15 @@ GameObject* GameObject::FindWithTag(const std::string& tag) {
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& tag) {
   std::vector<GameObject*> out;
+  FindGameObjectsWithTag(tag, out);
+  return out;
+}
+
+void GameObject::FindGameObjectsWithTag(const std::string& tag, std::vector<GameObject*>& out) {
+  out.clear();
   if (Engine* e = Engine::current())
     for (auto& o : e->objects())
       if (o->activeInHierarchy() && o->tag() == tag) out.push_back(o.get());
-  return out;
 }
 
 }  // namespace vq

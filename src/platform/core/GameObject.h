@@ -53,6 +53,13 @@ class GameObject : public Object {
       if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
     return nullptr;
   }
+  /// The first live component of type T for which pred holds (no list is built).
+  template <class T, class Pred>
+  T* FindComponent(Pred pred) const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_ && pred(*t)) return t;
+    return nullptr;
+  }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
@@ -87,6 +94,8 @@ class GameObject : public Object {
   static GameObject* FindWithTag(const std::string& tag);
   static GameObject* FindGameObjectWithTag(const std::string& tag) { return FindWithTag(tag); }
   static std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag);
+  /// The same into a list the caller keeps (cleared first), so a query every frame allocates nothing.
+  static void FindGameObjectsWithTag(const std::string& tag, std::vector<GameObject*>& out);
 
  private:
   friend class Engine;

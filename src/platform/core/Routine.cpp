@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "platform/core/Engine.h"
+#include "platform/core/RoutineFramePool.h"
 #include "platform/core/Time.h"
 #include "platform/services/Log.h"
 
@@ -16,6 +17,12 @@ void Routine::promise_type::unhandled_exception() {
   } catch (...) {
     Log::error("Routine failed");
   }
+}
+
+void* Routine::promise_type::operator new(std::size_t size) { return RoutineFramePool::getInstance().Allocate(size); }
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+  RoutineFramePool::getInstance().Release(frame, size);
 }
 
 std::suspend_always Routine::promise_type::await_transform(WaitForSeconds w) {

@@ -56,6 +56,10 @@ class Routine {
     std::function<bool()> until;
     std::coroutine_handle<promise_type> child;  // a nested routine being awaited (owned)
 
+    // Frames come from the routine frame pool, not straight from the heap.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
+
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }

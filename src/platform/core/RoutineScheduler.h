@@ -32,9 +32,11 @@ class RoutineScheduler {
   };
   void Kill(Entry& e);
   void Sweep();
+  Entry* Find(uint32_t id) const;
 
   std::vector<std::unique_ptr<Entry>> order_;
-  std::unordered_map<uint32_t, Entry*> byId_;
+  std::vector<std::unique_ptr<Entry>> spare_;  // finished entries, reused by the next starts
+  std::vector<std::pair<uint32_t, Entry*>> byId_;  // sorted by id; ids are handed out rising
   uint32_t nextId_ = 1;
   bool sweepNeeded_ = false;
 };

@@ -44,6 +44,8 @@ const glm::mat4& Transform::localToWorldMatrix() const {
   return world_;
 }
 
+glm::mat4 Transform::localToParentMatrix() const { return compose(localPosition_, localRotation_, localScale_); }
+
 glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
 
 Vector3 Transform::position() const {

@@ -68,6 +68,8 @@ class Transform : public Component {
   void LookAt(Vector3 worldPosition, Vector3 worldUp = Vector3::up());
 
   const glm::mat4& localToWorldMatrix() const;
+  /// Local position, rotation and scale as one matrix (this object to its parent).
+  glm::mat4 localToParentMatrix() const;
   glm::mat4 worldToLocalMatrix() const;
   /// Bumped on every change of this transform or an ancestor, so caches can tell when to refresh.
   uint64_t version() const { return version_; }

@@ -12,7 +12,7 @@
 namespace vq {
 
 Collider::~Collider() {
-  if (slot_) slot_->world->RemoveCollider(this);
+  if (slot_) slot_->world->ForgetCollider(this);
 }
 
 void Collider::OnEnable() {
@@ -23,7 +23,10 @@ void Collider::OnDisable() {
   if (slot_) slot_->world->RemoveCollider(this);
 }
 
-void Collider::OnDestroy() { OnDisable(); }
+void Collider::OnDestroy() {
+  if (Engine* e = Engine::current())
+    if (PhysicsWorld* w = e->findService<PhysicsWorld>()) w->impl().ForgetCollider(this);
+}
 
 void Collider::ShapeChanged() {
   if (slot_) slot_->world->ColliderChanged(this);

@@ -122,9 +122,13 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
 
 bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, float maxDistance, int layerMask,
                            QueryTriggerInteraction q) {
-  std::vector<RaycastHit> hits = Cast(origin, direction, maxDistance, layerMask, q, true);
-  if (hits.empty()) return false;
-  if (hit) *hit = hits.front();
+  std::vector<RayHitInfo>& found = impl_->queryHits;
+  if (!Find(origin, direction, maxDistance, layerMask, q, true, found)) return false;
+  if (hit) {
+    const Vector3 dir = direction.normalized();
+    *hit = MakeHit(found.front().collider, origin + dir * found.front().distance, found.front().normal,
+                   found.front().distance);
+  }
   return true;
 }
 
@@ -133,16 +137,24 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 directi
   return Cast(origin, direction, maxDistance, layerMask, q, false);
 }
 
-std::vector<RaycastHit> PhysicsWorld::Cast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
-                                           QueryTriggerInteraction q, bool closestOnly) {
+bool PhysicsWorld::Find(Vector3 origin, Vector3 direction, float maxDistance, int layerMask, QueryTriggerInteraction q,
+                         bool closestOnly, std::vector<RayHitInfo>& found) {
+  found.clear();
   Vector3 dir = direction.normalized();
-  if (dir.sqrMagnitude() == 0 || !(maxDistance > 0)) return {};
+  if (dir.sqrMagnitude() == 0 || !(maxDistance > 0)) return false;
   float len = std::min(maxDistance, kMaxQueryDistance);
   impl_->Sync();
   QueryFilter f{impl_.get(), layerMask, WantTriggers(q, queriesHitTriggers_)};
-  std::vector<RayHitInfo> found;
   impl_->CastRay(origin, dir, len, [&](Collider* c, const btCollisionObject*) { return f.Accept(c); }, found,
                  closestOnly);
+  return !found.empty();
+}
+
+std::vector<RaycastHit> PhysicsWorld::Cast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
+                                           QueryTriggerInteraction q, bool closestOnly) {
+  std::vector<RayHitInfo> found;
+  Find(origin, direction, maxDistance, layerMask, q, closestOnly, found);
+  const Vector3 dir = direction.normalized();
   std::vector<RaycastHit> hits;
   for (const RayHitInfo& h : found) hits.push_back(MakeHit(h.collider, origin + dir * h.distance, h.normal, h.distance));
   return hits;

@@ -13,6 +13,7 @@
 namespace vq {
 
 struct PhysicsWorldImpl;
+struct RayHitInfo;
 
 class PhysicsWorld : public EngineService, public EngineModule {
  public:
@@ -48,6 +49,9 @@ class PhysicsWorld : public EngineService, public EngineModule {
  private:
   std::vector<RaycastHit> Cast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
                                QueryTriggerInteraction q, bool closestOnly);
+  /// The hits along a ray into `found` (a buffer the caller keeps); false when there are none.
+  bool Find(Vector3 origin, Vector3 direction, float maxDistance, int layerMask, QueryTriggerInteraction q,
+            bool closestOnly, std::vector<RayHitInfo>& found);
   std::unique_ptr<PhysicsWorldImpl> impl_;
   bool queriesHitTriggers_ = false;
   int64_t stepCount_ = 0;

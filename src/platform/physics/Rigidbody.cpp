@@ -21,7 +21,7 @@ PhysicsWorldImpl* WorldOf(PhysicsBody* b) {
 }  // namespace
 
 Rigidbody::~Rigidbody() {
-  if (PhysicsWorldImpl* w = WorldOf(body_)) w->RemoveBody(this);
+  if (PhysicsWorldImpl* w = WorldOf(body_)) w->ForgetBody(this);
 }
 
 void Rigidbody::OnEnable() {
@@ -32,7 +32,10 @@ void Rigidbody::OnDisable() {
   if (PhysicsWorldImpl* w = WorldOf(body_)) w->RemoveBody(this);
 }
 
-void Rigidbody::OnDestroy() { OnDisable(); }
+void Rigidbody::OnDestroy() {
+  if (Engine* e = Engine::current())
+    if (PhysicsWorld* w = e->findService<PhysicsWorld>()) w->impl().ForgetBody(this);
+}
 
 void Rigidbody::setMass(float m) {
   mass_ = std::max(m, 1e-7f);

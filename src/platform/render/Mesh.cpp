@@ -33,6 +33,29 @@ void Mesh::SetTriangles(std::vector<uint32_t> t) {
   triangles_ = std::move(ok);
   Touch();
 }
+void Mesh::Assign(const MeshBuilder& b) {
+  vertices_.assign(b.pos.begin(), b.pos.end());
+  normals_.assign(b.nrm.begin(), b.nrm.end());
+  colors_.assign(b.col.begin(), b.col.end());
+  uv_.assign(b.uvs.begin(), b.uvs.end());
+  // An index past the vertex list would read outside the GPU buffer; such triangles are dropped.
+  triangles_.clear();
+  const uint32_t n = static_cast<uint32_t>(vertices_.size());
+  for (size_t i = 0; i + 2 < b.tris.size(); i += 3)
+    if (b.tris[i] < n && b.tris[i + 1] < n && b.tris[i + 2] < n)
+      triangles_.insert(triangles_.end(), {b.tris[i], b.tris[i + 1], b.tris[i + 2]});
+  RecalculateBounds();
+  Touch();
+}
+
+void Mesh::Reserve(size_t vertices, size_t indices) {
+  vertices_.reserve(vertices);
+  normals_.reserve(vertices);
+  colors_.reserve(vertices);
+  uv_.reserve(vertices);
+  triangles_.reserve(indices);
+}
+
 void Mesh::Clear() {
   vertices_.clear(); normals_.clear(); colors_.clear(); uv_.clear(); triangles_.clear();
   bounds_ = {};

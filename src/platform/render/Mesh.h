@@ -40,6 +40,11 @@ class Mesh {
   void RecalculateNormals();
   void RecalculateBounds();
   void Clear();
+  /// Takes over a builder's geometry, keeping this mesh's own lists' room: a mesh rebuilt every frame
+  /// (tyre marks) allocates nothing once its lists are big enough.
+  void Assign(const class MeshBuilder& built);
+  /// Makes room for this many vertices and triangle indices ahead of use.
+  void Reserve(size_t vertices, size_t indices);
 
   Bounds bounds() const { return bounds_; }
   int vertexCount() const { return static_cast<int>(vertices_.size()); }
@@ -114,6 +119,13 @@ class MeshBuilder {
   int vertexCount() const { return static_cast<int>(pos.size()); }
   int triangleCount() const { return static_cast<int>(tris.size() / 3); }
   void Clear() { pos.clear(); nrm.clear(); col.clear(); uvs.clear(); tris.clear(); }
+  void Reserve(size_t vertices, size_t indices) {
+    pos.reserve(vertices);
+    nrm.reserve(vertices);
+    col.reserve(vertices);
+    uvs.reserve(vertices);
+    tris.reserve(indices);
+  }
 
   std::vector<Vector3> pos, nrm;
   std::vector<Color> col;

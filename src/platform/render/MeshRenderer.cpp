@@ -1,5 +1,7 @@
 #include "platform/render/MeshRenderer.h"
 
+#include <cmath>
+
 #include "platform/core/GameObject.h"
 #include "platform/render/detail/RenderWorld.h"
 
@@ -17,24 +19,28 @@ Bounds MeshRenderer::bounds() const {
   if (!mesh) return {transform()->position(), {}};
   const Bounds b = mesh->bounds();
   const glm::mat4& m = transform()->localToWorldMatrix();
-  Bounds out{};
-  bool first = true;
-  for (int i = 0; i < 8; ++i) {
-    Vector3 c{i & 1 ? b.max().x : b.min().x, i & 2 ? b.max().y : b.min().y, i & 4 ? b.max().z : b.min().z};
-    glm::vec4 w = m * glm::vec4(c.x, c.y, c.z, 1.0f);
-    Vector3 p{w.x, w.y, w.z};
-    if (first) out = {p, {}};
-    else out.Encapsulate(p);
-    first = false;
+  // The box around the moved box, from its centre and the absolute matrix times its half size (the
+  // same as moving the eight corners, at a fraction of the work).
+  Bounds out;
+  for (int r = 0; r < 3; ++r) {
+    out.center[r] = m[0][r] * b.center.x + m[1][r] * b.center.y + m[2][r] * b.center.z + m[3][r];
+    out.extents[r] = std::abs(m[0][r]) * b.extents.x + std::abs(m[1][r]) * b.extents.y + std::abs(m[2][r]) * b.extents.z;
   }
   return out;
 }
 
 void MeshRenderer::OnEnable() {
-  if (auto* w = RenderWorld::current()) RenderWorld::Add(w->renderers, this);
+  if (auto* w = RenderWorld::current()) {
+    if (renderSlot_ < 0) renderSlot_ = w->AcquireSlot();
+    RenderWorld::Add(w->renderers, this);
+  }
 }
 void MeshRenderer::OnDisable() {
   if (auto* w = RenderWorld::current()) RenderWorld::Remove(w->renderers, this);
+}
+void MeshRenderer::OnDestroy() {
+  if (auto* w = RenderWorld::current()) w->ReleaseSlot(renderSlot_);
+  renderSlot_ = -1;
 }
 
 MeshRenderer* AddMeshRenderer(GameObject* go, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material) {

@@ -1,5 +1,6 @@
-// Draws a mesh with a material at its object's transform. Renderers that share a material (and layer
-// and shadow flags) are merged into one draw call per frame, so scenes can use many small objects.
+// Draws a mesh with a material at its object's transform. The mesh goes to the GPU once and is drawn by
+// matrix; copies of one mesh with one material are one instanced draw, and the parts of an object that
+// keep still against it are merged per material, so scenes can use many small objects.
 #pragma once
 #include <memory>
 
@@ -25,9 +26,14 @@ class MeshRenderer : public Renderer {
 
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override;
+
+  /// The renderer's own bookkeeping for this component (engine-internal), -1 until first enabled.
+  int renderSlot() const { return renderSlot_; }
 
  private:
   bool ownsMaterial_ = false;
+  int renderSlot_ = -1;
 };
 
 /// Adds a MeshRenderer with mesh and material to go and returns it.

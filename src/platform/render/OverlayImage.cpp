@@ -5,11 +5,27 @@
 
 namespace vq {
 
-OverlayImage::OverlayImage(int width, int height)
-    : width_(std::max(1, width)), height_(std::max(1, height)),
-      rgba_(static_cast<size_t>(width_) * height_ * 4, 0) {
+OverlayImage::OverlayImage(int width, int height, PixelFormat format)
+    : width_(std::max(1, width)), height_(std::max(1, height)), format_(format),
+      pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * static_cast<size_t>(bytesPerPixel()), 0) {
   static std::atomic<uint64_t> next{1};
   uid_ = next++;
+}
+
+void OverlayImage::Grow(int width, int height) {
+  width = std::max(width, width_);
+  height = std::max(height, height_);
+  if (width == width_ && height == height_) return;
+  const auto bpp = static_cast<size_t>(bytesPerPixel());
+  std::vector<uint8_t> grown(static_cast<size_t>(width) * static_cast<size_t>(height) * bpp, 0);
+  for (int y = 0; y < height_; ++y)
+    std::copy_n(pixels_.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * static_cast<size_t>(width_) * bpp),
+                static_cast<size_t>(width_) * bpp,
+                grown.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * static_cast<size_t>(width) * bpp));
+  pixels_ = std::move(grown);
+  width_ = width;
+  height_ = height;
+  MarkChanged();
 }
 
 }  // namespace vq

@@ -1,19 +1,29 @@
-// An RGBA8 image drawn over the finished frame (the UI's pictures), kept in memory so everything that
-// builds with it runs headless; the GPU copy is refreshed whenever its version moves on.
+// An image drawn over the finished frame (the UI's pictures), kept in memory so everything that
+// builds with it runs headless; the GPU copy is refreshed whenever its version moves on. Either full
+// colour (RGBA8) or coverage only (one byte a pixel, drawn as white with that alpha: glyph atlases).
 #pragma once
 #include <cstdint>
 #include <vector>
 
 namespace vq {
 
+enum class PixelFormat { Rgba8, Alpha8 };
+
 class OverlayImage {
  public:
-  OverlayImage(int width, int height);
+  OverlayImage(int width, int height, PixelFormat format = PixelFormat::Rgba8);
   int width() const { return width_; }
   int height() const { return height_; }
-  /// Rows from the top.
-  const std::vector<uint8_t>& rgba() const { return rgba_; }
-  std::vector<uint8_t>& rgba() { return rgba_; }
+  PixelFormat format() const { return format_; }
+  int bytesPerPixel() const { return format_ == PixelFormat::Rgba8 ? 4 : 1; }
+  /// Rows from the top, bytesPerPixel() bytes a pixel.
+  const std::vector<uint8_t>& pixels() const { return pixels_; }
+  std::vector<uint8_t>& pixels() { return pixels_; }
+  /// The pixels of an RGBA8 image.
+  const std::vector<uint8_t>& rgba() const { return pixels_; }
+  std::vector<uint8_t>& rgba() { return pixels_; }
+  /// Makes the image bigger, keeping what it holds at the top left (the rest clear).
+  void Grow(int width, int height);
   uint64_t version() const { return version_; }
   /// Unique for the life of the process (never reused by a later image).
   uint64_t uid() const { return uid_; }
@@ -21,7 +31,8 @@ class OverlayImage {
 
  protected:
   int width_, height_;
-  std::vector<uint8_t> rgba_;
+  PixelFormat format_;
+  std::vector<uint8_t> pixels_;
 
  private:
   uint64_t version_ = 1;

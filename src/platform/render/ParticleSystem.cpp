@@ -18,6 +18,8 @@ void ParticleSystem::Awake() {
 }
 
 void ParticleSystem::OnEnable() {
+  // Room for as many as it may ever hold, so a burst in the race allocates nothing.
+  particles_.reserve(static_cast<size_t>(std::max(0, main.maxParticles)));
   if (auto* w = RenderWorld::current()) RenderWorld::Add(w->particleSystems, this);
 }
 void ParticleSystem::OnDisable() {

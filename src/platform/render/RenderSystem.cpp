@@ -16,8 +16,9 @@
 #include "platform/render/RenderBackend.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Texture2D.h"
-#include "platform/render/detail/Batcher.h"
+#include "platform/render/detail/DrawListBuilder.h"
 #include "platform/render/detail/LightChoice.h"
+#include "platform/render/detail/MeshVertices.h"
 #include "platform/render/detail/ParticleQuads.h"
 #include "platform/render/detail/RenderWorld.h"
 #include "platform/render/detail/ShadowFit.h"
@@ -26,43 +27,80 @@
 namespace vq {
 namespace {
 
-uint64_t Key(ObjectId id) { return (static_cast<uint64_t>(id.generation) << 32) | id.index; }
+uint64_t Mix(uint64_t h, uint64_t v) {
+  h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+  return h;
+}
 
-uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+uint64_t MeshKey(const Mesh& m) { return Mix(0x6d657368u, m.serial()); }
+
+uint64_t HashMatrix(const glm::mat4& m) {
+  uint64_t h = 1469598103934665603ull;
+  const auto* words = reinterpret_cast<const uint32_t*>(&m[0][0]);
+  for (int i = 0; i < 16; ++i) h = Mix(h, words[i]);
+  return h;
+}
+
+/// The box around box b moved by m (from its centre and the absolute matrix times its half size).
+Bounds Moved(const glm::mat4& m, const Bounds& b) {
+  Bounds out;
+  for (int r = 0; r < 3; ++r) {
+    out.center[r] = m[0][r] * b.center.x + m[1][r] * b.center.y + m[2][r] * b.center.z + m[3][r];
+    out.extents[r] = std::abs(m[0][r]) * b.extents.x + std::abs(m[1][r]) * b.extents.y + std::abs(m[2][r]) * b.extents.z;
+  }
+  return out;
+}
+
+const Transform* RootOf(const Transform* t) {
+  while (t->parent()) t = t->parent();
+  return t;
+}
+
+glm::mat4 LocalToRoot(const Transform* t) {
+  glm::mat4 m(1.0f);
+  for (; t->parent(); t = t->parent()) m = t->localToParentMatrix() * m;
+  return m;
+}
+
+/// A part that has not moved against its root for this many frames is merged with the root's other
+/// still parts (a wheel that turns every frame never is).
+constexpr int64_t kSettleFrames = 30;
 
 }  // namespace
 
-struct RenderSystem::Cached {
-  uint64_t transformVersion = ~0ull, meshSerial = 0, meshVersion = 0;
-  const Transform* transform = nullptr;
-  std::vector<RenderVertex> vertices;
-  size_t vertexCount = 0;
-  bool verticesValid = false;
-  Bounds bounds;
-  int64_t lastUsed = 0;
-};
-
-/// The stages of a view and the buffers they fill, kept from view to view so a frame allocates little.
+/// The stages of a view and the buffers they fill, kept from view to view so a frame does not allocate.
 struct RenderSystem::Stages {
   std::vector<LightCandidate> lights;
   LightChoice lightChoice;
-  std::vector<BatchItem> items;
-  std::vector<std::pair<MeshRenderer*, Cached*>> itemSources;  // what each item was made from
-  Batcher batcher;
+  std::vector<DrawItem> items;
+  std::vector<const MeshRenderer*> itemRenderers;  // what each item was made from
+  DrawListBuilder builder;
   DrawLists drawLists;
   ParticleSprites sprites;
   std::vector<ParticleBatch> particles;
+  std::vector<Camera*> cameras;
+  std::vector<OverlaySource*> overlays;
+  std::vector<RenderVertex> vertices;  // a geometry on its way to the backend
+  std::vector<uint32_t> indices;
 };
 
-RenderSystem::RenderSystem() : stages_(std::make_unique<Stages>()), backend_(std::make_unique<NullRenderBackend>()) {}
+RenderSystem::RenderSystem() : stages_(std::make_unique<Stages>()), backend_(std::make_unique<NullRenderBackend>()) {
+  // Room for a busy race from the start, so lists do not grow while it runs.
+  stages_->lights.reserve(128);
+  stages_->items.reserve(1024);
+  stages_->itemRenderers.reserve(1024);
+  stages_->builder.Reserve(1024);
+  stages_->drawLists.instances.reserve(1024);
+  stages_->drawLists.opaque.reserve(512);
+  stages_->drawLists.transparent.reserve(512);
+  stages_->drawLists.casters.reserve(512);
+}
 RenderSystem::~RenderSystem() = default;
 
 RenderSystem& RenderSystem::current() { return Engine::current()->service<RenderSystem>(); }
 
 void RenderSystem::UseBackend(std::unique_ptr<RenderBackend> backend) {
   backend_ = backend ? std::move(backend) : std::make_unique<NullRenderBackend>();
-  stages_->batcher.Clear();  // GPU copies belong to the old backend
-  cache_.clear();  // and it may not have wanted vertex data
 }
 
 bool RenderSystem::isNull() const { return backend_->isNull(); }
@@ -80,50 +118,6 @@ void RenderSystem::SetViewportSize(int width, int height) {
   height_ = std::max(1, height);
 }
 
-RenderSystem::Cached& RenderSystem::GeometryOf(MeshRenderer* r) {
-  auto& slot = cache_[Key(r->id())];
-  if (!slot) slot = std::make_unique<Cached>();
-  Cached& c = *slot;
-  c.lastUsed = frames_;
-  const Mesh& mesh = *r->mesh;
-  const Transform* t = r->transform();
-  if (c.transform == t && c.transformVersion == t->version() && c.meshSerial == mesh.serial() &&
-      c.meshVersion == mesh.version())
-    return c;
-  c.transform = t;
-  c.transformVersion = t->version();
-  c.meshSerial = mesh.serial();
-  c.meshVersion = mesh.version();
-  c.vertexCount = static_cast<size_t>(mesh.vertexCount());
-  c.bounds = r->bounds();
-  c.verticesValid = false;
-  return c;
-}
-
-void RenderSystem::BuildVertices(MeshRenderer* r, Cached& c) {
-  // Only for renderers that are drawn this frame: moving objects out of sight cost no more than bounds.
-  if (c.verticesValid || !backend_->needsGeometry()) return;
-  c.verticesValid = true;
-  const Mesh& mesh = *r->mesh;
-  const Transform* t = r->transform();
-  const glm::mat4& m = t->localToWorldMatrix();
-  const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(m)));
-  const auto& v = mesh.vertices();
-  const auto& n = mesh.normals();
-  const auto& col = mesh.colors();
-  const auto& uv = mesh.uv();
-  c.vertices.resize(v.size());
-  for (size_t i = 0; i < v.size(); ++i) {
-    const glm::vec4 p = m * glm::vec4(v[i].x, v[i].y, v[i].z, 1.0f);
-    glm::vec3 wn = i < n.size() ? nm * glm::vec3(n[i].x, n[i].y, n[i].z) : glm::vec3(0, 1, 0);
-    const float len = glm::length(wn);
-    if (len > 1e-6f) wn /= len;
-    const Color k = i < col.size() ? col[i] : Color::white();
-    const Vector2 t2 = i < uv.size() ? uv[i] : Vector2{};
-    c.vertices[i] = {p.x, p.y, p.z, wn.x, wn.y, wn.z, Byte(k.r), Byte(k.g), Byte(k.b), Byte(k.a), t2.x, t2.y};
-  }
-}
-
 void RenderSystem::Render() {
   ++frames_;
   stats_ = {};
@@ -133,10 +127,14 @@ void RenderSystem::Render() {
   PostEffects post;
   post.antiAliasing = QualitySettings::antiAliasing();
   if (world) {
-    std::vector<Camera*> cams = world->cameras;
-    std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    // Cameras by depth, equal depths in the order they came (insertion sort: stable, no allocation).
+    std::vector<Camera*>& cams = stages_->cameras;
+    cams.assign(world->cameras.begin(), world->cameras.end());
+    for (size_t i = 1; i < cams.size(); ++i)
+      for (size_t j = i; j > 0 && cams[j]->depth < cams[j - 1]->depth; --j) std::swap(cams[j], cams[j - 1]);
     Camera* mainCam = Camera::main();
     const float aspect = static_cast<float>(width_) / static_cast<float>(height_);
+    CollectItems(*world);
     for (Camera* c : cams) DrawCamera(c, aspect, c == mainCam);
     if (mainCam) {
       if (auto* mb = mainCam->GetComponent<MotionBlur>(); mb && mb->isActiveAndEnabled() && mb->blurAmount > 0.001f) {
@@ -158,9 +156,11 @@ void RenderSystem::Render() {
   ++stats_.drawCalls;  // the pass that puts the frame on screen (with the post effects)
   backend_->EndFrame(post);
   // Like the scene's vertex data, the overlay's is built only for a backend that draws it.
-  if (backend_->needsGeometry())
-    for (OverlaySource* source : std::vector<OverlaySource*>(overlays_)) backend_->DrawOverlay(source->BuildOverlay(width_, height_));
-  if (frames_ % 120 == 0) Prune();
+  if (backend_->needsGeometry()) {
+    std::vector<OverlaySource*>& sources = stages_->overlays;
+    sources.assign(overlays_.begin(), overlays_.end());  // a source may remove itself while it builds
+    for (OverlaySource* source : sources) backend_->DrawOverlay(source->BuildOverlay(width_, height_));
+  }
   if (frames_ % 300 == 0)
     Log::debug("Renderer: {} draw calls ({} into the shadow map), {} triangles, {} batches, {} particles",
                stats_.drawCalls, stats_.shadowDrawCalls, stats_.triangles, stats_.batches, stats_.particles);
@@ -175,7 +175,8 @@ void RenderSystem::DrawCamera(Camera* cam, float aspect, bool isMain) {
   const Vector3 camFwd = cam->transform()->forward();
 
   st.lights.clear();
-  for (const Light* l : world.lights) st.lights.push_back(CandidateOf(*l));
+  for (const Light* l : world.lights)
+    if (l->intensity > 0 && l->cullingMask != 0) st.lights.push_back(CandidateOf(*l));  // a dark lamp costs nothing
   const bool shadowsOn = isMain && QualitySettings::shadows() != ShadowQuality::Disable;
   ChooseLights(st.lights, camPos, QualitySettings::pixelLightCount(), shadowsOn, st.lightChoice);
   view.pixelLights = st.lightChoice.pixel;
@@ -197,11 +198,8 @@ void RenderSystem::DrawCamera(Camera* cam, float aspect, bool isMain) {
     stats_.shadowsDrawn = true;
   }
 
-  CollectItems(world);
-  st.batcher.CullAndBatch(st.items, cull, frames_, [&](size_t i) {
-    const auto& [r, c] = st.itemSources[i];
-    BuildVertices(r, *c);
-  }, st.drawLists);
+  st.builder.Build(st.items, cull, backend_->needsGeometry(), st.drawLists);
+  UploadGeometry();
   const DrawLists& lists = st.drawLists;
   stats_.visibleRenderers += lists.visibleRenderers;
   stats_.triangles += lists.triangles;
@@ -211,16 +209,46 @@ void RenderSystem::DrawCamera(Camera* cam, float aspect, bool isMain) {
 
   const ViewBasis basis{camPos, camFwd, cam->transform()->right(), cam->transform()->up(), cam->nearClipPlane};
   st.sprites.Clear();
+  // Room for every particle the systems may hold, so the quads never grow in the middle of a race.
+  size_t budget = 0;
+  for (const ParticleSystem* ps : world.particleSystems) budget += static_cast<size_t>(std::max(0, ps->main.maxParticles));
+  st.sprites.alpha.reserve(budget);
+  st.sprites.additive.reserve(budget);
+  st.particles.resize(2);
+  for (ParticleBatch& pb : st.particles) pb.vertices.reserve(budget * 4);
   for (ParticleSystem* ps : world.particleSystems) {
     if (ps->particles().empty()) continue;
     if ((cam->cullingMask & (1 << ps->gameObject()->layer())) == 0) continue;
     AddParticleSprites(*ps, basis, st.sprites);
   }
   stats_.particles += BuildParticleQuads(st.sprites, basis, st.particles);
-  for (auto& pb : st.particles) stats_.triangles += static_cast<int>(pb.vertices.size() / 2);
-  stats_.drawCalls += static_cast<int>(st.particles.size());
+  for (auto& pb : st.particles) {
+    stats_.triangles += static_cast<int>(pb.vertices.size() / 2);
+    stats_.drawCalls += pb.vertices.empty() ? 0 : 1;
+  }
 
-  backend_->DrawView(view, lists.casters, lists.opaque, lists.transparent, st.particles);
+  backend_->DrawView(view, lists, st.particles);
+}
+
+void RenderSystem::UploadGeometry() {
+  Stages& st = *stages_;
+  const RenderWorld& world = *RenderWorld::current();
+  const std::vector<uint32_t>& parts = st.builder.parts();
+  for (const GeometryUse& use : st.builder.geometry()) {
+    if (backend_->HasGeometry(use.key, use.version)) continue;
+    st.vertices.clear();
+    st.indices.clear();
+    if (use.parts == 0) {
+      AppendMeshVertices(*st.itemRenderers[use.item]->mesh, nullptr, st.vertices, st.indices);
+    } else {
+      for (uint32_t k = use.firstPart; k < use.firstPart + use.parts; ++k) {
+        const MeshRenderer* r = st.itemRenderers[parts[k]];
+        const RendererState& s = world.slots[static_cast<size_t>(r->renderSlot())];
+        AppendMeshVertices(*r->mesh, &s.localToRoot, st.vertices, st.indices);
+      }
+    }
+    backend_->UploadGeometry(use.key, use.version, st.vertices, st.indices);
+  }
 }
 
 ViewData RenderSystem::ViewOf(Camera* cam, float aspect) const {
@@ -247,37 +275,59 @@ ViewData RenderSystem::ViewOf(Camera* cam, float aspect) const {
 void RenderSystem::CollectItems(RenderWorld& world) {
   Stages& st = *stages_;
   st.items.clear();
-  st.itemSources.clear();
+  st.itemRenderers.clear();
   for (MeshRenderer* r : world.renderers) {
-    if (!r->mesh || r->mesh->triangleCount() == 0) continue;
-    Cached& geo = GeometryOf(r);
-    BatchItem item;
-    item.id = Key(r->id());
+    if (!r->mesh || r->mesh->triangleCount() == 0 || r->renderSlot() < 0) continue;
+    RendererState& s = world.slots[static_cast<size_t>(r->renderSlot())];
+    const Mesh& mesh = *r->mesh;
+    const Transform* t = r->transform();
+    const Transform* root = RootOf(t);
+    if (s.transform != t || s.root != root || s.transformVersion != t->version() || s.meshSerial != mesh.serial() ||
+        s.meshVersion != mesh.version()) {
+      // A move of the root bumps every transform below it alike: only a change of the difference, or
+      // of the tree or the mesh, is a change of the part's place in its tree.
+      const bool sameTree = s.transform == t && s.root == root && s.meshSerial == mesh.serial() &&
+                            s.meshVersion == mesh.version();
+      const uint64_t offset = t->version() - root->version();
+      if (!sameTree || offset != s.rootOffset) {
+        s.localToRoot = LocalToRoot(t);
+        s.rootBounds = Moved(s.localToRoot, mesh.bounds());
+        s.part = Mix(Mix(MeshKey(mesh), mesh.version()), HashMatrix(s.localToRoot));
+        if (s.transform) s.lastLocalChange = s.framesSeen;
+        s.rootOffset = offset;
+      }
+      s.transform = t;
+      s.root = root;
+      s.transformVersion = t->version();
+      s.meshSerial = mesh.serial();
+      s.meshVersion = mesh.version();
+      // Through the root's matrix: a part's own world matrix is never needed for drawing it.
+      s.bounds = Moved(root->localToWorldMatrix(), s.rootBounds);
+    }
+    DrawItem item;
+    item.root = reinterpret_cast<uintptr_t>(root);
     item.material = r->sharedMaterial.get();
     item.layer = r->gameObject()->layer();
     item.castShadows = r->castShadows;
     item.receiveShadows = r->receiveShadows;
-    item.bounds = geo.bounds;
-    item.transformVersion = geo.transformVersion;
-    item.meshSerial = geo.meshSerial;
-    item.meshVersion = geo.meshVersion;
-    item.vertexCount = geo.vertexCount;
-    item.vertices = &geo.vertices;
-    item.triangles = &r->mesh->triangles();
+    item.still = s.framesSeen - s.lastLocalChange > kSettleFrames;
+    ++s.framesSeen;
+    item.bounds = s.bounds;
+    item.rootWorld = &root->localToWorldMatrix();
+    item.localToRoot = t == root ? nullptr : &s.localToRoot;
+    item.mesh = MeshKey(mesh);
+    item.meshVersion = mesh.version();
+    item.part = s.part;
+    item.triangles = mesh.triangleCount();
     st.items.push_back(item);
-    st.itemSources.emplace_back(r, &geo);
+    st.itemRenderers.push_back(r);
   }
-}
-
-void RenderSystem::Prune() {
-  // Forget renderers and groups that have not been drawn for a while.
-  std::erase_if(cache_, [&](const auto& kv) { return frames_ - kv.second->lastUsed > 240; });
-  stages_->batcher.Prune(frames_, 240);
 }
 
 std::shared_ptr<Texture2D> RenderSystem::RenderToTexture(Camera* camera, int width, int height) {
   if (!camera || width <= 0 || height <= 0 || !backend_->BeginPicture(width, height)) return nullptr;
   const FrameStats keep = stats_;
+  if (RenderWorld* world = RenderWorld::current()) CollectItems(*world);  // the scene as it is now
   DrawCamera(camera, static_cast<float>(width) / static_cast<float>(height), true);
   stats_ = keep;
   std::vector<uint8_t> rgba;

@@ -1,13 +1,12 @@
 // The renderer that takes part in the frame: in the engine's render phase it culls and batches what the
-// RenderWorld holds, and hands the draw lists to a backend (OpenGL, or the null backend of headless runs
-// which does all the same work except the GPU calls, so its counts match).
+// RenderWorld holds, hands new geometry and the draw lists to a backend (OpenGL, or the null backend of
+// headless runs, which does all the same work except building vertices and the GPU calls, so its
+// counts match).
 #pragma once
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <unordered_map>
 
 #include "platform/core/Engine.h"
 #include "platform/math/Vector.h"
@@ -69,18 +68,15 @@ class RenderSystem : public EngineService, public EngineModule {
   bool SaveScreenshot(const std::string& path);
 
  private:
-  struct Cached;
   struct Stages;
-  Cached& GeometryOf(class MeshRenderer* r);
-  void BuildVertices(class MeshRenderer* r, Cached& c);
   /// One view in stages: lights, shadow fit, cull and batch, particle quads, then the backend draws it.
   void DrawCamera(Camera* cam, float aspect, bool isMain);
   ViewData ViewOf(Camera* cam, float aspect) const;
-  /// Every drawable mesh renderer as a batch item, with its world-space geometry looked up.
+  /// Every drawable mesh renderer as an item, its slot brought up to date where it moved.
   void CollectItems(RenderWorld& world);
-  void Prune();
+  /// Hands the backend the geometry this view draws and it does not hold yet.
+  void UploadGeometry();
 
-  std::unordered_map<uint64_t, std::unique_ptr<Cached>> cache_;  // world-space vertices per renderer
   std::unique_ptr<Stages> stages_;
   std::unique_ptr<RenderBackend> backend_;
   std::vector<OverlaySource*> overlays_;

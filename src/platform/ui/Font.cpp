@@ -10,7 +10,8 @@
 
 namespace vq {
 namespace {
-constexpr int kAtlasSize = 2048;
+constexpr int kAtlasStart = 1024;
+constexpr int kAtlasMax = 2048;
 const char* kRegularPaths[] = {"/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Regular.ttf",
                                "/usr/share/fonts/truetype/roboto/hinted/Roboto-Regular.ttf",
                                "/usr/share/fonts/truetype/roboto/Roboto-Regular.ttf"};
@@ -85,19 +86,42 @@ Font::~Font() = default;
 
 void Font::ResetAtlas() {
   if (!atlas_) {
-    atlas_ = std::make_shared<UiTexture>(kAtlasSize, kAtlasSize);
+    atlas_ = std::make_shared<UiTexture>(kAtlasStart, kAtlasStart, PixelFormat::Alpha8);
   } else {
-    std::fill(atlas_->rgba().begin(), atlas_->rgba().end(), uint8_t{0});
+    std::fill(atlas_->pixels().begin(), atlas_->pixels().end(), uint8_t{0});
     atlas_->MarkChanged();
   }
   // Texel (0,0) stays opaque white so untextured quads can sample it.
-  for (int y = 0; y < 1; ++y)
-    for (int x = 0; x < 1; ++x) std::fill(atlas_->pixel(x, y), atlas_->pixel(x, y) + 4, uint8_t{255});
+  *atlas_->pixel(0, 0) = 255;
   glyphs_.clear();
+  rowStartX_ = 2;
   penX_ = 2;
   penY_ = 2;
   rowHeight_ = 0;
   ++generation_;
+}
+
+bool Font::GrowAtlas() {
+  const int w = atlas_->width(), h = atlas_->height();
+  if (w >= kAtlasMax && h >= kAtlasMax) return false;
+  // Taller first: the rows drawn so far keep their places, and the pen goes on below them.
+  if (h <= w && h < kAtlasMax) atlas_->Grow(w, std::min(kAtlasMax, h * 2));
+  else atlas_->Grow(std::min(kAtlasMax, w * 2), h);
+  const float fw = static_cast<float>(atlas_->width()), fh = static_cast<float>(atlas_->height());
+  for (auto& [key, g] : glyphs_) {
+    g.uvMin = {static_cast<float>(g.atlasX) / fw, static_cast<float>(g.atlasY) / fh};
+    g.uvMax = {static_cast<float>(g.atlasX + g.width) / fw, static_cast<float>(g.atlasY + g.height) / fh};
+  }
+  if (atlas_->width() > w) {
+    // Wider: the new room is a column of rows on the right, from the top.
+    rowStartX_ = w + 2;
+    penX_ = rowStartX_;
+    penY_ = 2;
+    rowHeight_ = 0;
+  }
+  ++generation_;
+  Log::info("Font: glyph atlas of {} grown to {}x{}", path_, atlas_->width(), atlas_->height());
+  return true;
 }
 
 bool Font::HasGlyph(char32_t c) const { return FT_Get_Char_Index(impl_->face, c) != 0; }
@@ -119,26 +143,27 @@ const GlyphInfo& Font::Glyph(char32_t c, int px) {
     g.width = static_cast<int>(bm.width);
     g.height = static_cast<int>(bm.rows);
     if (g.width > 0 && g.height > 0) {
-      if (penX_ + g.width + 2 > kAtlasSize) {
-        penX_ = 2;
+      if (penX_ + g.width + 2 > atlas_->width()) {
+        penX_ = rowStartX_;
         penY_ += rowHeight_ + 2;
         rowHeight_ = 0;
       }
-      if (penY_ + g.height + 2 > kAtlasSize) {
-        // Full: start over; labels notice the new generation and ask again.
-        Log::info("Font: glyph atlas of {} full, starting over", path_);
-        ResetAtlas();
+      if (penY_ + g.height + 2 > atlas_->height()) {
+        // Full: more room while it may grow, else start over; labels notice the new generation and ask again.
+        if (!GrowAtlas()) {
+          Log::info("Font: glyph atlas of {} full, starting over", path_);
+          ResetAtlas();
+        }
         return Glyph(c, px);
       }
       for (int y = 0; y < g.height; ++y)
-        for (int x = 0; x < g.width; ++x) {
-          uint8_t* p = atlas_->pixel(penX_ + x, penY_ + y);
-          p[0] = p[1] = p[2] = 255;
-          p[3] = bm.buffer[y * bm.pitch + x];
-        }
+        std::copy_n(bm.buffer + y * bm.pitch, g.width, atlas_->pixel(penX_, penY_ + y));
       atlas_->MarkChanged();
-      g.uvMin = {static_cast<float>(penX_) / kAtlasSize, static_cast<float>(penY_) / kAtlasSize};
-      g.uvMax = {static_cast<float>(penX_ + g.width) / kAtlasSize, static_cast<float>(penY_ + g.height) / kAtlasSize};
+      g.atlasX = penX_;
+      g.atlasY = penY_;
+      const float w = static_cast<float>(atlas_->width()), h = static_cast<float>(atlas_->height());
+      g.uvMin = {static_cast<float>(penX_) / w, static_cast<float>(penY_) / h};
+      g.uvMax = {static_cast<float>(penX_ + g.width) / w, static_cast<float>(penY_ + g.height) / h};
       penX_ += g.width + 2;
       rowHeight_ = std::max(rowHeight_, g.height);
     }

@@ -1,4 +1,5 @@
-// Fonts for labels: FreeType renders glyphs on demand into one shared atlas texture per font.
+// Fonts for labels: FreeType renders glyphs on demand into one atlas per font, one byte a pixel (the
+// glyph's coverage), 1024 texels square at first and grown when the text needs more room.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -15,6 +16,7 @@ struct GlyphInfo {
   int bearingX = 0, bearingY = 0;  // pixels from the pen position to the bitmap's left and top
   int width = 0, height = 0;     // bitmap size in pixels
   Vector2 uvMin, uvMax;          // in the atlas, v downward
+  int atlasX = 0, atlasY = 0;    // texels, top left of the bitmap in the atlas
 };
 
 class Font {
@@ -35,19 +37,22 @@ class Font {
   float LineHeight(int pixelSize) const;
   float Kerning(char32_t left, char32_t right, int pixelSize) const;
   const std::shared_ptr<UiTexture>& atlas() const { return atlas_; }
-  /// Bumped when the atlas was full and started over; labels rebuild their meshes then.
+  /// Bumped when the atlas grew or was full and started over; labels rebuild their meshes then.
   uint64_t atlasGeneration() const { return generation_; }
   const std::string& path() const { return path_; }
 
  private:
   Font() = default;
   void ResetAtlas();
+  /// Twice the room (taller first, then wider), up to the biggest size; false when it is that already.
+  bool GrowAtlas();
   struct Impl;
   std::unique_ptr<Impl> impl_;
   std::string path_;
   std::shared_ptr<UiTexture> atlas_;
   std::unordered_map<uint64_t, GlyphInfo> glyphs_;
   int penX_ = 1, penY_ = 1, rowHeight_ = 0;
+  int rowStartX_ = 2;  // where rows begin: the left edge, or the right half once the atlas grew wider
   uint64_t generation_ = 1;
 };
 

@@ -1,38 +1,46 @@
 #include "platform/ui/NumberFormat.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace vq {
 namespace {
 
 /// The exact decimal digits of |v| rounded half away from zero to `decimals` places:
-/// integer digits and fraction digits, without sign.
+/// integer digits and fraction digits, without sign. Works in buffers on the stack: the HUD formats
+/// numbers every frame, and the exact expansion is longer than a short string holds.
 void RoundDecimal(double v, int decimals, std::string& intPart, std::string& fracPart) {
+  decimals = std::clamp(decimals, 0, 150);
   char buf[512];
   // glibc prints the exact binary value, so rounding here sees the true digits.
-  std::snprintf(buf, sizeof buf, "%.60f", std::abs(v));
-  std::string s = buf;
-  size_t dot = s.find('.');
-  std::string ip = s.substr(0, dot), fp = dot == std::string::npos ? "" : s.substr(dot + 1);
-  fp.resize(static_cast<size_t>(decimals) + 1, '0');
-  bool up = fp[static_cast<size_t>(decimals)] >= '5';
-  fp.resize(static_cast<size_t>(decimals));
-  std::string digits = ip + fp;
-  if (up) {
-    int i = static_cast<int>(digits.size()) - 1;
-    for (; i >= 0; --i) {
-      if (digits[static_cast<size_t>(i)] == '9') digits[static_cast<size_t>(i)] = '0';
-      else { ++digits[static_cast<size_t>(i)]; break; }
+  const int n = std::clamp(std::snprintf(buf, sizeof buf, "%.60f", std::abs(v)), 0, static_cast<int>(sizeof buf) - 1);
+  const char* dot = static_cast<const char*>(std::memchr(buf, '.', static_cast<size_t>(n)));
+  const int intLen = dot ? static_cast<int>(dot - buf) : n;
+  const char* frac = dot ? dot + 1 : buf + n;
+  const int fracLen = dot ? n - intLen - 1 : 0;
+  // A leading zero takes the carry of a rounding such as 9.99 -> 10.0.
+  char digits[1 + sizeof buf + 150];
+  int len = 0;
+  digits[len++] = '0';
+  for (int i = 0; i < intLen; ++i) digits[len++] = buf[i];
+  for (int i = 0; i < decimals; ++i) digits[len++] = i < fracLen ? frac[i] : '0';
+  if (decimals < fracLen && frac[decimals] >= '5')
+    for (int i = len - 1; i >= 0; --i) {
+      if (digits[i] == '9') {
+        digits[i] = '0';
+      } else {
+        ++digits[i];
+        break;
+      }
     }
-    if (i < 0) digits.insert(digits.begin(), '1');
-  }
-  size_t intLen = digits.size() - static_cast<size_t>(decimals);
-  intPart = digits.substr(0, intLen);
-  fracPart = digits.substr(intLen);
-  size_t nz = intPart.find_first_not_of('0');
-  intPart = nz == std::string::npos ? "0" : intPart.substr(nz);
+  const int whole = len - decimals;
+  int first = 0;
+  while (first < whole - 1 && digits[first] == '0') ++first;
+  intPart.assign(digits + first, static_cast<size_t>(whole - first));
+  fracPart.assign(digits + whole, static_cast<size_t>(decimals));
 }
 
 std::string Group(const std::string& digits) {

@@ -10,14 +10,23 @@
 
 namespace vq {
 
-/// An RGBA8 image, rows from the top. The GPU side uploads it again whenever `version` moves on.
+/// An image, RGBA8 or coverage only, rows from the top. The GPU side uploads it again whenever
+/// `version` moves on.
 class UiTexture : public OverlayImage {
  public:
   using OverlayImage::OverlayImage;
-  uint8_t* pixel(int x, int y) { return &rgba_[(static_cast<size_t>(y) * width_ + x) * 4]; }
-  const uint8_t* pixel(int x, int y) const { return &rgba_[(static_cast<size_t>(y) * width_ + x) * 4]; }
+  /// The first byte of a pixel (four of them in an RGBA8 image, one in a coverage image).
+  uint8_t* pixel(int x, int y) { return &pixels_[Offset(x, y)]; }
+  const uint8_t* pixel(int x, int y) const { return &pixels_[Offset(x, y)]; }
+  /// How opaque a pixel is, whatever the format.
+  uint8_t alpha(int x, int y) const { return pixels_[Offset(x, y) + (format_ == PixelFormat::Rgba8 ? 3 : 0)]; }
   /// A process-wide 1x1 white texture that plain-colour images draw with.
   static std::shared_ptr<UiTexture> White();
+
+ private:
+  size_t Offset(int x, int y) const {
+    return (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * static_cast<size_t>(bytesPerPixel());
+  }
 };
 
 /// Rectangle with its origin at the bottom-left corner (canvas convention: y grows upward).

@@ -5,7 +5,10 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include <epoxy/gl.h>
+#include "platform/render/detail/GLApi.h"
+#if defined(VELQUORA_GLES)
+#include <EGL/egl.h>
+#endif
 #include <glm/trigonometric.hpp>
 #include <stb/stb_image.h>
 
@@ -517,10 +520,28 @@ TEST_F(GLRenderTest, ADecalShowsOnTheSurfaceItIsProjectedOntoAndNowhereElse) {
 
 TEST_F(GLRenderTest, ShadersAlsoBuildForOpenGLES) {
   OPEN_OR_SKIP(true);
+  const std::string version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  EXPECT_EQ(version.rfind("OpenGL ES 3", 0), 0u) << version;
   LoadDemo();
   QualitySettings::SetQualityLevel(5);
   Render();
   EXPECT_GT(Mean(0.3f, 0.02f, 0.7f, 0.15f).b, 0.5f);
+}
+
+// Built for the phone, even a window that asks for desktop GL gets OpenGL ES, from EGL.
+TEST_F(GLRenderTest, ThePhoneBuildDrawsThroughEglAndOpenGLESAlone) {
+  if (!GLBackendIsEsOnly()) GTEST_SKIP() << "the desktop build may use either API";
+  OPEN_OR_SKIP(false);
+  EXPECT_TRUE(window->isGles());
+  const std::string version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  EXPECT_EQ(version.rfind("OpenGL ES 3", 0), 0u) << version;
+#if defined(VELQUORA_GLES)
+  EXPECT_NE(eglGetCurrentContext(), EGL_NO_CONTEXT) << "the context is not EGL's";
+#endif
+  LoadDemo();
+  QualitySettings::SetQualityLevel(5);
+  Render();
+  EXPECT_GT(Mean(0.3f, 0.02f, 0.7f, 0.15f).b, 0.5f) << "the sky is drawn";
 }
 
 }  // namespace

@@ -1,15 +1,16 @@
 // The stages a view is drawn in, on plain data and without a GPU: which lights light it, where the
-// shadow map lies, what is culled and how the rest is batched, and the particle quads.
+// shadow map lies, what is culled and how the rest is merged and instanced, and the particle quads.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <deque>
 #include <map>
 #include <set>
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/render/Material.h"
-#include "platform/render/detail/Batcher.h"
+#include "platform/render/detail/DrawListBuilder.h"
 #include "platform/render/detail/LightChoice.h"
 #include "platform/render/detail/ParticleQuads.h"
 #include "platform/render/detail/ShadowFit.h"
@@ -37,7 +38,7 @@ LightCandidate Sun(float id, LightShadows shadows = LightShadows::Soft) {
   return l;
 }
 
-std::vector<int> Ids(const std::vector<LightData>& lights) {
+std::vector<int> Ids(const LightList& lights) {
   std::vector<int> out;
   for (const LightData& l : lights) out.push_back(static_cast<int>(l.position.x));
   return out;
@@ -138,145 +139,180 @@ TEST(ShadowFitTest, ASunStraightOverheadAndATinyResolutionStillGiveAUsableMap) {
   EXPECT_LE(std::abs(ahead.y), 1.0f);
 }
 
-/// Boxes of 8 vertices and 12 triangles as the renderer would hand them over.
-class BatcherTest : public ::testing::Test {
+/// Mesh renderers as the renderer hands them over: boxes one unit wide, each mesh told apart by its key.
+class DrawListTest : public ::testing::Test {
  protected:
-  BatcherTest() {
-    for (uint32_t i = 0; i < 36; ++i) box.push_back(i % 8);
+  DrawListTest() {
     proj = glm::perspectiveLH_NO(glm::radians(60.0f), 16.0f / 9.0f, 0.3f, 500.0f);
     view = glm::lookAtLH(glm::vec3(0, 0, 0), glm::vec3(0, 0, 1), glm::vec3(0, 1, 0));
   }
-  BatchItem& Add(Vector3 at, const Material* m, int layer = 0, size_t vertexCount = 8) {
-    auto& v = vertexStore.emplace_back(vertexCount);
-    for (size_t i = 0; i < vertexCount; ++i) v[i].px = at.x;
-    BatchItem item;
-    item.id = items.size() + 1;
+  /// A part at `local` in the tree of `root` (whose world matrix is a translation to rootAt).
+  DrawItem& Add(uint64_t root, Vector3 rootAt, Vector3 local, const Material* m, uint64_t mesh = 1, bool still = true) {
+    const glm::mat4& rw = matrices.emplace_back(glm::translate(glm::mat4(1.0f), glm::vec3(rootAt.x, rootAt.y, rootAt.z)));
+    const Vector3 at = rootAt + local;
+    const glm::mat4& l = matrices.emplace_back(glm::translate(glm::mat4(1.0f), glm::vec3(local.x, local.y, local.z)));
+    DrawItem item;
+    item.root = root;
     item.material = m;
-    item.layer = layer;
     item.bounds = Bounds(at, {1, 1, 1});
-    item.vertexCount = vertexCount;
-    item.vertices = &v;
-    item.triangles = &box;
+    item.rootWorld = &rw;
+    item.localToRoot = &l;
+    item.mesh = mesh;
+    item.meshVersion = 1;
+    item.part = mesh * 1000 + static_cast<uint64_t>(local.x * 10 + local.y * 100 + local.z * 1000 + 5000);
+    item.still = still;
+    item.triangles = 12;
     items.push_back(item);
     return items.back();
   }
+  DrawItem& Solo(Vector3 at, const Material* m, uint64_t mesh = 1) { return Add(items.size() + 100, at, {}, m, mesh); }
   ViewCull Cull(bool shadows = false) {
     ViewCull c{Frustum(proj * view), std::nullopt, ~0, {0, 0, 0}};
     if (shadows) c.shadow.emplace(FitShadow({0, 0, 0}, {0, 0, 1}, Vector3{0.3f, -1, 0.4f}.normalized(), 60, 1024).viewProj);
     return c;
   }
-  void Run(const ViewCull& cull) {
-    prepared.clear();
-    batcher.CullAndBatch(items, cull, ++frame, [&](size_t i) { prepared.insert(i); }, lists);
+  void Run(const ViewCull& cull) { builder.Build(items, cull, true, lists); }
+  /// Where the copy's matrix puts the origin.
+  Vector3 Origin(uint32_t instance) const {
+    const InstanceData& d = lists.instances[instance];
+    return {d.model[3], d.model[7], d.model[11]};
+  }
+  const GeometryUse* Use(uint64_t key) const {
+    for (const GeometryUse& u : builder.geometry())
+      if (u.key == key) return &u;
+    return nullptr;
   }
 
-  std::vector<uint32_t> box;
-  std::deque<std::vector<RenderVertex>> vertexStore;
-  std::vector<BatchItem> items;
+  std::deque<glm::mat4> matrices;
+  std::vector<DrawItem> items;
   glm::mat4 proj, view;
-  Batcher batcher;
+  DrawListBuilder builder;
   DrawLists lists;
-  std::set<size_t> prepared;
-  int64_t frame = 0;
   Material red{"Red"}, blue{"Blue"}, glass{"Glass"};
 };
 
-TEST_F(BatcherTest, OnlyWhatTheViewSeesInItsLayersIsBatchedAndPrepared) {
-  Add({0, 0, 10}, &red);          // 0: ahead
-  Add({0, 0, -10}, &red);         // 1: behind
-  Add({200, 0, 10}, &red);        // 2: far off to the side
-  Add({0, 0, 600}, &red);         // 3: past the far plane
-  Add({1, 0, 20}, &red, 5);       // 4: ahead, but in a layer the camera leaves out
+TEST_F(DrawListTest, OnlyWhatTheViewSeesInItsLayersIsDrawnOrUploaded) {
+  Solo({0, 0, 10}, &red, 1);           // ahead
+  Solo({0, 0, -10}, &red, 2);          // behind
+  Solo({200, 0, 10}, &red, 3);         // far off to the side
+  Solo({0, 0, 600}, &red, 4);          // past the far plane
+  Solo({1, 0, 20}, &red, 5).layer = 5;  // ahead, but in a layer the camera leaves out
   ViewCull cull = Cull();
   cull.cullingMask = ~(1 << 5);
   Run(cull);
   EXPECT_EQ(lists.visibleRenderers, 1);
   ASSERT_EQ(lists.opaque.size(), 1u);
-  EXPECT_EQ(lists.opaque[0]->indices.size(), 36u);
+  EXPECT_EQ(lists.opaque[0].geometry, 1u);
   EXPECT_EQ(lists.triangles, 12);
-  EXPECT_EQ(prepared, (std::set<size_t>{0})) << "vertices are built for what is drawn only";
+  ASSERT_EQ(builder.geometry().size(), 1u) << "only what is drawn needs to be on the GPU";
+  EXPECT_EQ(builder.geometry()[0].key, 1u);
   EXPECT_TRUE(lists.casters.empty());
 }
 
-TEST_F(BatcherTest, OneBatchPerMaterialAndShadowFlagsWithIndicesIntoItsOwnVertices) {
-  for (int i = 0; i < 3; ++i) Add({static_cast<float>(i), 0, 10}, &red);
-  for (int i = 0; i < 2; ++i) Add({static_cast<float>(i), 1, 12}, &blue);
-  Add({3, 0, 10}, &red).receiveShadows = false;
+TEST_F(DrawListTest, CopiesOfOneMeshWithOneMaterialAreOneInstancedBatchAtTheirOwnMatrices) {
+  for (int i = 0; i < 3; ++i) Solo({static_cast<float>(i), 0, 10}, &red);
+  for (int i = 0; i < 2; ++i) Solo({static_cast<float>(i), 1, 12}, &blue);
+  Solo({3, 0, 10}, &red).receiveShadows = false;
   Run(Cull());
-  ASSERT_EQ(lists.opaque.size(), 3u);
+  ASSERT_EQ(lists.opaque.size(), 3u) << "red, blue, and red without received shadows";
   std::map<std::pair<const Material*, bool>, const DrawBatch*> byGroup;
-  for (const DrawBatch* b : lists.opaque) byGroup[{b->material, b->receiveShadows}] = b;
-  ASSERT_EQ(byGroup.size(), 3u);
-  const DrawBatch* reds = byGroup[{&red, true}];
-  const DrawBatch* blues = byGroup[{&blue, true}];
+  for (const DrawBatch& b : lists.opaque) byGroup[{b.material, b.receiveShadows}] = &b;
+  const DrawBatch* reds = byGroup[std::make_pair(&red, true)];
   ASSERT_NE(reds, nullptr);
-  EXPECT_EQ(reds->vertices.size(), 24u);
-  EXPECT_EQ(reds->indices.size(), 3u * 36u);
-  // Each member's triangles point at its own vertices (which carry its x).
-  for (size_t k = 0; k < reds->indices.size(); ++k)
-    EXPECT_FLOAT_EQ(reds->vertices[reds->indices[k]].px, static_cast<float>(k / 36)) << "index " << k;
+  ASSERT_EQ(reds->instanceCount, 3u);
+  std::set<float> xs;
+  for (uint32_t k = 0; k < reds->instanceCount; ++k) xs.insert(Origin(reds->firstInstance + k).x);
+  EXPECT_EQ(xs, (std::set<float>{0, 1, 2})) << "each copy at its own place";
+  const DrawBatch* blues = byGroup[std::make_pair(&blue, true)];
   ASSERT_NE(blues, nullptr);
-  EXPECT_EQ(blues->indices.size(), 2u * 36u);
+  EXPECT_EQ(blues->instanceCount, 2u);
   EXPECT_EQ(lists.triangles, 6 * 12);
+  EXPECT_EQ(builder.geometry().size(), 1u) << "one mesh, uploaded once for all six";
 }
 
-TEST_F(BatcherTest, OpaqueBatchesGoNearToFarAndTransparentOnesFarToNear) {
+TEST_F(DrawListTest, StillPartsOfATreeAreMergedAndDrawnAtTheRootsMatrixMovingOnesAtTheirOwn) {
+  const Vector3 car{0, 0, 20};
+  Add(7, car, {0, 0, 0}, &red, 1);
+  Add(7, car, {0, 1, 0}, &red, 2);
+  Add(7, car, {0, 2, 0}, &red, 3);
+  Add(7, car, {1, 0, 1}, &red, 4, false);  // a turning wheel
+  Add(7, car, {0, 0, 0}, &blue, 5);                            // alone in its material
+  Run(Cull());
+  ASSERT_EQ(lists.opaque.size(), 3u);
+  const DrawBatch* merged = nullptr;
+  for (const DrawBatch& b : lists.opaque)
+    if (const GeometryUse* u = Use(b.geometry); u && u->parts > 0) merged = &b;
+  ASSERT_NE(merged, nullptr);
+  EXPECT_EQ(merged->material, &red);
+  EXPECT_EQ(merged->triangles, 3 * 12);
+  const GeometryUse* use = Use(merged->geometry);
+  EXPECT_EQ(use->parts, 3u);
+  std::set<uint32_t> parts(builder.parts().begin() + use->firstPart, builder.parts().begin() + use->firstPart + use->parts);
+  EXPECT_EQ(parts, (std::set<uint32_t>{0, 1, 2}));
+  EXPECT_EQ(Origin(merged->firstInstance), car) << "the merged parts move with their root";
+  for (const DrawBatch& b : lists.opaque) {
+    if (&b == merged) continue;
+    const GeometryUse* u = Use(b.geometry);
+    ASSERT_NE(u, nullptr);
+    EXPECT_EQ(u->parts, 0u);
+    if (b.geometry == 4u) EXPECT_EQ(Origin(b.firstInstance), (car + Vector3{1, 0, 1})) << "the wheel at its own matrix";
+    else EXPECT_EQ(b.geometry, 5u);
+  }
+  EXPECT_EQ(lists.visibleRenderers, 5);
+
+  // The tree out of sight as a whole: nothing of it is drawn or uploaded.
+  for (DrawItem& it : items) it.bounds.center.z -= 40;
+  Run(Cull());
+  EXPECT_TRUE(lists.opaque.empty());
+  EXPECT_TRUE(builder.geometry().empty());
+}
+
+TEST_F(DrawListTest, IdenticalTreesShareTheirMergedGeometryAndDrawAsOneBatch) {
+  for (int car = 0; car < 2; ++car) {
+    const Vector3 at{static_cast<float>(car) * 4 - 2, 0, 20};
+    Add(10 + static_cast<uint64_t>(car), at, {0, 0, 0}, &red, 1);
+    Add(10 + static_cast<uint64_t>(car), at, {0, 1, 0}, &red, 2);
+  }
+  Run(Cull());
+  ASSERT_EQ(lists.opaque.size(), 1u);
+  EXPECT_EQ(lists.opaque[0].instanceCount, 2u);
+  EXPECT_EQ(builder.geometry().size(), 1u);
+  std::set<float> xs{Origin(0).x, Origin(1).x};
+  EXPECT_EQ(xs, (std::set<float>{-2, 2}));
+  // A part out of place makes its tree's geometry its own.
+  items[3].part += 1;
+  Run(Cull());
+  EXPECT_EQ(lists.opaque.size(), 2u);
+  EXPECT_EQ(builder.geometry().size(), 2u);
+}
+
+TEST_F(DrawListTest, OpaqueBatchesGoNearToFarAndTransparentOnesFarToNear) {
   glass.transparent = true;
   Material mats[3] = {Material("A"), Material("B"), Material("C")};
   Material panes[3] = {Material("P"), Material("Q"), Material("R")};
   for (Material& p : panes) p.transparent = true;
   const float zs[3] = {40, 10, 25};
   for (int i = 0; i < 3; ++i) {
-    Add({0, 0, zs[i]}, &mats[i]);
-    Add({0, 2, zs[i]}, &panes[i]);
+    Solo({0, 0, zs[i]}, &mats[i]);
+    Solo({0, 2, zs[i]}, &panes[i]);
   }
   Run(Cull());
   ASSERT_EQ(lists.opaque.size(), 3u);
   ASSERT_EQ(lists.transparent.size(), 3u);
   for (size_t i = 1; i < 3; ++i) {
-    EXPECT_LT(lists.opaque[i - 1]->center.z, lists.opaque[i]->center.z);
-    EXPECT_GT(lists.transparent[i - 1]->center.z, lists.transparent[i]->center.z);
+    EXPECT_LT(lists.opaque[i - 1].distance, lists.opaque[i].distance);
+    EXPECT_GT(lists.transparent[i - 1].distance, lists.transparent[i].distance);
   }
 }
 
-TEST_F(BatcherTest, BigGroupsAreChunkedAndAMoverRebuildsOnlyItsOwnChunk) {
-  const size_t big = kChunkVertices / 4 + 100;  // three fit a chunk, a fourth does not
-  for (int i = 0; i < 8; ++i) Add({static_cast<float>(i) * 0.1f, 0, 10}, &red, 0, big);
-  Run(Cull());
-  ASSERT_EQ(lists.opaque.size(), 3u) << "3 + 3 + 2 members";
-  std::map<uint64_t, uint64_t> before;
-  for (const DrawBatch* b : lists.opaque) {
-    EXPECT_LE(b->vertices.size(), kChunkVertices);
-    before[b->id] = b->signature;
-  }
-  items[7].transformVersion += 1;  // the last one moved
-  Run(Cull());
-  ASSERT_EQ(lists.opaque.size(), 3u);
-  int changed = 0;
-  for (const DrawBatch* b : lists.opaque) {
-    ASSERT_TRUE(before.count(b->id)) << "chunks keep their ids";
-    if (before[b->id] != b->signature) ++changed;
-  }
-  EXPECT_EQ(changed, 1);
-  EXPECT_EQ(prepared, (std::set<size_t>{6, 7})) << "only the moved chunk is merged again";
-
-  // A single item larger than a chunk still gets drawn, in a chunk of its own.
-  items.clear();
-  vertexStore.clear();
-  Add({0, 0, 10}, &red, 0, kChunkVertices + 10);
-  Run(Cull());
-  ASSERT_EQ(lists.opaque.size(), 1u);
-  EXPECT_EQ(lists.opaque[0]->vertices.size(), kChunkVertices + 10);
-}
-
-TEST_F(BatcherTest, ShadowCastersComeFromTheShadowFrustumNotTheView) {
-  Add({0, 0, 10}, &red);                        // seen and casting
-  Add({0, 0, -5}, &red);                        // behind the camera, but its shadow can fall ahead
-  Add({0, 0, 12}, &blue).castShadows = false;   // seen, casts nothing
-  Add({0, 0, 300}, &red);                       // seen, but past where shadows are drawn
+TEST_F(DrawListTest, ShadowCastersComeFromTheShadowFrustumNotTheView) {
+  Solo({0, 0, 10}, &red);                        // seen and casting
+  Solo({0, 0, -5}, &red);                        // behind the camera, but its shadow can fall ahead
+  Solo({0, 0, 12}, &blue).castShadows = false;   // seen, casts nothing
+  Solo({0, 0, 300}, &red);                       // seen, but past where shadows are drawn
   Run(Cull(true));
   ASSERT_EQ(lists.casters.size(), 1u);
-  EXPECT_EQ(lists.casters[0]->indices.size(), 2u * 36u) << "the two near casting boxes";
+  EXPECT_EQ(lists.casters[0].instanceCount, 2u) << "the two near casting boxes";
   EXPECT_EQ(lists.visibleRenderers, 3);
   Run(Cull(false));
   EXPECT_TRUE(lists.casters.empty()) << "no shadow map, no casters";
@@ -305,8 +341,9 @@ TEST(ParticleQuadsTest, AlphaSpritesFarToNearAdditiveApartAndNothingBehindTheNea
   sprites.Clear();
   sprites.additive.push_back({{0, 0, 5}, 1, Color::white(), 5});
   EXPECT_EQ(BuildParticleQuads(sprites, view, out), 1);
-  ASSERT_EQ(out.size(), 1u) << "no empty batch for the kind without sprites";
-  EXPECT_TRUE(out[0].additive);
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_TRUE(out[0].vertices.empty()) << "the kind without sprites has nothing to draw";
+  EXPECT_EQ(out[1].vertices.size(), 4u);
 }
 
 }  // namespace

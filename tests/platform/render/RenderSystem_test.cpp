@@ -56,7 +56,7 @@ class RenderSystemTest : public test::EngineTest {
   std::shared_ptr<Material> shared;
 };
 
-TEST_F(RenderSystemTest, RenderersSharingAMaterialBecomeOneDrawCall) {
+TEST_F(RenderSystemTest, CopiesOfAMeshSharingAMaterialBecomeOneDrawCall) {
   for (int i = 0; i < 300; ++i) Box({static_cast<float>(i % 20) - 10, 0, 10.0f + static_cast<float>(i / 20) * 2});
   const FrameStats one = Frame();
   EXPECT_EQ(one.visibleRenderers, 300);
@@ -68,44 +68,86 @@ TEST_F(RenderSystemTest, RenderersSharingAMaterialBecomeOneDrawCall) {
   for (int i = 0; i < 5; ++i) Box({0, 2, 20}, std::make_shared<Material>("Own"));
   EXPECT_EQ(Frame().batches, 6);
 
-  // Moving a member keeps the batch count; the merged geometry follows it.
   FindObjectOfType<MeshRenderer>()->transform()->setPosition({1, 1, 12});
   EXPECT_EQ(Frame().batches, 6);
 }
 
-/// Remembers the signature of every batch handed over, by batch id.
+/// Writes down every geometry handed over and the copies of each frame's batches.
 class RecordingBackend : public NullRenderBackend {
  public:
   bool needsGeometry() const override { return true; }
-  void DrawView(const ViewData&, const std::vector<const DrawBatch*>&, const std::vector<const DrawBatch*>& opaque,
-                const std::vector<const DrawBatch*>&, const std::vector<ParticleBatch>&) override {
-    signatures.clear();
-    for (const DrawBatch* b : opaque) {
-      signatures[b->id] = b->signature;
-      EXPECT_LE(b->vertices.size(), 32768u);
-      EXPECT_EQ(b->indices.size() % 3, 0u);
-      for (uint32_t i : b->indices) ASSERT_LT(i, b->vertices.size());
-    }
+  bool HasGeometry(uint64_t key, uint64_t version) const override {
+    auto it = held.find(key);
+    return it != held.end() && it->second == version;
   }
-  std::map<uint64_t, uint64_t> signatures;
+  void UploadGeometry(uint64_t key, uint64_t version, const std::vector<RenderVertex>& v,
+                      const std::vector<uint32_t>& idx) override {
+    held[key] = version;
+    ++uploads;
+    vertices[key] = v;
+    EXPECT_EQ(idx.size() % 3, 0u);
+    for (uint32_t i : idx) ASSERT_LT(i, v.size());
+  }
+  void DrawView(const ViewData&, const DrawLists& l, const std::vector<ParticleBatch>&) override { lists = l; }
+  /// Where the copies of the batch drawing `key` put their origin.
+  std::vector<Vector3> Origins(uint64_t key) const {
+    std::vector<Vector3> out;
+    for (const DrawBatch& b : lists.opaque)
+      if (b.geometry == key)
+        for (uint32_t k = 0; k < b.instanceCount; ++k) {
+          const InstanceData& d = lists.instances[b.firstInstance + k];
+          out.push_back({d.model[3], d.model[7], d.model[11]});
+        }
+    return out;
+  }
+  std::map<uint64_t, uint64_t> held;
+  std::map<uint64_t, std::vector<RenderVertex>> vertices;
+  int uploads = 0;
+  DrawLists lists;
 };
 
-TEST_F(RenderSystemTest, AMovingObjectReMergesOnlyItsOwnChunkOfABigGroup) {
+TEST_F(RenderSystemTest, MovingObjectsAreDrawnByMatrixWithoutUploadingTheirGeometryAgain) {
   auto rec = std::make_unique<RecordingBackend>();
   RecordingBackend* backend = rec.get();
   renderer->UseBackend(std::move(rec));
-  std::vector<MeshRenderer*> boxes;
-  for (int i = 0; i < 3000; ++i)  // 72,000 vertices: three chunks
-    boxes.push_back(Box({static_cast<float>(i % 30) - 15, static_cast<float>(i / 300), 20.0f + static_cast<float>(i / 30 % 10)}));
-  EXPECT_EQ(Frame().batches, 3);
-  const auto before = backend->signatures;
-  Frame();
-  EXPECT_EQ(backend->signatures, before) << "nothing moved, nothing is merged again";
-  boxes.back()->transform()->Translate({0, 0.5f, 0});
-  Frame();
-  int changed = 0;
-  for (const auto& [id, sig] : backend->signatures) changed += before.at(id) != sig;
-  EXPECT_EQ(changed, 1);
+  auto plate = Mesh::CreatePlane(2, 2);
+  // Two cars of one make: a body of two still parts and a wheel that turns every frame.
+  std::vector<GameObject*> cars;
+  std::vector<Transform*> wheels;
+  for (int i = 0; i < 2; ++i) {
+    GameObject* car = GameObject::Create("Car");
+    car->transform()->setPosition({static_cast<float>(i) * 4 - 2, 0, 20});
+    AddMeshRenderer(car, box, shared);
+    GameObject* roof = GameObject::Create("Roof", car->transform());
+    roof->transform()->setLocalPosition({0, 1, 0});
+    AddMeshRenderer(roof, plate, shared);
+    GameObject* wheel = GameObject::Create("Wheel", car->transform());
+    wheel->transform()->setLocalPosition({1, 0, 1});
+    AddMeshRenderer(wheel, box, shared);
+    cars.push_back(car);
+    wheels.push_back(wheel->transform());
+  }
+  auto drive = [&](int frames) {
+    for (int f = 0; f < frames; ++f) {
+      for (GameObject* car : cars) car->transform()->Translate({0, 0, 0.5f}, true);
+      for (Transform* w : wheels) w->Rotate({10, 0, 0});
+      Frame();
+    }
+  };
+  drive(60);  // the wheels are found to move and leave the merged bodies
+  const int before = backend->uploads;
+  drive(30);
+  EXPECT_EQ(backend->uploads, before) << "moving objects upload nothing";
+  ASSERT_EQ(backend->lists.opaque.size(), 2u) << "the merged bodies of both cars, and every wheel";
+  for (const DrawBatch& b : backend->lists.opaque) EXPECT_EQ(b.instanceCount, 2u);
+  const DrawBatch& body = backend->lists.opaque[0].triangles == 12 ? backend->lists.opaque[1] : backend->lists.opaque[0];
+  EXPECT_EQ(body.triangles, 12 + 2);
+  EXPECT_EQ(backend->vertices.at(body.geometry).size(), 24u + 4u) << "box and plate, in the car's space";
+  const std::vector<Vector3> at = backend->Origins(body.geometry);
+  ASSERT_EQ(at.size(), 2u);
+  const float z = cars[0]->transform()->position().z;
+  EXPECT_NEAR(std::max(at[0].z, at[1].z), z, 1e-3f) << "the bodies are drawn where the cars are now";
+  EXPECT_NEAR(std::abs(at[0].x - at[1].x), 4.0f, 1e-3f);
 }
 
 TEST_F(RenderSystemTest, OnlyWhatTheCameraSeesIsDrawn) {
@@ -203,10 +245,7 @@ class CallLogBackend : public NullRenderBackend {
   explicit CallLogBackend(bool geometry) : geometry_(geometry) {}
   bool needsGeometry() const override { return geometry_; }
   void BeginFrame(int, int) override { calls.push_back("begin"); }
-  void DrawView(const ViewData&, const std::vector<const DrawBatch*>&, const std::vector<const DrawBatch*>&,
-                const std::vector<const DrawBatch*>&, const std::vector<ParticleBatch>&) override {
-    calls.push_back("view");
-  }
+  void DrawView(const ViewData&, const DrawLists&, const std::vector<ParticleBatch>&) override { calls.push_back("view"); }
   void EndFrame(const PostEffects&) override { calls.push_back("end"); }
   void DrawOverlay(const UiDrawList& list) override {
     calls.push_back("overlay");

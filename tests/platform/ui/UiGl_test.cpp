@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <epoxy/gl.h>
+#include "platform/render/detail/GLApi.h"
 
 #include <vector>
 
@@ -30,6 +30,9 @@ TEST_P(UiGlTest, OverlayDrawsColouredPanelsAndText) {
   o.gles = GetParam();
   std::string why;
   if (!window.Open(o, &why)) GTEST_SKIP() << "no GL context here: " << why;
+  if (GLBackendIsEsOnly()) {
+    EXPECT_TRUE(window.isGles()) << "the phone build opened a desktop GL context";
+  }
   Canvas* canvas = CreateCanvas("Canvas");
   GameObject* panel = CreateUIObject("Panel", canvas->transform());
   EnsureRectTransform(panel)->StretchToParent();

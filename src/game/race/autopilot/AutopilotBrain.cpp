@@ -15,7 +15,9 @@ constexpr float DISTANCE_PENALTY = 0.04f; // seconds per unit of sideways move, 
 }  // namespace
 
 AutopilotBrain::AutopilotBrain(AutoplayStyle style, uint64_t seed, AutopilotTuning tuning)
-    : style_(style), tuning_(tuning), random_(seed) {}
+    : style_(style), tuning_(tuning), random_(seed) {
+  candidates_.reserve(128);  // lanes and a line each side of every car near: no growth mid-race
+}
 
 AutopilotBrain::LineCheck AutopilotBrain::Check(const AutopilotView& v, float lineX, float margin) const {
   const float d = lineX - v.x;
@@ -53,8 +55,9 @@ AutopilotBrain::LineCheck AutopilotBrain::Check(const AutopilotView& v, float li
   return best;
 }
 
-std::vector<float> AutopilotBrain::Candidates(const AutopilotView& v) const {
-  std::vector<float> out = v.laneX;
+void AutopilotBrain::Candidates(const AutopilotView& v) {
+  std::vector<float>& out = candidates_;
+  out.assign(v.laneX.begin(), v.laneX.end());
   if (style_ == AutoplayStyle::Risky) {
     out.push_back(v.x);
     for (const TrafficCar& c : v.cars) {
@@ -69,7 +72,6 @@ std::vector<float> AutopilotBrain::Candidates(const AutopilotView& v) const {
     const auto [mn, mx] = std::minmax_element(v.laneX.begin(), v.laneX.end());
     for (float& x : out) x = std::clamp(x, *mn, *mx);
   }
-  return out;
 }
 
 float AutopilotBrain::LinePreference(const AutopilotView& v, float lineX) const {
@@ -96,7 +98,8 @@ AutopilotCommand AutopilotBrain::Think(const AutopilotView& v, float dt) {
 
   float bestX = v.x, bestScore = -1e9f;
   LineCheck best{0, 0, 0};
-  for (float x : Candidates(v)) {
+  Candidates(v);
+  for (float x : candidates_) {
     const LineCheck c = Check(v, x, margin);
     const float score = c.time + LinePreference(v, x);
     if (score > bestScore) {

@@ -66,11 +66,13 @@ class AutopilotBrain {
     float closing;  // units a second the bike gains on it
   };
   LineCheck Check(const AutopilotView& v, float lineX, float margin) const;
-  std::vector<float> Candidates(const AutopilotView& v) const;
+  /// The lines worth checking, into candidates_.
+  void Candidates(const AutopilotView& v);
   float LinePreference(const AutopilotView& v, float lineX) const;
 
   AutoplayStyle style_;
   AutopilotTuning tuning_;
+  std::vector<float> candidates_;
   RandomSource random_;
   float targetX_ = 0;
   bool hasTarget_ = false;

@@ -28,7 +28,8 @@ class AutopilotRace {
   virtual Phase phase() const = 0;
   /// The race clock, seconds of game time in play.
   virtual float RaceSeconds() const = 0;
-  virtual AutopilotView View() const = 0;
+  /// What the autopilot sees this frame, written into `out` (kept by the caller, so its lists keep their room).
+  virtual void View(AutopilotView& out) const = 0;
 
   // The input system's on-screen controls.
   virtual void Steer(float value) = 0;

@@ -12,6 +12,8 @@ void RaceAutopilot::Setup(std::unique_ptr<AutopilotRace> race, const AutoplaySet
   race_ = std::move(race);
   settings_ = settings;
   brain_ = std::make_unique<AutopilotBrain>(settings.style, seed);
+  view_.cars.reserve(128);
+  view_.laneX.reserve(16);
   Log::info("RaceAutopilot: {} style, revive {}, leaves after {} s", AutoplaySettings::Name(settings.style),
             AutoplaySettings::Name(settings.revive), settings.raceSeconds);
 }
@@ -71,7 +73,8 @@ void RaceAutopilot::Update() {
 }
 
 void RaceAutopilot::Drive() {
-  const AutopilotView v = race_->View();
+  race_->View(view_);
+  const AutopilotView& v = view_;
   last_ = brain_->Think(v, Time::deltaTime());
   reportTimer_ -= Time::deltaTime();
   if (reportTimer_ <= 0) {

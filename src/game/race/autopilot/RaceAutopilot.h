@@ -39,6 +39,7 @@ class RaceAutopilot : public Component {
   std::unique_ptr<AutopilotBrain> brain_;
   AutoplaySettings settings_;
   AutopilotCommand last_;
+  AutopilotView view_;  // filled each frame
   bool steering_ = false, throttle_ = false, brake_ = false, nitro_ = false;
   AutopilotRace::Phase lastPhase_ = AutopilotRace::Phase::Riding;
   float crashedFor_ = 0, endedFor_ = 0, reportTimer_ = 0;

@@ -3,6 +3,7 @@
 #include "game/race/bike/RiderAnimator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -25,9 +26,7 @@ void BikeAnimation::InitWithBike(BikeControl* bike) {
 void BikeAnimation::Update() {
   if (!animator) return;
   animator->setEnabled(true);
-  // The rider rides the bike's body; his own bodies and colliders stay out of the simulation.
-  for (Rigidbody* rb : gameObject()->GetComponentsInChildren<Rigidbody>(true)) rb->setIsKinematic(true);
-  for (Collider* c : gameObject()->GetComponentsInChildren<Collider>(true)) c->setEnabled(false);
+  RagdollOff();
   transform()->setLocalRotation(myRotation);
   if (!animator->enabled() || !bikeControl) return;
   const float dt = Time::deltaTime();
@@ -47,6 +46,31 @@ void BikeAnimation::Update() {
   animator->SetFloat("speed", speed);
   animator->SetFloat("right", steer);
   animator->SetBool("grounded", grounded);
+}
+
+namespace {
+size_t ComponentsUnder(const GameObject* go) {
+  size_t n = go->components().size() + 1;
+  for (const Transform* c : go->transform()->children()) n += ComponentsUnder(c->gameObject());
+  return n;
+}
+}  // namespace
+
+void BikeAnimation::RagdollOff() {
+  // The rider rides the bike's body; his own bodies and colliders stay out of the simulation. Looking
+  // them up anew is a walk over every component under him, so it is done only when their number moves.
+  const size_t shape = ComponentsUnder(gameObject());
+  if (shape != ragdollShape_) {
+    ragdollShape_ = shape;
+    ragdollBodies_.clear();
+    ragdollColliders_.clear();
+    for (Rigidbody* rb : gameObject()->GetComponentsInChildren<Rigidbody>(true)) ragdollBodies_.emplace_back(rb);
+    for (Collider* c : gameObject()->GetComponentsInChildren<Collider>(true)) ragdollColliders_.emplace_back(c);
+  }
+  for (const Ref<Rigidbody>& rb : ragdollBodies_)
+    if (Rigidbody* r = rb.get()) r->setIsKinematic(true);
+  for (const Ref<Collider>& c : ragdollColliders_)
+    if (Collider* k = c.get()) k->setEnabled(false);
 }
 
 void BikeAnimation::OnAnimatorIK() {

@@ -210,8 +210,11 @@ void BikeControl::Update() {
 }
 
 void BikeControl::LateUpdate() {
+  feedback_.ReleaseHandWhenDue();
   if (!RaceIsPlaying(race_.get())) return;
   feedback_.HandAnimation();
 }
+
+void BikeControl::OnDisable() { feedback_.CancelHand(); }
 
 }  // namespace vq

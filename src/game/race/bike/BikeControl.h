@@ -75,6 +75,7 @@ class BikeControl : public Component, public BikeState {
   void FixedUpdate() override;
   void Update() override;
   void LateUpdate() override;
+  void OnDisable() override;
 
  private:
   friend class BikeDriving;

@@ -9,6 +9,7 @@
 #include "game/race/bike/HandsAnimation.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Prefab.h"
+#include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/render/Light.h"
@@ -204,17 +205,20 @@ void BikeFeedback::HandAnimation() {
 }
 
 void BikeFeedback::ChangeGearAnimation() {
-  if (handRoutine_) bike_.StopCoroutine(handRoutine_);
-  handRoutine_ = bike_.StartCoroutine(ThrottleHand());
+  handReleaseAt_ = -1;
+  GameObject* hands = bike_.sceneRefs.hands.get();
+  HandsAnimation* anim = hands ? hands->GetComponent<HandsAnimation>() : nullptr;
+  if (!anim) return;
+  anim->Play("Throttle", WrapMode::ClampForever, -2.0f);
+  handReleaseAt_ = Time::timeAsDouble() + 1.0;
 }
 
-Routine BikeFeedback::ThrottleHand() {
+void BikeFeedback::ReleaseHandWhenDue() {
+  if (handReleaseAt_ < 0 || Time::timeAsDouble() < handReleaseAt_) return;
+  handReleaseAt_ = -1;
   GameObject* hands = bike_.sceneRefs.hands.get();
-  Ref<HandsAnimation> anim = hands ? hands->GetComponent<HandsAnimation>() : nullptr;
-  if (!anim) co_return;
-  anim->Play("Throttle", WrapMode::ClampForever, -2.0f);
-  co_await WaitForSeconds(1.0f);
-  if (HandsAnimation* a = anim.get()) a->Play("Throttle", WrapMode::Once, 1.0f);
+  if (HandsAnimation* anim = hands ? hands->GetComponent<HandsAnimation>() : nullptr)
+    anim->Play("Throttle", WrapMode::Once, 1.0f);
 }
 
 }  // namespace vq

@@ -37,13 +37,17 @@ class BikeFeedback {
   void EngineSound();
   /// Restarts the throttle hand when the speed passes the current gear's share of the top speed.
   void HandAnimation();
+  /// Twists the grip back at once and lets it go a second of game time later; a restart drops the
+  /// pending release. (A timer, not a routine: near a gear's limit it restarts every frame.)
   void ChangeGearAnimation();
+  /// Lets the grip go once its second is up; called every frame, before HandAnimation.
+  void ReleaseHandWhenDue();
+  /// The bike stopped: a pending release is dropped.
+  void CancelHand() { handReleaseAt_ = -1; }
 
  private:
-  Routine ThrottleHand();
-
   BikeControl& bike_;
-  Coroutine handRoutine_;
+  double handReleaseAt_ = -1;  // game time of the grip's release; -1 when none is pending
 };
 
 }  // namespace vq

@@ -1,5 +1,6 @@
 #include "game/race/bike/SkidMarks.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/race/bike/BikeControl.h"
@@ -14,6 +15,10 @@ void SkidMarks::OnEnable() {
   wheel_ = GetComponent<WheelCollider>();
   bike_ = GetComponentInParent<BikeControl>();
   hasLast_ = false;
+  // The whole ring's room up front: the first slide of a race allocates nothing either.
+  const auto quads = static_cast<size_t>(std::max(0, maxMarks));
+  marks_.reserve(quads);
+  builder_.Reserve(quads * 4, quads * 6);
 }
 
 void SkidMarks::FixedUpdate() {
@@ -52,22 +57,33 @@ void SkidMarks::FixedUpdate() {
   hasLast_ = true;
 }
 
+void SkidMarks::Start() { MakeLayer(); }
+
+void SkidMarks::MakeLayer() {
+  if (layer_) return;
+  // In the world, not under the bike: the marks stay where they were laid. Made before the race, so
+  // the first slide builds nothing.
+  GameObject* go = GameObject::Create("SkidMarks");
+  auto mat = std::make_shared<Material>("SkidMarks", Color(0.05f, 0.05f, 0.05f, 0.7f));
+  mat->transparent = true;
+  mesh_ = std::make_shared<Mesh>("SkidMarks");
+  const auto quads = static_cast<size_t>(std::max(0, maxMarks));
+  mesh_->Reserve(quads * 4, quads * 6);
+  renderer_ = AddMeshRenderer(go, mesh_, mat);
+  renderer_->castShadows = false;
+  layer_ = go;
+}
+
 void SkidMarks::LateUpdate() {
   if (dirty_) Rebuild();
 }
 
 void SkidMarks::Rebuild() {
   dirty_ = false;
-  if (!layer_) {
-    // In the world, not under the bike: the marks stay where they were laid.
-    GameObject* go = GameObject::Create("SkidMarks");
-    auto mat = std::make_shared<Material>("SkidMarks", Color(0.05f, 0.05f, 0.05f, 0.7f));
-    mat->transparent = true;
-    renderer_ = AddMeshRenderer(go, std::make_shared<Mesh>("SkidMarks"), mat);
-    renderer_->castShadows = false;
-    layer_ = go;
-  }
-  MeshBuilder mb;
+  MakeLayer();
+  // One mesh, refilled: a new one each time would allocate, and go to the GPU as a new geometry.
+  MeshBuilder& mb = builder_;
+  mb.Clear();
   const size_t n = marks_.size();
   for (size_t i = 0; i < n; ++i) {
     // Oldest first: the ring's next slot holds the oldest mark once it is full.
@@ -76,7 +92,8 @@ void SkidMarks::Rebuild() {
     const Color c(1, 1, 1, Mathf::Clamp01(m.intensity * (0.35f + 0.65f * age)));
     mb.AddQuad(m.a0, m.b0, m.b1, m.a1, c);
   }
-  renderer_->mesh = mb.Build("SkidMarks");
+  mesh_->Assign(mb);
+  if (MeshRenderer* r = renderer_.get()) r->mesh = mesh_;
 }
 
 void SkidMarks::OnDestroy() {

@@ -7,12 +7,12 @@
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/math/Vector.h"
+#include "platform/render/Mesh.h"
 
 namespace vq {
 
 class WheelCollider;
 class MeshRenderer;
-class Mesh;
 class GameObject;
 class BikeControl;
 
@@ -30,12 +30,14 @@ class SkidMarks : public Component {
   const std::vector<Mark>& marks() const { return marks_; }
 
   void OnEnable() override;
+  void Start() override;
   void FixedUpdate() override;
   void LateUpdate() override;
   void OnDestroy() override;
 
  private:
   void Rebuild();
+  void MakeLayer();
   Ref<WheelCollider> wheel_;
   Ref<BikeControl> bike_;
   std::vector<Mark> marks_;
@@ -45,6 +47,8 @@ class SkidMarks : public Component {
   bool dirty_ = false;
   Ref<GameObject> layer_;
   Ref<MeshRenderer> renderer_;
+  std::shared_ptr<Mesh> mesh_;
+  MeshBuilder builder_;
 };
 
 }  // namespace vq

@@ -53,7 +53,7 @@ GameObject* RoadSpawner::AddNewRoad(Vector3 pos) {
   auto it = roadsPool.find(key);
   while (it != roadsPool.end() && !it->second.empty() && !road) {
     road = it->second.front().get();  // empty if the segment was destroyed meanwhile
-    it->second.pop_front();
+    it->second.erase(it->second.begin());
   }
   if (road) {
     road->transform()->setPosition(pos);

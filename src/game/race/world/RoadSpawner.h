@@ -1,6 +1,5 @@
 // Chooses, makes or reuses, and places the road segments of the race's scenery.
 #pragma once
-#include <list>
 #include <map>
 #include <vector>
 
@@ -22,7 +21,8 @@ class RoadSpawner : public Component {
   std::vector<Prefab> seashoreRoads;
 
   PlaySceneType _sceneType = PlaySceneType::Forest;
-  std::map<int, std::list<Ref<GameObject>>> roadsPool;
+  /// Taken-back segments by template number, the longest waiting first (a list that keeps its room).
+  std::map<int, std::vector<Ref<GameObject>>> roadsPool;
   Ref<GameObject> newRoad;
 
   /// Segments made from a template so far, warm-up copies included (the pool serves the rest).

@@ -24,9 +24,15 @@ const float kStretch = 50.0f * 2.4f;
 }  // namespace
 
 std::vector<int> VehicleSpawner::LaneWeights(size_t n) {
-  std::vector<int> w = {10, 9, 8, 7, 6, 5, 5};
-  while (w.size() < n) w.push_back(5);
+  std::vector<int> w;
+  LaneWeights(n, w);
   return w;
+}
+
+void VehicleSpawner::LaneWeights(size_t n, std::vector<int>& w) {
+  static constexpr int kFirst[] = {10, 9, 8, 7, 6, 5, 5};
+  w.assign(std::begin(kFirst), std::end(kFirst));
+  while (w.size() < n) w.push_back(5);
 }
 
 void VehicleSpawner::Awake() {
@@ -132,7 +138,7 @@ bool VehicleSpawner::SpawnCar() {
   auto& pool = vehiclesPool[vehicleIdx];
   while (!pool.empty() && !car) {
     car = pool.front().get();
-    pool.pop_front();
+    pool.erase(pool.begin());
   }
   if (car) {
     car->transform()->SetPositionAndRotation(at, rot);
@@ -155,15 +161,23 @@ bool VehicleSpawner::SpawnCar() {
 }
 
 int VehicleSpawner::PickLane(float bikeX) const {
-  std::vector<int> order(Lines.size());
-  for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
-  auto laneGap = [&](int i) {
-    GameObject* lane = Lines[static_cast<size_t>(i)].get();
-    return lane ? std::fabs(lane->transform()->position().x - bikeX) : INFINITY;
-  };
-  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return laneGap(a) < laneGap(b); });
+  // Kept lists, so a spawn allocates nothing.
+  std::vector<int>& order = laneOrder_;
+  std::vector<float>& gap = laneGap_;
+  order.resize(Lines.size());
+  gap.resize(Lines.size());
+  for (size_t i = 0; i < order.size(); ++i) {
+    order[i] = static_cast<int>(i);
+    GameObject* lane = Lines[i].get();
+    gap[i] = lane ? std::fabs(lane->transform()->position().x - bikeX) : INFINITY;
+  }
+  // Nearest first, equal gaps in lane order (an insertion sort is stable and needs no buffer).
+  for (size_t i = 1; i < order.size(); ++i)
+    for (size_t j = i; j > 0 && gap[static_cast<size_t>(order[j])] < gap[static_cast<size_t>(order[j - 1])]; --j)
+      std::swap(order[j], order[j - 1]);
 
-  std::vector<int> weights = LaneWeights(Lines.size());
+  std::vector<int>& weights = laneWeights_;
+  LaneWeights(Lines.size(), weights);
   for (int w : weights) Log::info("Vehicle Spawn Sort weight {}", w);
   weights.resize(Lines.size());  // fewer lanes than weights: only the lanes there are can be drawn
   const int r = std::max(RandomUtil::rand(weights), 0);

@@ -1,7 +1,6 @@
 // Puts traffic cars into the lanes ahead of the bike every 40 to 60 m of its travel, weighted towards
 // the lanes nearest the bike, and takes them back into a pool per car template when they fall behind.
 #pragma once
-#include <list>
 #include <map>
 #include <vector>
 
@@ -19,7 +18,8 @@ class VehicleSpawner : public Component {
   std::vector<Ref<GameObject>> Lines;  // lane anchors; at least 7
   std::vector<Prefab> vehiclePrefabs;
   std::vector<Ref<GameObject>> vehicles;
-  std::map<int, std::list<Ref<GameObject>>> vehiclesPool;
+  /// Removed cars by template index, the longest waiting first (a list that keeps its room).
+  std::map<int, std::vector<Ref<GameObject>>> vehiclesPool;
   int idSeq = 1;
   float minSpawnDistance = 40;
   float maxSpawnDistance = 60;
@@ -54,6 +54,7 @@ class VehicleSpawner : public Component {
   void RemoveVehicle(GameObject* car);
   /// The lane weights for n lanes: 10, 9, 8, 7, 6, 5, 5, then 5 for each further lane.
   static std::vector<int> LaneWeights(size_t n);
+  static void LaneWeights(size_t n, std::vector<int>& out);
 
   void Awake() override;
   void Start() override;
@@ -65,6 +66,9 @@ class VehicleSpawner : public Component {
   Ref<RaceContext> race_;
   bool FindFreeSpot(GameObject* lane, int laneIdx, Vector3& spot) const;
   void VisibilityPass();
+
+  mutable std::vector<int> laneOrder_, laneWeights_;
+  mutable std::vector<float> laneGap_;
 };
 
 }  // namespace vq

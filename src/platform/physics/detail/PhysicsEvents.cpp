@@ -22,37 +22,43 @@ Vector3 ApproachVelocity(const PhysicsBody* b) { return b ? FromBt(b->stepStartL
 enum class Phase { Enter, Stay, Exit };
 
 // The objects that hear about a collider's contacts: its own and, when different, its body's.
-std::vector<Ref<GameObject>> Receivers(Collider* c) {
-  std::vector<Ref<GameObject>> out{Ref<GameObject>(c->gameObject())};
-  if (Rigidbody* rb = c->attachedRigidbody())
-    if (rb->gameObject() != c->gameObject()) out.emplace_back(rb->gameObject());
-  return out;
-}
+struct Receivers {
+  Ref<GameObject> objects[2];
+  int count = 1;
+  explicit Receivers(Collider* c) : objects{Ref<GameObject>(c->gameObject()), {}} {
+    if (Rigidbody* rb = c->attachedRigidbody())
+      if (rb->gameObject() != c->gameObject()) objects[count++] = Ref<GameObject>(rb->gameObject());
+  }
+  const Ref<GameObject>* begin() const { return objects; }
+  const Ref<GameObject>* end() const { return objects + count; }
+};
 
 // Collision messages go to every component of an active object (also disabled ones, so that a
 // component can switch itself back on from a contact), re-checked before each call because a
-// callback may deactivate or destroy things.
+// callback may deactivate or destroy things. `comps` is the world's scratch list (calls do not nest).
 template <class F>
-void Notify(const Ref<GameObject>& ref, F&& call) {
+void Notify(const Ref<GameObject>& ref, std::vector<Ref<Component>>& comps, F&& call) {
   GameObject* go = ref.get();
   if (!go) return;
-  std::vector<Ref<Component>> comps;
+  comps.clear();
   for (auto& c : go->components()) comps.emplace_back(c.get());
-  for (auto& rc : comps) {
+  for (size_t i = 0; i < comps.size(); ++i) {
     if (!ref || !ref->activeInHierarchy()) return;
-    if (Component* c = rc.get()) call(*c);
+    if (Component* c = comps[i].get()) call(*c);
   }
 }
 
-Collision MakeCollision(Collider* self, Collider* other, const PairState& ps, bool selfIsA) {
-  Collision col;
+void MakeCollision(Collider* self, Collider* other, const PairState& ps, const std::vector<PairContact>& contacts,
+                   bool selfIsA, Collision& col) {
   col.collider = other;
   col.rigidbody = other->attachedRigidbody();
   col.gameObject = other->gameObject();
   col.transform = other->transform();
   col.relativeVelocity = selfIsA ? ps.relativeVelocity : -ps.relativeVelocity;
+  col.contacts.clear();
   Vector3 impulse{};
-  for (const PairContact& pc : ps.contacts) {
+  for (uint32_t k = ps.firstContact; k < ps.firstContact + ps.contactCount; ++k) {
+    const PairContact& pc = contacts[k];
     ContactPoint cp;
     cp.point = pc.point;
     cp.normal = selfIsA ? pc.normalOnB : -pc.normalOnB;
@@ -63,16 +69,16 @@ Collision MakeCollision(Collider* self, Collider* other, const PairState& ps, bo
     impulse += cp.normal * pc.impulse;
   }
   col.impulse = impulse;
-  return col;
 }
 
-void Deliver(const PairState& ps, Phase phase) {
+void Deliver(PhysicsWorldImpl& w, const PairState& ps, const std::vector<PairContact>& contacts, Phase phase) {
   Collider* a = ps.a.get();
   Collider* b = ps.b.get();
   if (!a || !b || !a->isActiveAndEnabled() || !b->isActiveAndEnabled()) return;
+  auto& comps = w.receiverComponents;
   if (ps.trigger) {
     for (const Ref<GameObject>& go : Receivers(a))
-      Notify(go, [&](Component& c) {
+      Notify(go, comps, [&](Component& c) {
         if (!ps.b) return;
         if (phase == Phase::Enter) c.OnTriggerEnter(b);
         else if (phase == Phase::Stay) c.OnTriggerStay(b);
@@ -80,7 +86,7 @@ void Deliver(const PairState& ps, Phase phase) {
       });
     if (!ps.a || !ps.b) return;
     for (const Ref<GameObject>& go : Receivers(b))
-      Notify(go, [&](Component& c) {
+      Notify(go, comps, [&](Component& c) {
         if (!ps.a) return;
         if (phase == Phase::Enter) c.OnTriggerEnter(a);
         else if (phase == Phase::Stay) c.OnTriggerStay(a);
@@ -88,10 +94,12 @@ void Deliver(const PairState& ps, Phase phase) {
       });
     return;
   }
-  Collision forA = MakeCollision(a, b, ps, true);
-  Collision forB = MakeCollision(b, a, ps, false);
+  Collision& forA = w.forA;
+  Collision& forB = w.forB;
+  MakeCollision(a, b, ps, contacts, true, forA);
+  MakeCollision(b, a, ps, contacts, false, forB);
   for (const Ref<GameObject>& go : Receivers(a))
-    Notify(go, [&](Component& c) {
+    Notify(go, comps, [&](Component& c) {
       if (!ps.a || !ps.b) return;  // a callback destroyed one side at once
       if (phase == Phase::Enter) c.OnCollisionEnter(forA);
       else if (phase == Phase::Stay) c.OnCollisionStay(forA);
@@ -99,7 +107,7 @@ void Deliver(const PairState& ps, Phase phase) {
     });
   if (!ps.a || !ps.b) return;
   for (const Ref<GameObject>& go : Receivers(b))
-    Notify(go, [&](Component& c) {
+    Notify(go, comps, [&](Component& c) {
       if (!ps.a || !ps.b) return;
       if (phase == Phase::Enter) c.OnCollisionEnter(forB);
       else if (phase == Phase::Stay) c.OnCollisionStay(forB);
@@ -109,8 +117,14 @@ void Deliver(const PairState& ps, Phase phase) {
 
 }  // namespace
 
+const PairState* TouchingPairs::Find(const PairKey& k) const {
+  const auto it = std::lower_bound(pairs.begin(), pairs.end(), k,
+                                   [](const PairState& p, const PairKey& key) { return p.key < key; });
+  return it != pairs.end() && it->key == k ? &*it : nullptr;
+}
+
 void PhysicsWorldImpl::CollectContacts() {
-  current.clear();
+  found.clear();
   int n = dispatcher->getNumManifolds();
   for (int i = 0; i < n; ++i) {
     btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
@@ -125,36 +139,55 @@ void PhysicsWorldImpl::CollectContacts() {
       if (pt.getDistance() > (trigger ? 0.0f : kTouchDistance)) continue;
       if (!LayersCollide(c0->gameObject()->layer(), c1->gameObject()->layer())) continue;
       const bool flip = c1->serial() < c0->serial();
-      Collider* a = flip ? c1 : c0;
-      Collider* b = flip ? c0 : c1;
-      PairKey key{a->serial(), b->serial()};
-      auto [it, fresh] = current.try_emplace(key);
-      PairState& ps = it->second;
+      FoundContact& f = found.emplace_back();
+      f.a = flip ? c1 : c0;
+      f.b = flip ? c0 : c1;
+      f.key = PairKey{f.a->serial(), f.b->serial()};
+      f.order = static_cast<uint32_t>(found.size());
+      f.trigger = trigger;
+      const PhysicsBody* ba = f.a->slot_ && f.a->slot_->owner ? f.a->slot_->owner : nullptr;
+      const PhysicsBody* bb = f.b->slot_ && f.b->slot_->owner ? f.b->slot_->owner : nullptr;
+      f.relativeVelocity = ApproachVelocity(bb) - ApproachVelocity(ba);
       Vector3 point = (FromBt(pt.getPositionWorldOnA()) + FromBt(pt.getPositionWorldOnB())) * 0.5f;
       // Bullet's normal points from its second object towards its first.
       Vector3 normalOnB = FromBt(pt.m_normalWorldOnB);
       if (flip) normalOnB = -normalOnB;
-      if (fresh) {
-        ps.a = a;
-        ps.b = b;
-        ps.trigger = trigger;
-        const PhysicsBody* ba = a->slot_ && a->slot_->owner ? a->slot_->owner : nullptr;
-        const PhysicsBody* bb = b->slot_ && b->slot_->owner ? b->slot_->owner : nullptr;
-        ps.relativeVelocity = ApproachVelocity(bb) - ApproachVelocity(ba);
-      }
-      if (!trigger) ps.contacts.push_back({point, normalOnB, pt.getDistance(), pt.getAppliedImpulse()});
+      f.contact = {point, normalOnB, pt.getDistance(), pt.getAppliedImpulse()};
+    }
+  }
+  // Points grouped by pair, pairs by key, each pair's points in the order Bullet gave them; the first
+  // point of a pair says whether it is a trigger pair and how fast the two met.
+  std::sort(found.begin(), found.end(), [](const FoundContact& x, const FoundContact& y) {
+    return x.key < y.key || (x.key == y.key && x.order < y.order);
+  });
+  current.clear();
+  for (const FoundContact& f : found) {
+    if (current.pairs.empty() || !(current.pairs.back().key == f.key)) {
+      PairState& ps = current.pairs.emplace_back();
+      ps.key = f.key;
+      ps.a = f.a;
+      ps.b = f.b;
+      ps.trigger = f.trigger;
+      ps.relativeVelocity = f.relativeVelocity;
+      ps.firstContact = static_cast<uint32_t>(current.contacts.size());
+    }
+    PairState& ps = current.pairs.back();
+    if (!ps.trigger) {
+      current.contacts.push_back(f.contact);
+      ++ps.contactCount;
     }
   }
 }
 
 void PhysicsWorldImpl::DeliverEvents() {
-  auto now = std::move(current);
+  // What touched last step becomes `previous` for the next one, after the calls of this one.
+  std::swap(previous, current);
+  const TouchingPairs& now = previous;
+  const TouchingPairs& before = current;
+  for (const PairState& ps : now.pairs) Deliver(*this, ps, now.contacts, before.Find(ps.key) ? Phase::Stay : Phase::Enter);
+  for (const PairState& ps : before.pairs)
+    if (!now.Find(ps.key)) Deliver(*this, ps, before.contacts, Phase::Exit);
   current.clear();
-  auto before = std::move(previous);
-  previous = now;
-  for (auto& [key, ps] : now) Deliver(ps, before.count(key) ? Phase::Stay : Phase::Enter);
-  for (auto& [key, ps] : before)
-    if (!now.count(key)) Deliver(ps, Phase::Exit);
 }
 
 }  // namespace vq

@@ -130,11 +130,14 @@ bool PhysicsWorldImpl::ResetIfEmpty() {
 }
 
 PhysicsWorldImpl::~PhysicsWorldImpl() {
+  // A parked entry's owner may be gone already: only live entries are told.
   for (auto& [rb, b] : bodies) {
+    if (b->parked) continue;
     if (b->inWorld) world->removeRigidBody(b->body.get());
     rb->body_ = nullptr;
   }
   for (auto& [c, s] : slots) {
+    if (s->parked) continue;
     if (s->inWorld) world->removeCollisionObject(s->object.get());
     c->slot_ = nullptr;
   }
@@ -146,18 +149,28 @@ PhysicsWorldImpl::~PhysicsWorldImpl() {
 
 void PhysicsWorldImpl::AddCollider(Collider* c) {
   if (c->slot_) return;
-  auto s = std::make_unique<PhysicsShapeSlot>();
+  PhysicsShapeSlot* s;
+  if (auto it = slots.find(c); it != slots.end()) {
+    // Back from the pool: the slot starts over as a new one would, keeping its collision object.
+    s = it->second.get();
+    std::unique_ptr<btCollisionObject> object = std::move(s->object);
+    *s = PhysicsShapeSlot{};
+    s->object = std::move(object);
+  } else {
+    auto made = std::make_unique<PhysicsShapeSlot>();
+    s = made.get();
+    slots.emplace(c, std::move(made));
+  }
   s->collider = c;
   s->world = this;
-  c->slot_ = s.get();
-  slots.emplace(c, std::move(s));
+  c->slot_ = s;
   colliderOrder.push_back(c);
   attachmentsDirty = true;
 }
 
 void PhysicsWorldImpl::RemoveCollider(Collider* c) {
   auto it = slots.find(c);
-  if (it == slots.end()) return;
+  if (it == slots.end() || it->second->parked) return;
   PhysicsShapeSlot* s = it->second.get();
   if (s->inWorld) {
     WakeTouching(s->object.get());
@@ -171,9 +184,16 @@ void PhysicsWorldImpl::RemoveCollider(Collider* c) {
   }
   c->slot_ = nullptr;
   std::erase(staticSlots, s);
-  slots.erase(it);
+  s->owner = nullptr;
+  s->inWorld = false;
+  s->parked = true;
   std::erase(colliderOrder, c);
   attachmentsDirty = true;
+}
+
+void PhysicsWorldImpl::ForgetCollider(Collider* c) {
+  RemoveCollider(c);
+  slots.erase(c);
 }
 
 void PhysicsWorldImpl::ColliderChanged(Collider* c) {
@@ -184,14 +204,41 @@ void PhysicsWorldImpl::ColliderChanged(Collider* c) {
 
 void PhysicsWorldImpl::AddBody(Rigidbody* rb) {
   if (rb->body_) return;
-  auto b = std::make_unique<PhysicsBody>();
+  PhysicsBody* b;
+  if (auto it = bodies.find(rb); it != bodies.end()) {
+    // Back from the pool: built again in place exactly as a new body is, in the memory it had.
+    b = it->second.get();
+    std::unique_ptr<btCompoundShape> compound = std::move(b->compound);
+    std::unique_ptr<btRigidBody> body = std::move(b->body);
+    std::vector<PhysicsShapeSlot*> solids = std::move(b->solids), triggers = std::move(b->triggers);
+    *b = PhysicsBody{};
+    solids.clear();
+    triggers.clear();
+    b->solids = std::move(solids);
+    b->triggers = std::move(triggers);
+    compound->~btCompoundShape();
+    new (compound.get()) btCompoundShape(true, 4);
+    b->compound = std::move(compound);
+    b->body = std::move(body);
+  } else {
+    auto made = std::make_unique<PhysicsBody>();
+    b = made.get();
+    b->compound = std::make_unique<btCompoundShape>(true, 4);
+    b->solids.reserve(8);  // most bodies have a few colliders; the lists keep this room when pooled
+    b->triggers.reserve(4);
+    bodies.emplace(rb, std::move(made));
+  }
   b->rb = rb;
   b->com = rb->centerOfMass_;
-  b->compound = std::make_unique<btCompoundShape>(true, 4);
   btRigidBody::btRigidBodyConstructionInfo info(rb->mass_, nullptr, b->compound.get(), btVector3(1, 1, 1));
-  b->body = std::make_unique<btRigidBody>(info);
+  if (b->body) {
+    b->body->~btRigidBody();
+    new (b->body.get()) btRigidBody(info);
+  } else {
+    b->body = std::make_unique<btRigidBody>(info);
+  }
   b->body->setUserIndex(KindBody);
-  b->body->setUserPointer(b.get());
+  b->body->setUserPointer(b);
   b->body->setFlags(0);  // no gyroscopic term: it fights rotation locks made with zero inertia
   b->body->setSleepingThresholds(0.05f, 0.05f);
   b->body->setFriction(0.6f);
@@ -199,9 +246,8 @@ void PhysicsWorldImpl::AddBody(Rigidbody* rb) {
   Transform* t = rb->transform();
   b->body->setWorldTransform(MakeTransform(t->position() + t->rotation() * b->com, t->rotation()));
   b->body->setInterpolationWorldTransform(b->body->getWorldTransform());
-  rb->body_ = b.get();
-  PhysicsBody* raw = b.get();
-  bodies.emplace(rb, std::move(b));
+  rb->body_ = b;
+  PhysicsBody* raw = b;
   bodyOrder.push_back(rb);
   ApplyBodyFlags(*raw);
   raw->body->setLinearVelocity(ToBt(rb->pendingVelocity_));
@@ -212,7 +258,7 @@ void PhysicsWorldImpl::AddBody(Rigidbody* rb) {
 
 void PhysicsWorldImpl::RemoveBody(Rigidbody* rb) {
   auto it = bodies.find(rb);
-  if (it == bodies.end()) return;
+  if (it == bodies.end() || it->second->parked) return;
   PhysicsBody* b = it->second.get();
   if (b->inWorld) WakeTouching(b->body.get());
   // A body taken out of the world (its object deactivated) comes back at rest, as pooled objects expect.
@@ -223,9 +269,17 @@ void PhysicsWorldImpl::RemoveBody(Rigidbody* rb) {
   for (PhysicsShapeSlot* s : b->triggers) s->owner = nullptr;
   while (b->compound->getNumChildShapes() > 0) b->compound->removeChildShapeByIndex(b->compound->getNumChildShapes() - 1);
   rb->body_ = nullptr;
-  bodies.erase(it);
+  b->inWorld = false;
+  b->solids.clear();
+  b->triggers.clear();
+  b->parked = true;
   std::erase(bodyOrder, rb);
   attachmentsDirty = true;
+}
+
+void PhysicsWorldImpl::ForgetBody(Rigidbody* rb) {
+  RemoveBody(rb);
+  bodies.erase(rb);
 }
 
 void PhysicsWorldImpl::BodyFlagsChanged(Rigidbody* rb) {
@@ -494,8 +548,8 @@ Collider* PhysicsWorldImpl::ColliderOf(const btCollisionObject* o, int childInde
 
 Rigidbody* PhysicsWorldImpl::OwningBody(Collider* c) {
   for (Transform* t = c->transform(); t; t = t->parent())
-    for (Rigidbody* rb : t->gameObject()->GetComponents<Rigidbody>())
-      if (rb->body_) return rb;
+    if (Rigidbody* rb = t->gameObject()->FindComponent<Rigidbody>([](const Rigidbody& r) { return r.body_ != nullptr; }))
+      return rb;
   return nullptr;
 }
 
@@ -531,10 +585,12 @@ void PhysicsWorldImpl::SyncOnce() {
   if (attachmentsDirty) {
     attachmentsDirty = false;
     // Only bodies whose set of colliders changes get a new compound; the others keep their contacts.
-    std::vector<std::vector<PhysicsShapeSlot*>> before;
-    for (Rigidbody* rb : bodyOrder) {
-      PhysicsBody& b = *rb->body_;
-      before.push_back(std::move(b.solids));
+    // Swapped, not moved, so both lists keep their room from one change to the next.
+    std::vector<std::vector<PhysicsShapeSlot*>>& before = solidsBefore;
+    if (before.size() < bodyOrder.size()) before.resize(bodyOrder.size());
+    for (size_t i = 0; i < bodyOrder.size(); ++i) {
+      PhysicsBody& b = *bodyOrder[i]->body_;
+      before[i].swap(b.solids);
       b.solids.clear();
       b.triggers.clear();
     }

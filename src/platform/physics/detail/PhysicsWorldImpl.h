@@ -12,9 +12,11 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector.h"
+#include "platform/physics/Collision.h"
 
 namespace vq {
 
@@ -47,6 +49,7 @@ struct PhysicsShapeSlot {
   // Pose relative to the owner body's origin (object frame, not centre of mass), world units.
   btTransform relative = btTransform::getIdentity();
   bool inWorld = false;
+  bool parked = false;  // its collider is disabled; the slot waits to be used again
 };
 
 struct PhysicsBody {
@@ -66,6 +69,7 @@ struct PhysicsBody {
   Quaternion moveRotation{};
   btVector3 stepStartLinear{0, 0, 0}, stepStartAngular{0, 0, 0};
   int groundedWheels = 0;
+  bool parked = false;  // its rigid body is disabled; the memory waits to be used again
 };
 
 /// Keys a touching pair of colliders by their creation serials, older first, so callbacks go out in an
@@ -73,6 +77,7 @@ struct PhysicsBody {
 struct PairKey {
   uint64_t a, b;
   bool operator<(const PairKey& o) const { return std::tie(a, b) < std::tie(o.a, o.b); }
+  bool operator==(const PairKey& o) const { return a == o.a && b == o.b; }
 };
 
 struct PairContact {
@@ -82,10 +87,51 @@ struct PairContact {
 };
 
 struct PairState {
+  PairKey key;
   Ref<Collider> a, b;
   bool trigger = false;
-  std::vector<PairContact> contacts;
+  uint32_t firstContact = 0, contactCount = 0;  // in the step's contact list
   Vector3 relativeVelocity{};  // velocity of b relative to a at the first contact
+};
+
+/// The pairs touching in one step, by key, and their contact points.
+struct TouchingPairs {
+  std::vector<PairState> pairs;
+  std::vector<PairContact> contacts;
+  void clear() {
+    pairs.clear();
+    contacts.clear();
+  }
+  const PairState* Find(const PairKey& k) const;
+};
+
+/// A touching point as the step's manifolds give it, before the points are grouped by pair.
+struct FoundContact {
+  PairKey key;
+  uint32_t order = 0;
+  Collider* a = nullptr;
+  Collider* b = nullptr;
+  bool trigger = false;
+  Vector3 relativeVelocity{};
+  PairContact contact{};
+};
+
+/// Which colliders a ray may hit: a reference to the caller's test, as cheap to pass as two pointers
+/// (a std::function would allocate for a test that captures more than it holds in place).
+class RayFilter {
+ public:
+  /// From any callable, as a std::function is; the callable must outlive the cast.
+  template <class F>
+  RayFilter(const F& f) : object_(&f), call_(&Call<F>) {}
+  bool operator()(Collider* c, const btCollisionObject* b) const { return call_(object_, c, b); }
+
+ private:
+  template <class F>
+  static bool Call(const void* o, Collider* c, const btCollisionObject* b) {
+    return (*static_cast<const F*>(o))(c, b);
+  }
+  const void* object_;
+  bool (*call_)(const void*, Collider*, const btCollisionObject*);
 };
 
 struct RayHitInfo {
@@ -102,11 +148,15 @@ struct PhysicsWorldImpl {
   bool ResetIfEmpty();
 
   // Registration from components.
+  /// Disabling takes a collider or body out of the world but keeps its memory, so that enabling it again
+  /// (a pooled object coming back) allocates nothing; Forget lets go of it for good (destroyed).
   void AddCollider(Collider* c);
   void RemoveCollider(Collider* c);
+  void ForgetCollider(Collider* c);
   void ColliderChanged(Collider* c);
   void AddBody(Rigidbody* rb);
   void RemoveBody(Rigidbody* rb);
+  void ForgetBody(Rigidbody* rb);
   void BodyFlagsChanged(Rigidbody* rb);
   void AddWheel(WheelCollider* w);
   void RemoveWheel(WheelCollider* w);
@@ -147,7 +197,7 @@ struct PhysicsWorldImpl {
 
   /// Exact ray hits along a unit direction; accept filters colliders (and the object holding them).
   void CastRay(Vector3 origin, Vector3 dir, float length,
-               const std::function<bool(Collider*, const btCollisionObject*)>& accept, std::vector<RayHitInfo>& out,
+               const RayFilter& accept, std::vector<RayHitInfo>& out,
                bool closestOnly) const;
   void UpdateWheels(float dt);
   void UpdateWheel(WheelCollider& w, PhysicsBody& b, float dt);
@@ -172,7 +222,16 @@ struct PhysicsWorldImpl {
   Vector3 gravity{0, -9.81f, 0};
   float lastDt = 0.02f;
 
-  std::map<PairKey, PairState> previous, current;
+  // Kept from step to step, so the contact callbacks allocate nothing once these have grown.
+  TouchingPairs previous, current;
+  std::vector<FoundContact> found;
+  Collision forA, forB;
+  std::vector<Ref<Component>> receiverComponents;
+  // Buffers of the step and the queries, kept so that neither allocates.
+  std::vector<PhysicsBody*> wheelOwners;
+  std::vector<RayHitInfo> wheelHits, queryHits;
+  mutable std::vector<const btCollisionObject*> rayCandidates;
+  std::vector<std::vector<PhysicsShapeSlot*>> solidsBefore;
 };
 
 }  // namespace vq

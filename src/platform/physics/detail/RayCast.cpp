@@ -12,7 +12,8 @@ namespace vq {
 namespace {
 
 struct Candidates : btBroadphaseRayCallback {
-  Candidates(const btVector3& from, const btVector3& to) {
+  Candidates(const btVector3& from, const btVector3& to, std::vector<const btCollisionObject*>& found) : objects(found) {
+    objects.clear();
     btVector3 dir = (to - from).normalized();
     for (int i = 0; i < 3; ++i) {
       m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
@@ -24,7 +25,7 @@ struct Candidates : btBroadphaseRayCallback {
     objects.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     return true;
   }
-  std::vector<const btCollisionObject*> objects;
+  std::vector<const btCollisionObject*>& objects;
 };
 
 // Slab test against a box centred at the origin; t along a unit direction.
@@ -148,12 +149,12 @@ bool RayShape(const btCollisionShape& shape, const btTransform& pose, const btVe
 }  // namespace
 
 void PhysicsWorldImpl::CastRay(Vector3 origin, Vector3 dir, float length,
-                               const std::function<bool(Collider*, const btCollisionObject*)>& accept,
+                               const RayFilter& accept,
                                std::vector<RayHitInfo>& out, bool closestOnly) const {
   btVector3 from = ToBt(origin);
   btVector3 d = ToBt(dir);
   btVector3 to = from + d * length;
-  Candidates cand(from, to);
+  Candidates cand(from, to, rayCandidates);
   world->getBroadphase()->rayTest(from, to, cand);
   float best = length;
   auto consider = [&](PhysicsShapeSlot& s, const btTransform& pose, const btCollisionObject* o) {

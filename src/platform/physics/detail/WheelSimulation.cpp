@@ -44,7 +44,8 @@ float WheelFrictionCurve::Evaluate(float slip) const {
 void PhysicsWorldImpl::UpdateWheels(float dt) {
   for (Rigidbody* rb : bodyOrder) rb->body_->groundedWheels = 0;
   // Grounded counts first: wheels on one body share the sideways stopping limit.
-  std::vector<PhysicsBody*> owners(wheels.size(), nullptr);
+  std::vector<PhysicsBody*>& owners = wheelOwners;
+  owners.assign(wheels.size(), nullptr);
   for (size_t i = 0; i < wheels.size(); ++i) {
     Rigidbody* rb = wheels[i]->attachedRigidbody();
     owners[i] = rb ? rb->body_ : nullptr;
@@ -71,7 +72,8 @@ void PhysicsWorldImpl::UpdateWheel(WheelCollider& w, PhysicsBody& b, float dt) {
   float inertia = 0.5f * w.mass_ * w.radius_ * w.radius_;
 
   int wheelLayer = w.gameObject()->layer();
-  std::vector<RayHitInfo> hits;
+  std::vector<RayHitInfo>& hits = wheelHits;
+  hits.clear();
   CastRay(top, -up, reach,
           [&](Collider* c, const btCollisionObject* o) {
             if (o == b.body.get() || c->isTrigger()) return false;

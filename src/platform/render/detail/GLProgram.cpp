@@ -1,5 +1,7 @@
 #include "platform/render/detail/GLProgram.h"
 
+#include <cstring>
+
 #include "platform/services/Log.h"
 
 namespace vq::gl {
@@ -25,17 +27,22 @@ GLuint Compile(GLenum type, const std::string& src, const char* what) {
 }  // namespace
 
 GLint Program::operator[](const char* name) {
-  auto it = loc.find(name);
-  if (it != loc.end()) return it->second;
-  GLint l = glGetUniformLocation(id, name);
-  loc.emplace(name, l);
+  for (const auto& [n, l] : loc)
+    if (n == name) return l;
+  for (auto& [n, l] : loc)
+    if (std::strcmp(n, name) == 0) {
+      n = name;
+      return l;
+    }
+  const GLint l = glGetUniformLocation(id, name);
+  loc.emplace_back(name, l);
   return l;
 }
 
-bool Link(Program& p, bool gles, const char* vs, const char* fs, const char* what,
+bool Link(Program& p, bool gles, const std::string& defines, const char* vs, const char* fs, const char* what,
           std::initializer_list<const char*> attributes) {
-  const std::string head = gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
-                                : "#version 330 core\n";
+  const std::string head = (gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                                 : "#version 330 core\n") + defines;
   GLuint v = Compile(GL_VERTEX_SHADER, head + vs, what);
   GLuint f = Compile(GL_FRAGMENT_SHADER, head + fs, what);
   if (!v || !f) {

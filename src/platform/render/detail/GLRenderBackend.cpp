@@ -1,11 +1,11 @@
-// OpenGL 3.3 core / OpenGL ES 3.0 backend: per-batch vertex buffers kept while their contents stay the
-// same, a depth-texture shadow map, the scene drawn into an offscreen target, then one post pass
-// (colour grading and motion blur) to the window, then the screen overlay (the UI).
+// OpenGL 3.3 core / OpenGL ES 3.0 backend: geometry uploaded once per key and drawn instanced by
+// matrix, a depth-texture shadow map, the scene drawn into an offscreen target, then one post pass
+// (colour grading, edge smoothing and motion blur) to the window, then the screen overlay (the UI).
+// Every shader is built per variant with only the features a draw uses.
 #include "platform/render/detail/GLRenderBackend.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <unordered_map>
@@ -15,6 +15,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/SkyMaterial.h"
 #include "platform/render/Texture2D.h"
+#include "platform/render/detail/GLApi.h"
 #include "platform/render/detail/GLProgram.h"
 #include "platform/render/detail/GLShaders.h"
 #include "platform/render/detail/GLUiPass.h"
@@ -25,12 +26,29 @@ namespace {
 
 using gl::Program;
 
-struct GpuBatch {
+struct GpuGeometry {
   GLuint vao = 0, vbo = 0, ibo = 0;
-  uint64_t signature = 0;
+  uint64_t version = 0;
   GLsizei count = 0;
   int64_t lastUsed = 0;
 };
+
+/// A lit draw's features; each combination is its own program.
+struct LitVariant {
+  int shadows = 0;  // 0 none, 1 hard, 2 soft
+  bool textured = false;
+  bool unlit = false;
+  int fog = 0;      // 0 none, 1 linear, 2 exponential, 3 exponential squared
+  bool glossy = false;  // works out the way to the eye for highlights; most surfaces are matte
+  int index() const { return shadows | (textured ? 4 : 0) | (unlit ? 8 : 0) | (fog << 4) | (glossy ? 64 : 0); }
+  std::string defines() const {
+    return "#define SHADOWS " + std::to_string(shadows) + "\n#define TEXTURED " + (textured ? "1" : "0") +
+           "\n#define UNLIT " + (unlit ? "1" : "0") + "\n#define FOG " + std::to_string(fog) + "\n#define GLOSSY " +
+           (glossy ? "1" : "0") + "\n";
+  }
+};
+
+constexpr GLuint kInstanceAttrib = 4;  // 4..6 the model rows, 7..9 the normals' rows
 
 struct GpuTexture {
   GLuint id = 0;
@@ -42,7 +60,7 @@ struct Target {
   int w = 0, h = 0;
 };
 
-void SetupVertexLayout() {
+void SetupVertexLayout(bool instanced) {
   const GLsizei stride = sizeof(RenderVertex);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(RenderVertex, px)));
@@ -52,6 +70,23 @@ void SetupVertexLayout() {
   glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(RenderVertex, r)));
   glEnableVertexAttribArray(3);
   glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(RenderVertex, u)));
+  if (!instanced) return;
+  for (GLuint a = kInstanceAttrib; a < kInstanceAttrib + 6; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
+  }
+}
+
+/// Points the instance attributes of the bound vertex array at the copies from `first` on.
+void PointInstances(uint32_t first) {
+  const GLsizei stride = sizeof(InstanceData);
+  const size_t base = static_cast<size_t>(first) * sizeof(InstanceData);
+  for (GLuint r = 0; r < 3; ++r) {
+    glVertexAttribPointer(kInstanceAttrib + r, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + offsetof(InstanceData, model) + r * 16));
+    glVertexAttribPointer(kInstanceAttrib + 3 + r, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + offsetof(InstanceData, normal) + r * 16));
+  }
 }
 
 class GLRenderBackend : public RenderBackend {
@@ -61,11 +96,12 @@ class GLRenderBackend : public RenderBackend {
   bool Init();
 
   bool isNull() const override { return false; }
+  bool HasGeometry(uint64_t key, uint64_t version) const override;
+  void UploadGeometry(uint64_t key, uint64_t version, const std::vector<RenderVertex>& vertices,
+                      const std::vector<uint32_t>& indices) override;
   void BeginFrame(int width, int height) override;
   void SetRenderScale(float scale) override { renderScale_ = std::clamp(scale, 0.25f, 1.0f); }
-  void DrawView(const ViewData& view, const std::vector<const DrawBatch*>& shadowCasters,
-                const std::vector<const DrawBatch*>& opaque, const std::vector<const DrawBatch*>& transparent,
-                const std::vector<ParticleBatch>& particles) override;
+  void DrawView(const ViewData& view, const DrawLists& lists, const std::vector<ParticleBatch>& particles) override;
   void EndFrame(const PostEffects& post) override;
   void DrawOverlay(const UiDrawList& list) override;
   void Finish() override { glFinish(); }
@@ -74,30 +110,49 @@ class GLRenderBackend : public RenderBackend {
   void EndPicture(std::vector<uint8_t>& rgba) override;
 
  private:
-  bool Link(Program& p, const char* vs, const char* fs, const char* what) { return gl::Link(p, gles_, vs, fs, what); }
-  GpuBatch& Upload(const DrawBatch& b);
+  bool Link(Program& p, const std::string& defines, const char* vs, const char* fs, const char* what) {
+    return gl::Link(p, gles_, defines, vs, fs, what);
+  }
+  /// The program of a variant, built the first time it is asked for; null when it does not build.
+  Program* Lit(const LitVariant& v);
+  Program* Sky(bool stars, bool fog);
+  Program* Particle(int fog, bool additive);
+  Program* Post(int aa, bool grade, bool blend);
   GLuint TextureOf(const Texture2D& t);
   void EnsureTarget(Target& t, int w, int h, bool withDepth);
   void EnsureShadowMap(int res);
-  void DrawShadowMap(const ViewData& view, const std::vector<const DrawBatch*>& casters);
+  void DrawInstances(const DrawBatch& b);
+  void DrawShadowMap(const ViewData& view, const DrawLists& lists);
   void DrawSky(const ViewData& view);
-  void SetLightUniforms(const ViewData& view, int layer);
-  void DrawBatches(const ViewData& view, const std::vector<const DrawBatch*>& batches, bool transparent);
+  void SetViewUniforms(Program& p, const ViewData& view, const LitVariant& v);
+  void SetLightUniforms(Program& p, const ViewData& view, int layer);
+  void DrawBatches(const ViewData& view, const std::vector<DrawBatch>& batches, bool transparent);
   void DrawParticles(const ViewData& view, const ParticleBatch& pb);
+  void PruneGeometry();
 
   bool gles_;
   int width_ = 1, height_ = 1;
   int sceneW_ = 1, sceneH_ = 1;  // the 3D scene may be drawn smaller and scaled up by the post pass
   float renderScale_ = 1;
   int64_t frame_ = 0;
-  Program lit_, shadow_, sky_, particle_, post_;
+  int64_t viewSerial_ = 0;  // which view a program's per-view uniforms were last set for
+  Program shadow_;
+  std::array<Program, 128> lit_;
+  std::array<int64_t, 128> litView_{};
+  std::array<bool, 128> litTried_{};
+  std::array<Program, 4> sky_;
+  std::array<Program, 8> particle_;
+  std::array<Program, 12> post_;
+  std::array<bool, 4 + 8 + 12> variantTried_{};
   gl::UiPass ui_;
   GLuint emptyVao_ = 0;
   GLuint whiteTex_ = 0;
-  GLuint streamVao_ = 0, streamVbo_ = 0, quadIbo_ = 0;
+  GLuint streamVao_ = 0, streamVbo_ = 0, quadIbo_ = 0, instanceVbo_ = 0;
   size_t quadIndexCount_ = 0;
-  std::unordered_map<uint64_t, GpuBatch> batches_;
+  std::vector<uint32_t> quadIndices_;
+  std::unordered_map<uint64_t, GpuGeometry> geometry_;
   std::unordered_map<uint64_t, GpuTexture> textures_;
+  std::vector<uint8_t> rowScratch_;
   Target scene_;
   Target picture_;
   Target savedScene_;
@@ -112,10 +167,10 @@ class GLRenderBackend : public RenderBackend {
 };
 
 GLRenderBackend::~GLRenderBackend() {
-  for (auto& [k, b] : batches_) {
-    glDeleteVertexArrays(1, &b.vao);
-    glDeleteBuffers(1, &b.vbo);
-    glDeleteBuffers(1, &b.ibo);
+  for (auto& [k, g] : geometry_) {
+    glDeleteVertexArrays(1, &g.vao);
+    glDeleteBuffers(1, &g.vbo);
+    glDeleteBuffers(1, &g.ibo);
   }
   for (auto& [k, t] : textures_) glDeleteTextures(1, &t.id);
   for (Target* t : {&scene_, &picture_, &history_[0], &history_[1]}) {
@@ -130,15 +185,18 @@ GLRenderBackend::~GLRenderBackend() {
   glDeleteVertexArrays(1, &streamVao_);
   glDeleteBuffers(1, &streamVbo_);
   glDeleteBuffers(1, &quadIbo_);
-  for (Program* p : {&lit_, &shadow_, &sky_, &particle_, &post_}) glDeleteProgram(p->id);
+  glDeleteBuffers(1, &instanceVbo_);
+  glDeleteProgram(shadow_.id);
+  for (Program& p : lit_) glDeleteProgram(p.id);
+  for (Program& p : sky_) glDeleteProgram(p.id);
+  for (Program& p : particle_) glDeleteProgram(p.id);
+  for (Program& p : post_) glDeleteProgram(p.id);
 }
 
 bool GLRenderBackend::Init() {
-  if (!Link(lit_, glsl::kLitVertex, glsl::kLitFragment, "lit") ||
-      !Link(shadow_, glsl::kShadowVertex, glsl::kShadowFragment, "shadow") ||
-      !Link(sky_, glsl::kSkyVertex, glsl::kSkyFragment, "sky") ||
-      !Link(particle_, glsl::kParticleVertex, glsl::kParticleFragment, "particle") ||
-      !Link(post_, glsl::kFullscreenVertex, glsl::kPostFragment, "post") || !ui_.Init(gles_))
+  // The variants a frame always needs are built now, so a driver that refuses them is found at start.
+  if (!Link(shadow_, "", glsl::kShadowVertex, glsl::kShadowFragment, "shadow") || !Lit(LitVariant{}) ||
+      !Sky(false, false) || !Particle(0, false) || !Post(0, false, false) || !ui_.Init(gles_))
     return false;
   glGenVertexArrays(1, &emptyVao_);
   glGenTextures(1, &whiteTex_);
@@ -150,12 +208,82 @@ bool GLRenderBackend::Init() {
   glGenVertexArrays(1, &streamVao_);
   glGenBuffers(1, &streamVbo_);
   glGenBuffers(1, &quadIbo_);
+  glGenBuffers(1, &instanceVbo_);
   glBindVertexArray(streamVao_);
   glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
-  SetupVertexLayout();
+  SetupVertexLayout(false);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
   glBindVertexArray(0);
   return true;
+}
+
+Program* GLRenderBackend::Lit(const LitVariant& v) {
+  const auto i = static_cast<size_t>(v.index());
+  if (!litTried_[i]) {
+    litTried_[i] = true;
+    if (!Link(lit_[i], v.defines(), glsl::kLitVertex, glsl::kLitFragment, "lit")) lit_[i].id = 0;
+  }
+  return lit_[i].id ? &lit_[i] : nullptr;
+}
+
+Program* GLRenderBackend::Sky(bool stars, bool fog) {
+  const size_t i = (stars ? 1 : 0) | (fog ? 2 : 0);
+  if (!variantTried_[i]) {
+    variantTried_[i] = true;
+    const std::string d = std::string("#define STARS ") + (stars ? "1" : "0") + "\n#define FOG " + (fog ? "1" : "0") + "\n";
+    Link(sky_[i], d, glsl::kSkyVertex, glsl::kSkyFragment, "sky");
+  }
+  return sky_[i].id ? &sky_[i] : nullptr;
+}
+
+Program* GLRenderBackend::Particle(int fog, bool additive) {
+  const size_t i = static_cast<size_t>(fog & 3) | (additive ? 4 : 0);
+  if (!variantTried_[4 + i]) {
+    variantTried_[4 + i] = true;
+    const std::string d = "#define FOG " + std::to_string(fog & 3) + "\n#define ADDITIVE " + (additive ? "1" : "0") + "\n";
+    Link(particle_[i], d, glsl::kParticleVertex, glsl::kParticleFragment, "particle");
+  }
+  return particle_[i].id ? &particle_[i] : nullptr;
+}
+
+Program* GLRenderBackend::Post(int aa, bool grade, bool blend) {
+  const size_t i = static_cast<size_t>(std::clamp(aa, 0, 2)) * 4 + (grade ? 1 : 0) + (blend ? 2 : 0);
+  if (!variantTried_[12 + i]) {
+    variantTried_[12 + i] = true;
+    const std::string d = "#define AA " + std::to_string(std::clamp(aa, 0, 2)) + "\n#define GRADE " + (grade ? "1" : "0") +
+                          "\n#define BLEND " + (blend ? "1" : "0") + "\n";
+    Link(post_[i], d, glsl::kFullscreenVertex, glsl::kPostFragment, "post");
+  }
+  return post_[i].id ? &post_[i] : nullptr;
+}
+
+bool GLRenderBackend::HasGeometry(uint64_t key, uint64_t version) const {
+  const auto it = geometry_.find(key);
+  return it != geometry_.end() && it->second.version == version;
+}
+
+void GLRenderBackend::UploadGeometry(uint64_t key, uint64_t version, const std::vector<RenderVertex>& vertices,
+                                     const std::vector<uint32_t>& indices) {
+  GpuGeometry& g = geometry_[key];
+  if (!g.vao) {
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ibo);
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    SetupVertexLayout(true);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+  }
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(RenderVertex)), vertices.data(),
+               GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+               GL_STATIC_DRAW);
+  glBindVertexArray(0);
+  g.version = version;
+  g.count = static_cast<GLsizei>(indices.size());
+  g.lastUsed = frame_;
 }
 
 void GLRenderBackend::EnsureTarget(Target& t, int w, int h, bool withDepth) {
@@ -207,32 +335,6 @@ void GLRenderBackend::EnsureShadowMap(int res) {
   glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
 }
 
-GpuBatch& GLRenderBackend::Upload(const DrawBatch& b) {
-  GpuBatch& g = batches_[b.id];
-  g.lastUsed = frame_;
-  if (!g.vao) {
-    glGenVertexArrays(1, &g.vao);
-    glGenBuffers(1, &g.vbo);
-    glGenBuffers(1, &g.ibo);
-    glBindVertexArray(g.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    SetupVertexLayout();
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-    g.signature = b.signature + 1;
-  }
-  glBindVertexArray(g.vao);
-  if (g.signature != b.signature) {
-    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.vertices.size() * sizeof(RenderVertex)), b.vertices.data(),
-                 GL_DYNAMIC_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.indices.size() * sizeof(uint32_t)), b.indices.data(),
-                 GL_DYNAMIC_DRAW);
-    g.signature = b.signature;
-    g.count = static_cast<GLsizei>(b.indices.size());
-  }
-  return g;
-}
-
 GLuint GLRenderBackend::TextureOf(const Texture2D& t) {
   GpuTexture& g = textures_[t.serial()];
   if (!g.id) glGenTextures(1, &g.id);
@@ -272,7 +374,18 @@ void GLRenderBackend::BeginFrame(int width, int height) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void GLRenderBackend::DrawShadowMap(const ViewData& view, const std::vector<const DrawBatch*>& casters) {
+void GLRenderBackend::DrawInstances(const DrawBatch& b) {
+  const auto it = geometry_.find(b.geometry);
+  if (it == geometry_.end() || b.instanceCount == 0) return;
+  GpuGeometry& g = it->second;
+  g.lastUsed = frame_;
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  PointInstances(b.firstInstance);
+  glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.instanceCount));
+}
+
+void GLRenderBackend::DrawShadowMap(const ViewData& view, const DrawLists& lists) {
   EnsureShadowMap(view.shadowResolution);
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, shadowRes_, shadowRes_);
@@ -280,53 +393,60 @@ void GLRenderBackend::DrawShadowMap(const ViewData& view, const std::vector<cons
   glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
-  // Both faces go into the map (thin parts and open meshes cast too); the offset keeps surfaces from
-  // shadowing themselves.
-  glDisable(GL_CULL_FACE);
+  // The faces turned away from the sun go into the map: the ground and every other lit face, which
+  // would fill most of the map, are left out, and surfaces cannot shadow themselves where the sun
+  // lights them. Double-sided surfaces have no back, so both of their faces go in.
+  glFrontFace(GL_CW);
+  glCullFace(GL_FRONT);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 3.0f);
   glUseProgram(shadow_.id);
   glUniformMatrix4fv(shadow_["u_viewProj"], 1, GL_FALSE, glm::value_ptr(view.shadowViewProj));
-  for (const DrawBatch* b : casters) {
-    GpuBatch& g = Upload(*b);
-    glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+  for (const DrawBatch& b : lists.casters) {
+    if (b.material && b.material->doubleSided) glDisable(GL_CULL_FACE);
+    else glEnable(GL_CULL_FACE);
+    DrawInstances(b);
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
+  glCullFace(GL_BACK);
   glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
   glViewport(0, 0, sceneW_, sceneH_);
 }
 
 void GLRenderBackend::DrawSky(const ViewData& view) {
   const SkyMaterial& s = *view.sky;
+  Program* sky = Sky(s.starIntensity > 0, view.fog);
+  if (!sky) return;
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
-  glUseProgram(sky_.id);
+  glUseProgram(sky->id);
   // The sky turns with the camera but never moves with it.
   glm::mat4 rotOnly = view.view;
   rotOnly[3] = glm::vec4(0, 0, 0, 1);
   const glm::mat4 inv = glm::inverse(view.proj * rotOnly);
-  glUniformMatrix4fv(sky_["u_invViewProj"], 1, GL_FALSE, glm::value_ptr(inv));
-  glUniform3f(sky_["u_top"], s.topColor.r, s.topColor.g, s.topColor.b);
-  glUniform3f(sky_["u_horizon"], s.horizonColor.r, s.horizonColor.g, s.horizonColor.b);
-  glUniform3f(sky_["u_ground"], s.groundColor.r, s.groundColor.g, s.groundColor.b);
-  glUniform1f(sky_["u_exponent"], s.gradientExponent);
+  Program& p = *sky;
+  glUniformMatrix4fv(p["u_invViewProj"], 1, GL_FALSE, glm::value_ptr(inv));
+  glUniform3f(p["u_top"], s.topColor.r, s.topColor.g, s.topColor.b);
+  glUniform3f(p["u_horizon"], s.horizonColor.r, s.horizonColor.g, s.horizonColor.b);
+  glUniform3f(p["u_ground"], s.groundColor.r, s.groundColor.g, s.groundColor.b);
+  glUniform1f(p["u_exponent"], s.gradientExponent);
   const Vector3 sd = s.sunDirection.normalized();
-  glUniform3f(sky_["u_sunDir"], sd.x, sd.y, sd.z);
-  glUniform3f(sky_["u_sunColor"], s.sunColor.r, s.sunColor.g, s.sunColor.b);
-  glUniform1f(sky_["u_sunCos"], std::cos(Mathf::Deg2Rad * std::max(0.05f, s.sunSize)));
-  glUniform1f(sky_["u_sunGlow"], s.sunGlow);
-  glUniform1f(sky_["u_stars"], s.starIntensity);
-  glUniform1i(sky_["u_fog"], view.fog ? 1 : 0);
-  glUniform3f(sky_["u_fogColor"], view.fogColor.r, view.fogColor.g, view.fogColor.b);
+  glUniform3f(p["u_sunDir"], sd.x, sd.y, sd.z);
+  glUniform3f(p["u_sunColor"], s.sunColor.r, s.sunColor.g, s.sunColor.b);
+  glUniform1f(p["u_sunCos"], std::cos(Mathf::Deg2Rad * std::max(0.05f, s.sunSize)));
+  glUniform1f(p["u_sunGlow"], s.sunGlow);
+  glUniform1f(p["u_stars"], s.starIntensity);
+  glUniform3f(p["u_fogColor"], view.fogColor.r, view.fogColor.g, view.fogColor.b);
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
-void GLRenderBackend::SetLightUniforms(const ViewData& view, int layer) {
-  auto pack = [&](const std::vector<LightData>& lights, GLint posLoc, GLint colLoc, GLint spotLoc, GLint countLoc) {
+void GLRenderBackend::SetLightUniforms(Program& p, const ViewData& view, int layer) {
+  auto pack = [&](const LightList& lights, const char* posName, const char* colName, const char* spotName,
+                  const char* countName) {
     float pos[16] = {}, col[16] = {}, spot[16] = {};
     int n = 0;
     for (const LightData& l : lights) {
@@ -347,38 +467,44 @@ void GLRenderBackend::SetLightUniforms(const ViewData& view, int layer) {
       spot[n * 4 + 3] = l.spotCos;
       ++n;
     }
-    glUniform4fv(posLoc, 4, pos);
-    glUniform4fv(colLoc, 4, col);
-    if (spotLoc >= 0) glUniform4fv(spotLoc, 4, spot);
-    glUniform1i(countLoc, n);
-    return n;
+    glUniform4fv(p[posName], 4, pos);
+    glUniform4fv(p[colName], 4, col);
+    glUniform4fv(p[spotName], 4, spot);
+    glUniform1i(p[countName], n);
   };
-  pack(view.pixelLights, lit_["u_plPos"], lit_["u_plCol"], lit_["u_plSpot"], lit_["u_plCount"]);
-  pack(view.vertexLights, lit_["u_vlPos"], lit_["u_vlCol"], lit_["u_vlSpot"], lit_["u_vlCount"]);
+  pack(view.pixelLights, "u_plPos", "u_plCol", "u_plSpot", "u_plCount");
+  pack(view.vertexLights, "u_vlPos", "u_vlCol", "u_vlSpot", "u_vlCount");
 }
 
-void GLRenderBackend::DrawBatches(const ViewData& view, const std::vector<const DrawBatch*>& batches, bool transparent) {
-  if (batches.empty()) return;
-  glUseProgram(lit_.id);
+void GLRenderBackend::SetViewUniforms(Program& p, const ViewData& view, const LitVariant& v) {
   const glm::mat4 vp = view.proj * view.view;
-  glUniformMatrix4fv(lit_["u_viewProj"], 1, GL_FALSE, glm::value_ptr(vp));
-  // Texel space of the shadow map: clip space scaled into 0..1 happens in the shader.
-  glUniformMatrix4fv(lit_["u_shadowMat"], 1, GL_FALSE, glm::value_ptr(view.shadowViewProj));
-  glUniform3f(lit_["u_ambSky"], view.ambientSky.r, view.ambientSky.g, view.ambientSky.b);
-  glUniform3f(lit_["u_ambGround"], view.ambientGround.r, view.ambientGround.g, view.ambientGround.b);
-  glUniform3f(lit_["u_camPos"], view.cameraPosition.x, view.cameraPosition.y, view.cameraPosition.z);
-  glUniform1i(lit_["u_fogMode"], view.fog ? view.fogMode : 0);
-  glUniform3f(lit_["u_fogColor"], view.fogColor.r, view.fogColor.g, view.fogColor.b);
-  glUniform3f(lit_["u_fogParams"], view.fogDensity, view.fogStart, view.fogEnd);
-  glUniform1i(lit_["u_tex"], 0);
-  glUniform1i(lit_["u_shadowMap"], 1);
-  glUniform1f(lit_["u_shadowStrength"], view.shadowStrength);
-  glUniform1f(lit_["u_shadowTexel"], 1.0f / static_cast<float>(std::max(1, view.shadowResolution)));
-  glUniform1i(lit_["u_softShadow"], view.softShadows ? 1 : 0);
-  if (!shadowTex_) EnsureShadowMap(16);  // the shadow sampler always needs a depth texture behind it
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, shadowTex_);
-  glActiveTexture(GL_TEXTURE0);
+  glUniformMatrix4fv(p["u_viewProj"], 1, GL_FALSE, glm::value_ptr(vp));
+  glUniform1i(p["u_tex"], 0);
+  if (!v.unlit) {
+    glUniform3f(p["u_ambSky"], view.ambientSky.r, view.ambientSky.g, view.ambientSky.b);
+    glUniform3f(p["u_ambGround"], view.ambientGround.r, view.ambientGround.g, view.ambientGround.b);
+  }
+  if (v.fog || v.glossy) glUniform3f(p["u_camPos"], view.cameraPosition.x, view.cameraPosition.y, view.cameraPosition.z);
+  if (v.fog) {
+    glUniform3f(p["u_fogColor"], view.fogColor.r, view.fogColor.g, view.fogColor.b);
+    glUniform3f(p["u_fogParams"], view.fogDensity, view.fogStart, view.fogEnd);
+  }
+  if (v.shadows) {
+    // Texel space of the shadow map: clip space scaled into 0..1 happens in the shader.
+    glUniformMatrix4fv(p["u_shadowMat"], 1, GL_FALSE, glm::value_ptr(view.shadowViewProj));
+    glUniform1i(p["u_shadowMap"], 1);
+    glUniform1f(p["u_shadowStrength"], view.shadowStrength);
+    glUniform1f(p["u_shadowTexel"], 1.0f / static_cast<float>(std::max(1, view.shadowResolution)));
+  }
+}
+
+void GLRenderBackend::DrawBatches(const ViewData& view, const std::vector<DrawBatch>& batches, bool transparent) {
+  if (batches.empty()) return;
+  if (view.shadows && shadowTex_) {
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glActiveTexture(GL_TEXTURE0);
+  }
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(transparent ? GL_FALSE : GL_TRUE);
@@ -389,56 +515,68 @@ void GLRenderBackend::DrawBatches(const ViewData& view, const std::vector<const 
     glDisable(GL_BLEND);
   }
   glFrontFace(GL_CW);  // clockwise seen from the front, as the meshes wind
+  glCullFace(GL_BACK);
+  const int fog = view.fog ? std::clamp(view.fogMode, 0, 3) : 0;
+  Program* current = nullptr;
   int lastLayer = -1;
-  for (const DrawBatch* b : batches) {
+  for (const DrawBatch& b : batches) {
     static const Material fallback;
-    const Material& m = b->material ? *b->material : fallback;
+    const Material& m = b.material ? *b.material : fallback;
+    LitVariant v;
+    v.unlit = m.unlit;
+    v.textured = m.mainTexture != nullptr;
+    v.fog = fog;
+    v.glossy = !m.unlit && m.gloss > 0.0f;
+    v.shadows = !m.unlit && view.shadows && b.receiveShadows && shadowTex_ ? (view.softShadows ? 2 : 1) : 0;
+    Program* p = Lit(v);
+    if (!p) continue;
+    if (p != current) {
+      glUseProgram(p->id);
+      current = p;
+      lastLayer = -1;
+      const auto i = static_cast<size_t>(v.index());
+      if (litView_[i] != viewSerial_) {
+        SetViewUniforms(*p, view, v);
+        litView_[i] = viewSerial_;
+      }
+    }
+    if (!v.unlit && b.layer != lastLayer) {
+      SetLightUniforms(*p, view, b.layer);
+      lastLayer = b.layer;
+    }
     if (m.doubleSided) glDisable(GL_CULL_FACE);
     else glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    if (b->layer != lastLayer) {
-      SetLightUniforms(view, b->layer);
-      lastLayer = b->layer;
-    }
-    glUniform4f(lit_["u_color"], m.color.r, m.color.g, m.color.b, m.color.a);
-    glUniform3f(lit_["u_emission"], m.emissionColor.r, m.emissionColor.g, m.emissionColor.b);
-    glUniform1f(lit_["u_gloss"], m.unlit ? 0.0f : m.gloss);
-    glUniform1i(lit_["u_unlit"], m.unlit ? 1 : 0);
-    glUniform1i(lit_["u_shadowOn"], view.shadows && b->receiveShadows ? 1 : 0);
-    if (m.mainTexture) {
-      TextureOf(*m.mainTexture);
-      glUniform1i(lit_["u_useTex"], 1);
-    } else {
-      glBindTexture(GL_TEXTURE_2D, whiteTex_);
-      glUniform1i(lit_["u_useTex"], 0);
-    }
-    GpuBatch& g = Upload(*b);
-    glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+    glUniform4f((*p)["u_color"], m.color.r, m.color.g, m.color.b, m.color.a);
+    glUniform3f((*p)["u_emission"], m.emissionColor.r, m.emissionColor.g, m.emissionColor.b);
+    if (v.glossy) glUniform1f((*p)["u_gloss"], m.gloss);
+    if (m.mainTexture) TextureOf(*m.mainTexture);
+    DrawInstances(b);
   }
 }
 
 void GLRenderBackend::DrawParticles(const ViewData& view, const ParticleBatch& pb) {
   const size_t quads = pb.vertices.size() / 4;
   if (quads == 0) return;
+  Program* p = Particle(view.fog ? std::clamp(view.fogMode, 0, 3) : 0, pb.additive);
+  if (!p) return;
   glBindVertexArray(streamVao_);
   if (quadIndexCount_ < quads * 6) {
-    std::vector<uint32_t> idx;
     const size_t n = std::max<size_t>(quads, 1024);
-    idx.reserve(n * 6);
-    for (uint32_t q = 0; q < n; ++q) idx.insert(idx.end(), {q * 4, q * 4 + 1, q * 4 + 2, q * 4, q * 4 + 2, q * 4 + 3});
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4), idx.data(), GL_STATIC_DRAW);
-    quadIndexCount_ = idx.size();
+    quadIndices_.clear();
+    for (uint32_t q = 0; q < n; ++q)
+      for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) quadIndices_.push_back(q * 4 + k);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadIndices_.size() * 4), quadIndices_.data(),
+                 GL_STATIC_DRAW);
+    quadIndexCount_ = quadIndices_.size();
   }
   glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(pb.vertices.size() * sizeof(RenderVertex)), pb.vertices.data(),
                GL_STREAM_DRAW);
-  glUseProgram(particle_.id);
+  glUseProgram(p->id);
   const glm::mat4 vp = view.proj * view.view;
-  glUniformMatrix4fv(particle_["u_viewProj"], 1, GL_FALSE, glm::value_ptr(vp));
-  glUniform3f(particle_["u_camPos"], view.cameraPosition.x, view.cameraPosition.y, view.cameraPosition.z);
-  glUniform1i(particle_["u_fogMode"], view.fog ? view.fogMode : 0);
-  glUniform3f(particle_["u_fogParams"], view.fogDensity, view.fogStart, view.fogEnd);
-  glUniform1i(particle_["u_additive"], pb.additive ? 1 : 0);
+  glUniformMatrix4fv((*p)["u_viewProj"], 1, GL_FALSE, glm::value_ptr(vp));
+  glUniform3f((*p)["u_camPos"], view.cameraPosition.x, view.cameraPosition.y, view.cameraPosition.z);
+  glUniform3f((*p)["u_fogParams"], view.fogDensity, view.fogStart, view.fogEnd);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
@@ -450,12 +588,14 @@ void GLRenderBackend::DrawParticles(const ViewData& view, const ParticleBatch& p
   glDepthMask(GL_TRUE);
 }
 
-void GLRenderBackend::DrawView(const ViewData& view, const std::vector<const DrawBatch*>& shadowCasters,
-                               const std::vector<const DrawBatch*>& opaque,
-                               const std::vector<const DrawBatch*>& transparent,
-                               const std::vector<ParticleBatch>& particles) {
+void GLRenderBackend::DrawView(const ViewData& view, const DrawLists& lists, const std::vector<ParticleBatch>& particles) {
   drewFrame_ = true;
-  if (view.shadows) DrawShadowMap(view, shadowCasters);
+  ++viewSerial_;
+  // Every copy this view draws, in one buffer; each batch points at its own stretch of it.
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lists.instances.size() * sizeof(InstanceData)),
+               lists.instances.data(), GL_STREAM_DRAW);
+  if (view.shadows) DrawShadowMap(view, lists);
   glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
   glViewport(0, 0, sceneW_, sceneH_);
   glDepthMask(GL_TRUE);
@@ -465,12 +605,26 @@ void GLRenderBackend::DrawView(const ViewData& view, const std::vector<const Dra
   } else if (view.clear == 0 || view.clear == 2) {
     glClear(GL_DEPTH_BUFFER_BIT);
   }
-  DrawBatches(view, opaque, false);
+  DrawBatches(view, lists.opaque, false);
   // The sky goes in after the opaque scene, only where nothing was drawn (it sits at the far plane).
   if (view.clear == 0 && view.sky) DrawSky(view);
-  DrawBatches(view, transparent, true);
+  DrawBatches(view, lists.transparent, true);
   for (const ParticleBatch& pb : particles) DrawParticles(view, pb);
   glBindVertexArray(0);
+}
+
+void GLRenderBackend::PruneGeometry() {
+  // Drop GPU copies of geometry that has not been drawn for a while.
+  for (auto it = geometry_.begin(); it != geometry_.end();) {
+    if (frame_ - it->second.lastUsed > 240) {
+      glDeleteVertexArrays(1, &it->second.vao);
+      glDeleteBuffers(1, &it->second.vbo);
+      glDeleteBuffers(1, &it->second.ibo);
+      it = geometry_.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 void GLRenderBackend::EndFrame(const PostEffects& post) {
@@ -487,34 +641,8 @@ void GLRenderBackend::EndFrame(const PostEffects& post) {
     EnsureTarget(*out, width_, height_, false);
     EnsureTarget(*prev, width_, height_, false);
   }
-  glUseProgram(post_.id);
-  glUniform1i(post_["u_scene"], 0);
-  glUniform1i(post_["u_history"], 2);
-  glUniform1i(post_["u_grade"], post.colorGrading ? 1 : 0);
-  glUniform3f(post_["u_gain"], post.gain[0], post.gain[1], post.gain[2]);
-  glUniform1f(post_["u_contrast"], post.contrast);
-  glUniform1f(post_["u_exposure"], post.exposure);
-  glUniform1f(post_["u_gamma"], post.gamma);
-  glUniform1f(post_["u_saturation"], post.saturation);
-  glUniform1i(post_["u_aa"], post.antiAliasing ? 1 : 0);
-  glUniform2f(post_["u_texel"], 1.0f / static_cast<float>(sceneW_), 1.0f / static_cast<float>(sceneH_));
-  // Every sampler gets a texture of its kind bound, used or not: drivers may refuse the draw otherwise.
-  glActiveTexture(GL_TEXTURE2);
-  glBindTexture(GL_TEXTURE_2D, prev ? prev->color : scene_.color);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, scene_.color);
-  glBindVertexArray(emptyVao_);
-  if (out) {
-    glUniform1f(post_["u_blend"], historyValid_ ? std::clamp(post.blurAmount, 0.0f, 1.0f) * 0.85f : 0.0f);
-    glBindFramebuffer(GL_FRAMEBUFFER, out->fbo);
-    glViewport(0, 0, width_, height_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, out->fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    historyIndex_ = 1 - historyIndex_;
-    historyValid_ = true;
-  } else if (!post.colorGrading && !post.antiAliasing) {
+  const bool needShader = out || post.colorGrading || post.antiAliasing;
+  if (!needShader) {
     // Nothing to compute per pixel: a copy (scaled up when the scene was drawn smaller) is far cheaper
     // than a full-screen shader on a software rasteriser.
     historyValid_ = false;
@@ -523,30 +651,48 @@ void GLRenderBackend::EndFrame(const PostEffects& post) {
     glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
                       sceneW_ == width_ && sceneH_ == height_ ? GL_NEAREST : GL_LINEAR);
   } else {
-    historyValid_ = false;
-    glUniform1f(post_["u_blend"], 0.0f);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // Edge smoothing reads the scene's own texels when it is as big as the frame.
+    const int aa = !post.antiAliasing ? 0 : (sceneW_ == width_ && sceneH_ == height_ ? 2 : 1);
+    const bool blend = out && historyValid_ && post.blurAmount > 0;
+    Program* pp = Post(aa, post.colorGrading, blend);
+    if (!pp) pp = Post(0, false, false);
+    Program& p = *pp;
+    glUseProgram(p.id);
+    glUniform1i(p["u_scene"], 0);
+    glUniform1i(p["u_history"], 2);
+    glUniform3f(p["u_gain"], post.gain[0], post.gain[1], post.gain[2]);
+    glUniform1f(p["u_contrast"], post.contrast);
+    glUniform1f(p["u_exposure"], post.exposure);
+    glUniform1f(p["u_gamma"], post.gamma);
+    glUniform1f(p["u_saturation"], post.saturation);
+    glUniform2f(p["u_texel"], 1.0f / static_cast<float>(sceneW_), 1.0f / static_cast<float>(sceneH_));
+    glUniform1f(p["u_blend"], std::clamp(post.blurAmount, 0.0f, 1.0f) * 0.85f);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, prev ? prev->color : scene_.color);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, scene_.color);
+    glBindVertexArray(emptyVao_);
     glViewport(0, 0, width_, height_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    if (out) {
+      glBindFramebuffer(GL_FRAMEBUFFER, out->fbo);
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, out->fbo);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+      glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      historyIndex_ = 1 - historyIndex_;
+      historyValid_ = true;
+    } else {
+      historyValid_ = false;
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width_, height_);
   glBindVertexArray(0);
   glUseProgram(0);
   glDepthMask(GL_TRUE);
-  // Drop GPU copies of batches that have not been drawn for a while.
-  if (frame_ % 120 == 0) {
-    for (auto it = batches_.begin(); it != batches_.end();) {
-      if (frame_ - it->second.lastUsed > 240) {
-        glDeleteVertexArrays(1, &it->second.vao);
-        glDeleteBuffers(1, &it->second.vbo);
-        glDeleteBuffers(1, &it->second.ibo);
-        it = batches_.erase(it);
-      } else {
-        ++it;
-      }
-    }
-  }
+  if (frame_ % 120 == 0) PruneGeometry();
 }
 
 void GLRenderBackend::DrawOverlay(const UiDrawList& list) {
@@ -603,7 +749,8 @@ bool GLRenderBackend::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& he
   glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   // GL rows start at the bottom; pictures start at the top.
   const size_t row = static_cast<size_t>(width_) * 4;
-  std::vector<uint8_t> tmp(row);
+  std::vector<uint8_t>& tmp = rowScratch_;
+  tmp.resize(row);
   for (int y = 0; y < height_ / 2; ++y) {
     uint8_t* a = rgba.data() + static_cast<size_t>(y) * row;
     uint8_t* b = rgba.data() + static_cast<size_t>(height_ - 1 - y) * row;
@@ -617,9 +764,17 @@ bool GLRenderBackend::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& he
 }  // namespace
 
 std::unique_ptr<RenderBackend> CreateGLRenderBackend(bool gles) {
-  auto b = std::make_unique<GLRenderBackend>(gles);
+  auto b = std::make_unique<GLRenderBackend>(gles || GLBackendIsEsOnly());
   if (!b->Init()) return nullptr;
   return b;
+}
+
+bool GLBackendIsEsOnly() {
+#if defined(VELQUORA_GLES)
+  return true;
+#else
+  return false;
+#endif
 }
 
 std::string DescribeGLContext() {

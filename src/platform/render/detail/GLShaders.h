@@ -1,5 +1,7 @@
 // Platform-internal: the renderer's shader sources. Written once in the common subset of GLSL 3.30 and
-// GLSL ES 3.00; the backend puts the right version line (and precisions) in front.
+// GLSL ES 3.00; the backend puts the right version line (and precisions) in front, and the #defines
+// of the variant it builds (features left out are not compiled at all: a software rasteriser pays for
+// every branch of a shader, taken or not).
 #pragma once
 
 namespace vq::glsl {
@@ -9,23 +11,38 @@ layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_nrm;
 layout(location = 2) in vec4 a_col;
 layout(location = 3) in vec2 a_uv;
+layout(location = 4) in vec4 i_model0;  // the copy's object to world matrix, by rows
+layout(location = 5) in vec4 i_model1;
+layout(location = 6) in vec4 i_model2;
+layout(location = 7) in vec3 i_normal0;  // and its normals' matrix, by rows
+layout(location = 8) in vec3 i_normal1;
+layout(location = 9) in vec3 i_normal2;
 uniform mat4 u_viewProj;
+#if SHADOWS
 uniform mat4 u_shadowMat;
+out vec4 v_shadow;
+#endif
+#if !UNLIT
 uniform vec4 u_vlPos[4];   // xyz position (point) or direction towards the light (directional); w: 0 dir, 1 point
 uniform vec4 u_vlCol[4];   // rgb colour times intensity; a: range
 uniform vec4 u_vlSpot[4];  // xyz the way a spot shines, w cos of half its cone (-1 for none)
 uniform int u_vlCount;
+out vec3 v_vertexLight;
+#endif
 out vec3 v_world;
 out vec3 v_nrm;
 out vec4 v_col;
 out vec2 v_uv;
-out vec3 v_vertexLight;
-out vec4 v_shadow;
 void main() {
-  v_world = a_pos;
-  v_nrm = a_nrm;
+  vec4 p = vec4(a_pos, 1.0);
+  vec3 world = vec3(dot(i_model0, p), dot(i_model1, p), dot(i_model2, p));
+  vec3 nrm = vec3(dot(i_normal0, a_nrm), dot(i_normal1, a_nrm), dot(i_normal2, a_nrm));
+  nrm *= inversesqrt(max(dot(nrm, nrm), 1e-12));
+  v_world = world;
+  v_nrm = nrm;
   v_col = a_col;
   v_uv = a_uv;
+#if !UNLIT
   vec3 acc = vec3(0.0);
   for (int i = 0; i < 4; ++i) {
     if (i >= u_vlCount) break;
@@ -34,18 +51,21 @@ void main() {
     if (u_vlPos[i].w < 0.5) {
       L = u_vlPos[i].xyz;
     } else {
-      vec3 d = u_vlPos[i].xyz - a_pos;
+      vec3 d = u_vlPos[i].xyz - world;
       float dist = length(d);
       L = d / max(dist, 1e-4);
       float k = clamp(1.0 - (dist * dist) / (u_vlCol[i].a * u_vlCol[i].a), 0.0, 1.0);
       att = k * k;
       if (u_vlSpot[i].w > -1.0) att *= smoothstep(u_vlSpot[i].w, mix(u_vlSpot[i].w, 1.0, 0.25), dot(-L, u_vlSpot[i].xyz));
     }
-    acc += u_vlCol[i].rgb * max(dot(a_nrm, L), 0.0) * att;
+    acc += u_vlCol[i].rgb * max(dot(nrm, L), 0.0) * att;
   }
   v_vertexLight = acc;
-  v_shadow = u_shadowMat * vec4(a_pos, 1.0);
-  gl_Position = u_viewProj * vec4(a_pos, 1.0);
+#endif
+#if SHADOWS
+  v_shadow = u_shadowMat * vec4(world, 1.0);
+#endif
+  gl_Position = u_viewProj * vec4(world, 1.0);
 }
 )";
 
@@ -54,100 +74,127 @@ in vec3 v_world;
 in vec3 v_nrm;
 in vec4 v_col;
 in vec2 v_uv;
-in vec3 v_vertexLight;
-in vec4 v_shadow;
 uniform vec4 u_color;
 uniform vec3 u_emission;
-uniform float u_gloss;
-uniform int u_unlit;
-uniform int u_useTex;
+#if TEXTURED
 uniform sampler2D u_tex;
+#endif
+#if !UNLIT
+in vec3 v_vertexLight;
 uniform vec3 u_ambSky;
 uniform vec3 u_ambGround;
 uniform vec4 u_plPos[4];
 uniform vec4 u_plCol[4];
 uniform vec4 u_plSpot[4];  // xyz the way the spot shines, w cos of half its cone (-1 for none)
 uniform int u_plCount;
-uniform int u_shadowOn;
+#endif
+#if SHADOWS
+in vec4 v_shadow;
 uniform highp sampler2DShadow u_shadowMap;
 uniform float u_shadowStrength;
 uniform float u_shadowTexel;
-uniform int u_softShadow;
+#endif
+#if FOG || GLOSSY
 uniform vec3 u_camPos;
-uniform int u_fogMode;
+#endif
+#if GLOSSY
+uniform float u_gloss;
+#endif
+#if FOG
 uniform vec3 u_fogColor;
 uniform vec3 u_fogParams;  // density, start, end
+#endif
 out vec4 o_color;
 
+#if SHADOWS
 float shadowFactor() {
   vec3 p = v_shadow.xyz / v_shadow.w * 0.5 + 0.5;
-  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float lit;
-  if (u_softShadow == 1) {
-    // Four filtered taps half a texel apart: each is already a 2x2 comparison, so 4x4 in all.
-    vec2 o = vec2(0.5 * u_shadowTexel);
-    lit = 0.25 * (texture(u_shadowMap, vec3(p.xy + vec2(-o.x, -o.y), p.z)) + texture(u_shadowMap, vec3(p.xy + vec2(o.x, -o.y), p.z)) +
-                  texture(u_shadowMap, vec3(p.xy + vec2(-o.x, o.y), p.z)) + texture(u_shadowMap, vec3(p.xy + vec2(o.x, o.y), p.z)));
-  } else {
-    lit = texture(u_shadowMap, p);
-  }
-  return mix(1.0, lit, u_shadowStrength);
+#if SHADOWS == 2
+  // Four filtered taps half a texel apart: each is already a 2x2 comparison, so 4x4 in all.
+  vec2 o = vec2(0.5 * u_shadowTexel);
+  lit = 0.25 * (texture(u_shadowMap, vec3(p.xy + vec2(-o.x, -o.y), p.z)) + texture(u_shadowMap, vec3(p.xy + vec2(o.x, -o.y), p.z)) +
+                texture(u_shadowMap, vec3(p.xy + vec2(-o.x, o.y), p.z)) + texture(u_shadowMap, vec3(p.xy + vec2(o.x, o.y), p.z)));
+#else
+  lit = texture(u_shadowMap, p);
+#endif
+  // Outside the map nothing is shadowed.
+  bool inside = p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0;
+  return inside ? mix(1.0, lit, u_shadowStrength) : 1.0;
 }
-
-float fogFactor(float d) {
-  if (u_fogMode == 1) return clamp((u_fogParams.z - d) / max(u_fogParams.z - u_fogParams.y, 1e-3), 0.0, 1.0);
-  if (u_fogMode == 2) return exp(-u_fogParams.x * d);
-  if (u_fogMode == 3) { float k = u_fogParams.x * d; return exp(-k * k); }
-  return 1.0;
-}
+#endif
 
 void main() {
   vec4 albedo = u_color * v_col;
-  if (u_useTex == 1) albedo *= texture(u_tex, v_uv);
+#if TEXTURED
+  albedo *= texture(u_tex, v_uv);
+#endif
   vec3 rgb;
-  if (u_unlit == 1) {
-    rgb = albedo.rgb;
-  } else {
-    vec3 n = normalize(v_nrm);
-    vec3 light = mix(u_ambGround, u_ambSky, n.y * 0.5 + 0.5) + v_vertexLight;
-    // Only glossy surfaces need the way to the eye.
-    vec3 toEye = u_gloss > 0.0 ? normalize(u_camPos - v_world) : vec3(0.0);
-    vec3 shine = vec3(0.0);
-    for (int i = 0; i < 4; ++i) {
-      if (i >= u_plCount) break;
-      vec3 L;
-      float att = 1.0;
-      if (u_plPos[i].w < 0.5) {
-        L = u_plPos[i].xyz;
-        if (i == 0 && u_shadowOn == 1) att = shadowFactor();
-      } else {
-        vec3 d = u_plPos[i].xyz - v_world;
-        float dist = length(d);
-        L = d / max(dist, 1e-4);
-        float k = clamp(1.0 - (dist * dist) / (u_plCol[i].a * u_plCol[i].a), 0.0, 1.0);
-        att = k * k;
-        if (u_plSpot[i].w > -1.0) att *= smoothstep(u_plSpot[i].w, mix(u_plSpot[i].w, 1.0, 0.25), dot(-L, u_plSpot[i].xyz));
-      }
-      light += u_plCol[i].rgb * max(dot(n, L), 0.0) * att;
-      if (u_gloss > 0.0) shine += u_plCol[i].rgb * pow(max(dot(n, normalize(L + toEye)), 0.0), 60.0) * att;
+#if UNLIT
+  rgb = albedo.rgb;
+#else
+  vec3 n = normalize(v_nrm);
+  vec3 light = mix(u_ambGround, u_ambSky, n.y * 0.5 + 0.5) + v_vertexLight;
+#if GLOSSY
+  vec3 toEye = normalize(u_camPos - v_world);
+  vec3 shine = vec3(0.0);
+#endif
+  for (int i = 0; i < 4; ++i) {
+    if (i >= u_plCount) break;
+    vec3 L;
+    float att = 1.0;
+    if (u_plPos[i].w < 0.5) {
+      L = u_plPos[i].xyz;
+#if SHADOWS
+      if (i == 0) att = shadowFactor();
+#endif
+    } else {
+      vec3 d = u_plPos[i].xyz - v_world;
+      float dist = length(d);
+      L = d / max(dist, 1e-4);
+      float k = clamp(1.0 - (dist * dist) / (u_plCol[i].a * u_plCol[i].a), 0.0, 1.0);
+      att = k * k;
+      if (u_plSpot[i].w > -1.0) att *= smoothstep(u_plSpot[i].w, mix(u_plSpot[i].w, 1.0, 0.25), dot(-L, u_plSpot[i].xyz));
     }
-    rgb = albedo.rgb * light;
-    // A wet surface: highlights of the pixel lights, and the sky's light at grazing angles.
-    if (u_gloss > 0.0) {
-      float grazing = pow(1.0 - max(dot(n, toEye), 0.0), 4.0);
-      rgb = mix(rgb, u_ambSky * 1.4, u_gloss * 0.6 * grazing) + shine * u_gloss;
-    }
+    light += u_plCol[i].rgb * max(dot(n, L), 0.0) * att;
+#if GLOSSY
+    shine += u_plCol[i].rgb * pow(max(dot(n, normalize(L + toEye)), 0.0), 60.0) * att;
+#endif
   }
+  rgb = albedo.rgb * light;
+#if GLOSSY
+  // A wet surface: highlights of the pixel lights, and the sky's light at grazing angles.
+  float grazing = pow(1.0 - max(dot(n, toEye), 0.0), 4.0);
+  rgb = mix(rgb, u_ambSky * 1.4, u_gloss * 0.6 * grazing) + shine * u_gloss;
+#endif
+#endif
   rgb += u_emission;
-  rgb = mix(u_fogColor, rgb, fogFactor(distance(v_world, u_camPos)));
+#if FOG
+  float d = distance(v_world, u_camPos);
+#if FOG == 1
+  float f = clamp((u_fogParams.z - d) / max(u_fogParams.z - u_fogParams.y, 1e-3), 0.0, 1.0);
+#elif FOG == 2
+  float f = exp(-u_fogParams.x * d);
+#else
+  float k = u_fogParams.x * d;
+  float f = exp(-k * k);
+#endif
+  rgb = mix(u_fogColor, rgb, f);
+#endif
   o_color = vec4(rgb, albedo.a);
 }
 )";
 
 inline constexpr const char* kShadowVertex = R"(
 layout(location = 0) in vec3 a_pos;
+layout(location = 4) in vec4 i_model0;
+layout(location = 5) in vec4 i_model1;
+layout(location = 6) in vec4 i_model2;
 uniform mat4 u_viewProj;
-void main() { gl_Position = u_viewProj * vec4(a_pos, 1.0); }
+void main() {
+  vec4 p = vec4(a_pos, 1.0);
+  gl_Position = u_viewProj * vec4(dot(i_model0, p), dot(i_model1, p), dot(i_model2, p), 1.0);
+}
 )";
 
 inline constexpr const char* kShadowFragment = R"(
@@ -189,16 +236,21 @@ uniform vec3 u_sunDir;
 uniform vec3 u_sunColor;
 uniform float u_sunCos;
 uniform float u_sunGlow;
+#if STARS
 uniform float u_stars;
-uniform int u_fog;
+#endif
+#if FOG
 uniform vec3 u_fogColor;
+#endif
 out vec4 o_color;
 
+#if STARS
 float hash(vec3 p) {
   p = fract(p * 0.3183099 + 0.1);
   p *= 17.0;
   return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
 }
+#endif
 
 void main() {
   vec3 dir = normalize(v_ray);
@@ -211,14 +263,18 @@ void main() {
   float s = dot(dir, u_sunDir);
   float disc = smoothstep(u_sunCos - 0.0004, u_sunCos + 0.0004, s);
   float glow = u_sunGlow * (0.6 * pow(max(s, 0.0), 40.0) + 0.35 * pow(max(s, 0.0), 6.0));
-  if (u_stars > 0.0 && h > 0.0) {
+#if STARS
+  if (h > 0.0) {
     vec3 cell = floor(dir * 260.0);
     float r = hash(cell);
     float star = step(0.9965, r) * (0.5 + 0.5 * fract(r * 97.0));
     col += vec3(star * u_stars * smoothstep(0.0, 0.25, h)) * (1.0 - disc);
   }
+#endif
   col = mix(col, u_sunColor, disc) + u_sunColor * glow;
-  if (u_fog == 1) col = mix(col, u_fogColor, 1.0 - smoothstep(-0.02, 0.22, h));
+#if FOG
+  col = mix(col, u_fogColor, 1.0 - smoothstep(-0.02, 0.22, h));
+#endif
   o_color = vec4(col, 1.0);
 }
 )";
@@ -244,60 +300,89 @@ in vec4 v_col;
 in vec2 v_uv;
 in vec3 v_world;
 uniform vec3 u_camPos;
-uniform int u_fogMode;
 uniform vec3 u_fogParams;
-uniform int u_additive;
 out vec4 o_color;
 void main() {
   float r = length(v_uv * 2.0 - 1.0);
   float a = v_col.a * (1.0 - smoothstep(0.25, 1.0, r));
   float d = distance(v_world, u_camPos);
+#if FOG == 1
+  float f = clamp((u_fogParams.z - d) / max(u_fogParams.z - u_fogParams.y, 1e-3), 0.0, 1.0);
+#elif FOG == 2
+  float f = exp(-u_fogParams.x * d);
+#elif FOG == 3
+  float k = u_fogParams.x * d;
+  float f = exp(-k * k);
+#else
   float f = 1.0;
-  if (u_fogMode == 1) f = clamp((u_fogParams.z - d) / max(u_fogParams.z - u_fogParams.y, 1e-3), 0.0, 1.0);
-  else if (u_fogMode == 2) f = exp(-u_fogParams.x * d);
-  else if (u_fogMode == 3) { float k = u_fogParams.x * d; f = exp(-k * k); }
-  if (u_additive == 1) o_color = vec4(v_col.rgb * a * f, 1.0);
-  else o_color = vec4(v_col.rgb, a * f);
+#endif
+#if ADDITIVE
+  o_color = vec4(v_col.rgb * a * f, 1.0);
+#else
+  o_color = vec4(v_col.rgb, a * f);
+#endif
 }
 )";
 
+// Colour grading, edge smoothing and motion blur, each compiled in only where it is on: a software
+// rasteriser runs both sides of a branch, so an unused feature would still cost its texture reads.
 inline constexpr const char* kPostFragment = R"(
 in vec2 v_ndc;
 uniform sampler2D u_scene;
+#if BLEND
 uniform sampler2D u_history;
 uniform float u_blend;
-uniform int u_grade;
+#endif
+#if GRADE
 uniform vec3 u_gain;
 uniform float u_contrast;
 uniform float u_exposure;
 uniform float u_gamma;
 uniform float u_saturation;
-uniform int u_aa;
+#endif
+#if AA
 uniform vec2 u_texel;
+#endif
 out vec4 o_color;
 
+#if AA
 float lum(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 
 // Edge smoothing after FXAA 3.11's quality path: where the brightness jumps, find which way the edge
 // runs, walk along it to both ends, and sample across it as far as this pixel's place along the step
 // says it is covered; thin details get a share of blur besides.
 vec3 fetch(vec2 uv) { return texture(u_scene, uv).rgb; }
+#if AA == 2
+// The scene is as big as the frame: the neighbourhood is read texel by texel, without filtering, which
+// gives the same values for far less work on a software rasteriser.
+ivec2 g_px;
+ivec2 g_last;
+float near(vec2 uv, int dx, int dy) { return lum(texelFetch(u_scene, clamp(g_px + ivec2(dx, dy), ivec2(0), g_last), 0).rgb); }
+#else
+float near(vec2 uv, int dx, int dy) { return lum(fetch(uv + vec2(float(dx), float(dy)) * u_texel)); }
+#endif
 vec3 smoothEdges(vec2 uv) {
   vec2 px = u_texel;
+#if AA == 2
+  g_px = ivec2(gl_FragCoord.xy);
+  g_last = textureSize(u_scene, 0) - 1;
+  vec3 rgbM = texelFetch(u_scene, g_px, 0).rgb;
+#else
   vec3 rgbM = fetch(uv);
+#endif
   float lumaM = lum(rgbM);
-  float lumaS = lum(fetch(uv + vec2(0.0, -px.y)));
-  float lumaE = lum(fetch(uv + vec2(px.x, 0.0)));
-  float lumaN = lum(fetch(uv + vec2(0.0, px.y)));
-  float lumaW = lum(fetch(uv + vec2(-px.x, 0.0)));
+  float lumaS = near(uv, 0, -1);
+  float lumaE = near(uv, 1, 0);
+  float lumaN = near(uv, 0, 1);
+  float lumaW = near(uv, -1, 0);
   float rangeMax = max(max(lumaN, lumaW), max(lumaE, max(lumaS, lumaM)));
   float rangeMin = min(min(lumaN, lumaW), min(lumaE, min(lumaS, lumaM)));
   float range = rangeMax - rangeMin;
   if (range < max(0.0625, rangeMax * 0.166)) return rgbM;
-  float lumaNW = lum(fetch(uv + vec2(-px.x, px.y)));
-  float lumaSE = lum(fetch(uv + vec2(px.x, -px.y)));
-  float lumaNE = lum(fetch(uv + vec2(px.x, px.y)));
-  float lumaSW = lum(fetch(uv + vec2(-px.x, -px.y)));
+  float lumaNW = near(uv, -1, 1);
+  float lumaSE = near(uv, 1, -1);
+  float lumaNE = near(uv, 1, 1);
+  float lumaSW = near(uv, -1, -1);
   float lumaNS = lumaN + lumaS, lumaWE = lumaW + lumaE;
   float edgeHorz = abs(-2.0 * lumaW + lumaNW + lumaSW) + 2.0 * abs(-2.0 * lumaM + lumaNS) + abs(-2.0 * lumaE + lumaNE + lumaSE);
   float edgeVert = abs(-2.0 * lumaS + lumaSW + lumaSE) + 2.0 * abs(-2.0 * lumaM + lumaWE) + abs(-2.0 * lumaN + lumaNW + lumaNE);
@@ -344,19 +429,26 @@ vec3 smoothEdges(vec2 uv) {
   if (horzSpan) p.y += offset * lengthSign; else p.x += offset * lengthSign;
   return fetch(p);
 }
+#endif
 
 void main() {
   vec2 uv = v_ndc * 0.5 + 0.5;
-  vec3 c = u_aa == 1 ? smoothEdges(uv) : texture(u_scene, uv).rgb;
-  if (u_grade == 1) {
-    c *= exp2(u_exposure);
-    c *= u_gain;
-    c = (c - 0.5) * u_contrast + 0.5;
-    float l = dot(c, vec3(0.2126, 0.7152, 0.0722));
-    c = mix(vec3(l), c, u_saturation);
-    c = pow(max(c, vec3(0.0)), vec3(1.0 / max(u_gamma, 0.01)));
-  }
-  if (u_blend > 0.0) c = mix(c, texture(u_history, uv).rgb, u_blend);
+#if AA
+  vec3 c = smoothEdges(uv);
+#else
+  vec3 c = texture(u_scene, uv).rgb;
+#endif
+#if GRADE
+  c *= exp2(u_exposure);
+  c *= u_gain;
+  c = (c - 0.5) * u_contrast + 0.5;
+  float l = dot(c, vec3(0.2126, 0.7152, 0.0722));
+  c = mix(vec3(l), c, u_saturation);
+  c = pow(max(c, vec3(0.0)), vec3(1.0 / max(u_gamma, 0.01)));
+#endif
+#if BLEND
+  c = mix(c, texture(u_history, uv).rgb, u_blend);
+#endif
   o_color = vec4(clamp(c, 0.0, 1.0), 1.0);
 }
 )";

@@ -37,7 +37,7 @@ UiPass::~UiPass() {
 }
 
 bool UiPass::Init(bool gles) {
-  if (!Link(program_, gles, kVertexBody, kFragmentBody, "overlay", {"aPos", "aUv", "aColor"})) return false;
+  if (!Link(program_, gles, "", kVertexBody, kFragmentBody, "overlay", {"aPos", "aUv", "aColor"})) return false;
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glGenBuffers(1, &ibo_);
@@ -103,7 +103,14 @@ GLuint UiPass::Texture(const OverlayImage& t) {
   glBindTexture(GL_TEXTURE_2D, e.id);
   if (e.version != t.version()) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t.rgba().data());
+    if (t.format() == PixelFormat::Alpha8) {
+      // One byte a pixel on the GPU too; sampled as white with that alpha.
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, t.width(), t.height(), 0, GL_RED, GL_UNSIGNED_BYTE, t.pixels().data());
+      const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+      for (int i = 0; i < 4; ++i) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R + i, swizzle[i]);
+    } else {
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t.pixels().data());
+    }
     e.version = t.version();
   }
   e.usedFrame = frame_;

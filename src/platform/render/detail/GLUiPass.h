@@ -1,11 +1,10 @@
 // The GL side of the screen overlay: uploads a UI draw list each frame and draws it batch by batch,
 // with its images kept on the GPU while they are in use.
 #pragma once
-#include <epoxy/gl.h>
-
 #include <map>
 
 #include "platform/render/OverlayDrawList.h"
+#include "platform/render/detail/GLApi.h"
 #include "platform/render/detail/GLProgram.h"
 
 namespace vq::gl {

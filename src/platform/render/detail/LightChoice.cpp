@@ -44,7 +44,8 @@ void ChooseLights(const std::vector<LightCandidate>& all, Vector3 camPos, int pi
   out.pixel.clear();
   out.vertex.clear();
   out.shadowCaster = nullptr;
-  std::vector<const LightCandidate*> lights;
+  std::vector<const LightCandidate*>& lights = out.order;
+  lights.clear();
   for (const LightCandidate& l : all)
     if (l.intensity > 0 && l.cullingMask != 0 && (l.color.r + l.color.g + l.color.b) > 0) lights.push_back(&l);
   auto weight = [&](const LightCandidate* l) {
@@ -52,8 +53,11 @@ void ChooseLights(const std::vector<LightCandidate>& all, Vector3 camPos, int pi
     const float d = Vector3::Distance(l->position, camPos);
     return l->intensity / (1.0f + d * d / std::max(0.01f, l->range * l->range));
   };
-  std::stable_sort(lights.begin(), lights.end(),
-                   [&](const LightCandidate* a, const LightCandidate* b) { return weight(a) > weight(b); });
+  // Equal weights keep the order the lights were given in (a stable sort would allocate).
+  std::sort(lights.begin(), lights.end(), [&](const LightCandidate* a, const LightCandidate* b) {
+    const float wa = weight(a), wb = weight(b);
+    return wa != wb ? wa > wb : a < b;
+  });
   if (shadowsOn)
     for (const LightCandidate* l : lights)
       if (l->type == LightType::Directional && l->shadows != LightShadows::None &&

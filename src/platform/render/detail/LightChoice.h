@@ -29,8 +29,9 @@ struct LightCandidate {
 LightCandidate CandidateOf(const Light& light);
 
 struct LightChoice {
-  std::vector<LightData> pixel;   // at most kMaxPixelLights, the shadow caster first
-  std::vector<LightData> vertex;  // at most kMaxVertexLights
+  std::vector<const LightCandidate*> order;  // scratch, kept so a view does not allocate
+  LightList pixel;   // the shadow caster first
+  LightList vertex;
   /// The directional light that casts the shadow map, or null when none does.
   const LightCandidate* shadowCaster = nullptr;
 };

@@ -43,14 +43,15 @@ void AddParticleSprites(const ParticleSystem& ps, const ViewBasis& view, Particl
 }
 
 int BuildParticleQuads(ParticleSprites& sprites, const ViewBasis& view, std::vector<ParticleBatch>& out) {
-  out.clear();
+  // The two batches are kept from view to view with their room.
   out.resize(2);
+  out[0].additive = false;
   out[1].additive = true;
+  out[0].vertices.clear();
+  out[1].vertices.clear();
   std::sort(sprites.alpha.begin(), sprites.alpha.end(),
             [](const ParticleSprite& a, const ParticleSprite& b) { return a.depth > b.depth; });
-  const int quads = Emit(sprites.alpha, view, out[0]) + Emit(sprites.additive, view, out[1]);
-  std::erase_if(out, [](const ParticleBatch& pb) { return pb.vertices.empty(); });
-  return quads;
+  return Emit(sprites.alpha, view, out[0]) + Emit(sprites.additive, view, out[1]);
 }
 
 }  // namespace vq

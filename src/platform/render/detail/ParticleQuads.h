@@ -31,8 +31,9 @@ struct ViewBasis {
 
 /// Adds the live particles of one system as sprites, with its fade and growth over their lifetime applied.
 void AddParticleSprites(const ParticleSystem& system, const ViewBasis& view, ParticleSprites& out);
-/// Sorts the alpha-blended sprites far to near and makes their quads; sprites nearer than the near
-/// clip plane are left out and empty batches dropped. Returns how many quads were made.
+/// Sorts the alpha-blended sprites far to near and makes their quads into two batches, alpha-blended
+/// then additive (either may be empty); sprites nearer than the near clip plane are left out. Returns
+/// how many quads were made.
 int BuildParticleQuads(ParticleSprites& sprites, const ViewBasis& view, std::vector<ParticleBatch>& out);
 
 }  // namespace vq

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include "platform/render/detail/GLRenderBackend.h"
 #include "platform/services/Log.h"
 
 namespace vq {
@@ -28,6 +29,8 @@ bool Open() {
   // Without a display the picture still works through EGL.
   if (!SDL_WasInit(SDL_INIT_VIDEO) && !std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  const bool esOnly = GLBackendIsEsOnly();
+  if (esOnly) SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
   if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     Log::warn("UiSnapshot: no video: {}", SDL_GetError());
     return false;
@@ -44,7 +47,7 @@ bool Open() {
     c.window = nullptr;
     return false;
   };
-  if (attempt(SDL_GL_CONTEXT_PROFILE_CORE, 3, 3)) return true;
+  if (!esOnly && attempt(SDL_GL_CONTEXT_PROFILE_CORE, 3, 3)) return true;
   if (attempt(SDL_GL_CONTEXT_PROFILE_ES, 3, 0)) {
     c.gles = true;
     return true;

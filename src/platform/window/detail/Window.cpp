@@ -49,6 +49,9 @@ bool Window::Open(const WindowOptions& o, std::string* error) {
   if (!SDL_getenv("SDL_VIDEODRIVER") && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY"))
     return fail("cannot open a display (no X11 or Wayland display found)");
 #endif
+  const bool esOnly = GLBackendIsEsOnly();
+  // The phone build speaks OpenGL ES alone; on an X11 desktop that context must come from EGL, not GLX.
+  if (esOnly) SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     return fail(std::string("cannot open a display (") + SDL_GetError() + ")");
   // SDL falls back to an invisible offscreen surface when there is no display; only take that when asked.
@@ -59,7 +62,7 @@ bool Window::Open(const WindowOptions& o, std::string* error) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return fail("cannot open a display (no X11 or Wayland display found)");
   }
-  RequestContext(o.gles);
+  RequestContext(o.gles || esOnly);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -72,7 +75,7 @@ bool Window::Open(const WindowOptions& o, std::string* error) {
     return fail(why);
   }
   SDL_GLContext ctx = SDL_GL_CreateContext(w);
-  bool gles = o.gles;
+  bool gles = o.gles || esOnly;
   if (!ctx && !gles) {
     // Some drivers offer only OpenGL ES; the shaders are written for both.
     std::string why = SDL_GetError();
@@ -90,7 +93,7 @@ bool Window::Open(const WindowOptions& o, std::string* error) {
     }
   }
   if (!ctx) {
-    std::string why = std::string("no OpenGL ") + (o.gles ? "ES 3.0" : "3.3 core") + " context (" + SDL_GetError() + ")";
+    std::string why = std::string("no OpenGL ") + (gles ? "ES 3.0" : "3.3 core") + " context (" + SDL_GetError() + ")";
     SDL_DestroyWindow(w);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return fail(why);

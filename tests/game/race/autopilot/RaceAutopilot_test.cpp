@@ -32,7 +32,7 @@ struct FakeRace : AutopilotRace {
   bool Ready() const override { return true; }
   Phase phase() const override { return s->phase; }
   float RaceSeconds() const override { return s->clock; }
-  AutopilotView View() const override { return s->view; }
+  void View(AutopilotView& out) const override { out = s->view; }
   void Steer(float v) override { s->steers.push_back(v); }
   void SteerUp() override { s->presses.push_back("SteerUp"); }
   void Throttle(bool on) override { (on ? s->throttleOn : s->throttleOff)++; }

@@ -1,0 +1,215 @@
+#include "platform/render/detail/DrawListBuilder.h"
+
+#include <algorithm>
+#include <tuple>
+
+#include <glm/gtc/matrix_inverse.hpp>
+
+#include "platform/render/Material.h"
+
+namespace vq {
+namespace {
+
+uint64_t Mix(uint64_t h, uint64_t v) {
+  h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+  return h;
+}
+
+Bounds Union(const Bounds& a, const Bounds& b) {
+  return Bounds::FromMinMax(Vector3::Min(a.min(), b.min()), Vector3::Max(a.max(), b.max()));
+}
+
+void Fill(const glm::mat4& m, InstanceData& d) {
+  const glm::mat3 n = glm::inverseTranspose(glm::mat3(m));
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 4; ++c) d.model[r * 4 + c] = m[c][r];
+    for (int c = 0; c < 3; ++c) d.normal[r * 4 + c] = n[c][r];
+    d.normal[r * 4 + 3] = 0;
+  }
+}
+
+}  // namespace
+
+uint64_t DrawListBuilder::DrawKey(const Material* m, int layer, bool castShadows, bool receiveShadows) {
+  return Mix(Mix(reinterpret_cast<uintptr_t>(m), static_cast<uint64_t>(layer)),
+             (castShadows ? 1u : 0u) | (receiveShadows ? 2u : 0u));
+}
+
+void DrawListBuilder::Reserve(size_t items) {
+  order_.reserve(items);
+  itemKeys_.reserve(items);
+  copyKeys_.reserve(items);
+  copies_.reserve(items);
+  opaque_.reserve(items);
+  transparent_.reserve(items);
+  casters_.reserve(items);
+  geometry_.reserve(items);
+  parts_.reserve(items);
+}
+
+void DrawListBuilder::Build(const std::vector<DrawItem>& items, const ViewCull& cull, bool withInstances,
+                            DrawLists& out) {
+  out.Clear();
+  visible_ = 0;
+  copies_.clear();
+  geometry_.clear();
+  parts_.clear();
+  // Trees together, then their parts by how they are drawn (a hash of it: equal ways are equal hashes),
+  // still parts first, in a fixed order so that identical trees name identical merged geometry.
+  itemKeys_.resize(items.size());
+  for (uint32_t i = 0; i < items.size(); ++i) {
+    const DrawItem& it = items[i];
+    itemKeys_[i] = {it.root, DrawKey(it.material, it.layer, it.castShadows, it.receiveShadows), it.still ? 0u : 1u,
+                    it.part, i};
+  }
+  std::sort(itemKeys_.begin(), itemKeys_.end());
+  order_.resize(items.size());
+  for (size_t i = 0; i < itemKeys_.size(); ++i) order_[i] = itemKeys_[i].index;
+  for (size_t first = 0; first < order_.size();) {
+    size_t last = first + 1;
+    while (last < order_.size() && items[order_[last]].root == items[order_[first]].root) ++last;
+    AddTree(items, first, last, cull);
+    first = last;
+  }
+  opaque_.clear();
+  transparent_.clear();
+  casters_.clear();
+  for (uint32_t i = 0; i < copies_.size(); ++i) {
+    const Copy& c = copies_[i];
+    if (c.seen) (c.material && c.material->transparent ? transparent_ : opaque_).push_back(i);
+    if (c.casts) casters_.push_back(i);
+  }
+  Emit(out.opaque, opaque_, false, false, withInstances, out);
+  Emit(out.transparent, transparent_, false, true, withInstances, out);
+  Emit(out.casters, casters_, true, false, withInstances, out);
+  out.visibleRenderers = visible_;
+  for (const DrawBatch& b : out.opaque) out.triangles += b.triangles * static_cast<int>(b.instanceCount);
+  for (const DrawBatch& b : out.transparent) out.triangles += b.triangles * static_cast<int>(b.instanceCount);
+  // One upload per geometry however many copies draw it.
+  std::sort(geometry_.begin(), geometry_.end(),
+            [](const GeometryUse& a, const GeometryUse& b) { return a.key < b.key; });
+  geometry_.erase(std::unique(geometry_.begin(), geometry_.end(),
+                              [](const GeometryUse& a, const GeometryUse& b) { return a.key == b.key; }),
+                  geometry_.end());
+}
+
+void DrawListBuilder::AddTree(const std::vector<DrawItem>& items, size_t first, size_t last, const ViewCull& cull) {
+  Bounds all = items[order_[first]].bounds;
+  for (size_t k = first + 1; k < last; ++k) all = Union(all, items[order_[k]].bounds);
+  const bool treeSeen = cull.view.Sees(all);
+  const bool treeCasts = cull.shadow && cull.shadow->Sees(all);
+  if (!treeSeen && !treeCasts) return;
+  auto sameDraw = [&](const DrawItem& a, const DrawItem& b) {
+    return a.material == b.material && a.layer == b.layer && a.castShadows == b.castShadows &&
+           a.receiveShadows == b.receiveShadows;
+  };
+  for (size_t g = first; g < last;) {
+    const DrawItem& head = items[order_[g]];
+    size_t end = g + 1;
+    while (end < last && sameDraw(items[order_[end]], head)) ++end;
+    size_t still = g;
+    while (still < end && items[order_[still]].still) ++still;
+    const bool layerOk = (cull.cullingMask & (1 << head.layer)) != 0;
+    Copy base;
+    base.material = head.material;
+    base.layer = head.layer;
+    base.castShadows = head.castShadows;
+    base.receiveShadows = head.receiveShadows;
+    auto place = [&](Copy c, const Bounds& b, int renderers, const GeometryUse& use) {
+      c.seen = layerOk && treeSeen && cull.view.Sees(b);
+      c.casts = layerOk && c.castShadows && treeCasts && cull.shadow->Sees(b);
+      if (!c.seen && !c.casts) return;
+      c.distance = Vector3::Distance(b.center, cull.cameraPosition);
+      copies_.push_back(c);
+      geometry_.push_back(use);
+      if (c.seen) visible_ += renderers;
+    };
+    size_t singlesFrom = g;
+    if (still - g >= 2) {
+      // The still parts as one geometry in the root's space, named by what it is made of.
+      Copy c = base;
+      GeometryUse use;
+      use.key = 0x51ed27a5u;
+      use.firstPart = static_cast<uint32_t>(parts_.size());
+      use.parts = static_cast<uint32_t>(still - g);
+      Bounds b = head.bounds;
+      for (size_t k = g; k < still; ++k) {
+        const DrawItem& it = items[order_[k]];
+        use.key = Mix(use.key, it.part);
+        c.triangles += it.triangles;
+        b = Union(b, it.bounds);
+        parts_.push_back(order_[k]);
+      }
+      c.geometry = use.key;
+      c.matrix = head.rootWorld;
+      place(c, b, static_cast<int>(still - g), use);
+      singlesFrom = still;
+    }
+    for (size_t k = singlesFrom; k < end; ++k) {
+      const DrawItem& it = items[order_[k]];
+      Copy c = base;
+      GeometryUse use;
+      use.key = it.mesh;
+      use.version = it.meshVersion;
+      use.item = order_[k];
+      c.geometry = it.mesh;
+      c.matrix = it.rootWorld;
+      c.local = it.localToRoot;
+      c.triangles = it.triangles;
+      place(c, it.bounds, 1, use);
+    }
+    g = end;
+  }
+}
+
+void DrawListBuilder::Emit(std::vector<DrawBatch>& out, std::vector<uint32_t>& order, bool casters, bool farToNear,
+                           bool withInstances, DrawLists& lists) {
+  // Into the shadow map only the geometry and whether both faces count matter.
+  auto key = [&](uint32_t i) {
+    const Copy& c = copies_[i];
+    const bool both = c.material && c.material->doubleSided;
+    return casters ? std::make_tuple(static_cast<const Material*>(nullptr), 0, false, both, c.geometry)
+                   : std::make_tuple(c.material, c.layer, c.castShadows, c.receiveShadows, c.geometry);
+  };
+  // Sorted on plain numbers: the kind of draw as a hash (equal kinds have equal hashes, and a rare clash
+  // only splits a batch), then distance.
+  copyKeys_.resize(order.size());
+  for (size_t k = 0; k < order.size(); ++k) {
+    const Copy& c = copies_[order[k]];
+    uint64_t kind = 0;
+    if (!farToNear) {
+      kind = casters ? Mix(c.geometry, c.material && c.material->doubleSided ? 1 : 2)
+                     : Mix(DrawKey(c.material, c.layer, c.castShadows, c.receiveShadows), c.geometry);
+    }
+    copyKeys_[k] = {kind, farToNear ? -c.distance : c.distance, order[k]};
+  }
+  std::sort(copyKeys_.begin(), copyKeys_.end());
+  for (size_t k = 0; k < order.size(); ++k) order[k] = copyKeys_[k].index;
+  for (size_t first = 0; first < order.size();) {
+    size_t last = first + 1;
+    while (last < order.size() && key(order[last]) == key(order[first])) ++last;
+    const Copy& c = copies_[order[first]];
+    DrawBatch b;
+    b.geometry = c.geometry;
+    b.material = c.material;
+    b.layer = c.layer;
+    b.castShadows = c.castShadows;
+    b.receiveShadows = c.receiveShadows;
+    b.triangles = c.triangles;
+    b.distance = c.distance;
+    b.firstInstance = static_cast<uint32_t>(lists.instances.size());
+    b.instanceCount = static_cast<uint32_t>(last - first);
+    if (withInstances)
+      for (size_t k = first; k < last; ++k) {
+        const Copy& copy = copies_[order[k]];
+        Fill(copy.local ? *copy.matrix * *copy.local : *copy.matrix, lists.instances.emplace_back());
+      }
+    out.push_back(b);
+    first = last;
+  }
+  // Near to far lets the depth test skip hidden pixels.
+  if (!farToNear && !casters)
+    std::sort(out.begin(), out.end(), [](const DrawBatch& a, const DrawBatch& b) { return a.distance < b.distance; });
+}
+
+}  // namespace vq
