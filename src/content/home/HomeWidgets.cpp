@@ -36,7 +36,7 @@ Counter CounterPill(Transform* parent, const std::string& name, const std::strin
   Image* img = MakeImage(pill->transform(), "Icon", Color::white(), icon);
   img->raycastTarget = false;
   Place(img->gameObject(), {0, 0.5f}, {-6, 0}, {70, 70}, {0, 0.5f});
-  c.value = MakeText(pill->transform(), "Value", "0", 30, palette::text, TextAnchor::MiddleRight);
+  c.value = MakeText(pill->transform(), "Value", "0", 30, palette::text, TextAnchor::MiddleCenter);
   c.value->setFontStyle(FontStyle::Bold);
   // A balance too long for the pill is drawn smaller rather than cut.
   c.value->setBestFit(true, 16);
