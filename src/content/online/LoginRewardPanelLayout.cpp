@@ -116,10 +116,11 @@ GameObject* BuildLoginRewardPanel(Transform* parent) {
   return root;
 }
 
-void OpenLoginRewardWhenDue(GameObject* loginRewardPanel) {
+void OpenLoginRewardWhenDue(GameObject* loginRewardPanel, std::function<bool()> canOpen) {
   GameObject* host = GameObject::Create("LoginRewardAutoOpen");
   auto* opener = host->AddComponent<LoginRewardAutoOpen>();
   opener->panel = loginRewardPanel;
+  opener->canOpen = std::move(canOpen);
   UseGameServices(*opener);
 }
 
