@@ -112,6 +112,9 @@ GameObject* BuildLoginRewardPanel(Transform* parent) {
   layer->claimButton = claim->gameObject();
   Text* tip = Label(b, "TomorrowTip", "Come back tomorrow for the next reward", 28, BOTTOM, {0, 46}, {800, 40}, DIM);
   layer->tomorrowTip = tip->gameObject();
+  Text* offline = Label(b, "OfflineTip", "The daily rewards show here once the game is online", 28, BOTTOM, {0, 46},
+                        {900, 40}, DIM);
+  layer->offlineTip = offline->gameObject();
   root->SetActive(false);
   return root;
 }

@@ -143,6 +143,26 @@ TEST_F(LoginRewardPanelTest, EachDayShowsThePictureOfWhatItsNumberCounts) {
   }
 }
 
+TEST_F(LoginRewardPanelTest, OfflineThePanelSaysItWaitsForTheGameToBeOnlineNotForTomorrow) {
+  struct Case {
+    const char* what;
+    bool haveDays, haveTime;
+  };
+  const auto days = rewards->rewardList;
+  for (Case c : {Case{"neither", false, false}, Case{"the days only", true, false}, Case{"the time only", false, true},
+                 Case{"both", true, true}}) {
+    SCOPED_TRACE(c.what);
+    rewards->rewardList = c.haveDays ? days : std::vector<std::vector<RewardItem>>{};
+    TimeManager::getInstance()->Reset();
+    if (c.haveTime) SetNow(DateTime::FromParts(2025, 1, 5, 10, 0, 0));
+    LoginRewardLayer* l = Open();
+    const bool known = c.haveDays && c.haveTime;
+    EXPECT_EQ(l->offlineTip->activeSelf(), !known);
+    EXPECT_EQ(l->claimButton->activeSelf(), known) << "a fresh player can claim once both are in";
+    EXPECT_FALSE(l->tomorrowTip->activeSelf()) << "nothing was claimed";
+  }
+}
+
 TEST_F(LoginRewardPanelTest, ADayWhoseRewardIsBelowZeroTakesNothingFromThePlayer) {
   // As a broken "/loginreward" reply can hand it over: the claim must not become a debit.
   rewards->rewardList[0] = {RewardItem{MoneyType::COIN, -500, 0}, RewardItem{MoneyType::GEM, -3, 0},
