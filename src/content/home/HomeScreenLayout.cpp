@@ -31,6 +31,8 @@ Button* ProfileChip(Transform* root) {
   name->gameObject()->AddComponent<NickName>()->text = name;
   avatar->gameObject()->AddComponent<Avatar>()->image = avatar;
   name->setFontStyle(FontStyle::Bold);
+  // A long nickname is drawn smaller rather than cut after its first line.
+  name->setBestFit(true, 14);
   Place(name->gameObject(), {0, 1}, {102, -14}, {240, 34}, {0, 1});
 
   Image* badge = MakeImage(c, "LevelBadge", palette::accent, SPRITE_ROUND);
