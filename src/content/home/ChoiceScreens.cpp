@@ -50,8 +50,18 @@ struct Card {
   Button* button = nullptr;
   Image* footer = nullptr;
   GameObject* lock = nullptr;
+  GameObject* shade = nullptr;
   Text* lockText = nullptr;
 };
+
+/// A dark veil over a whole card, under its lock badge.
+GameObject* LockShade(Transform* card) {
+  Image* shade = MakeImage(card, "LockShade", Color::Hex(0x05070C, 0.62f), SPRITE_ROUND);
+  shade->setType(Image::Type::Sliced);
+  shade->raycastTarget = false;
+  shade->rectTransform()->StretchToParent();
+  return shade->gameObject();
+}
 
 Card PictureCard(Transform* content, int index, const std::string& name, const std::string& picture, const std::string& title,
                  const std::string& line) {
@@ -72,6 +82,7 @@ Card PictureCard(Transform* content, int index, const std::string& name, const s
   c.footer->setType(Image::Type::Sliced);
   c.footer->raycastTarget = false;
   Place(c.footer->gameObject(), {0.5f, 0}, {0, 8}, {300, 9}, {0.5f, 0});
+  c.shade = LockShade(c.button->transform());
   c.lock = LockBadge(c.button->transform(), {1, 1}, {-70, -38}, 48, c.lockText);
   return c;
 }
@@ -82,6 +93,7 @@ struct Tile {
   Image* icon = nullptr;
   GameObject* mark = nullptr;
   GameObject* lock = nullptr;
+  GameObject* shade = nullptr;
   Text* lockText = nullptr;
 };
 
@@ -105,6 +117,7 @@ Tile IconTile(Transform* parent, const std::string& name, const std::string& ico
   check->raycastTarget = false;
   check->rectTransform()->StretchToParent();
   t.mark = mark->gameObject();
+  t.shade = LockShade(t.button->transform());
   t.lock = LockBadge(t.button->transform(), {0.5f, 0.5f}, {0, 6}, 40, t.lockText);
   return t;
 }
@@ -183,6 +196,7 @@ SingleModeSelect* ModeScreen(Transform* parent, ChoiceScreens& out) {
     item->singleMode = m;
     item->footer = c.footer;
     item->lockNode = c.lock;
+    item->lockShade = c.shade;
     item->lockLevelTxt = c.lockText;
     BindCard(c.button, item);
   }
@@ -202,6 +216,7 @@ SingleModeSelect* ModeScreen(Transform* parent, ChoiceScreens& out) {
     item->icon = t.icon;
     item->selectedMark = t.mark;
     item->lockNode = t.lock;
+    item->lockShade = t.shade;
     item->lockLevelTxt = t.lockText;
     item->body = t.button->transform();
     BindCard(t.button, item);
@@ -226,6 +241,7 @@ SingleSceneSelect* SceneScreen(Transform* parent, ChoiceScreens& out) {
     item->singleScene = scene;
     item->footer = c.footer;
     item->lockNode = c.lock;
+    item->lockShade = c.shade;
     item->lockLevelTxt = c.lockText;
     BindCard(c.button, item);
   }
@@ -241,6 +257,7 @@ SingleSceneSelect* SceneScreen(Transform* parent, ChoiceScreens& out) {
     item->weatherMode = w;
     item->selectedMark = t.mark;
     item->lockNode = t.lock;
+    item->lockShade = t.shade;
     item->lockLevelTxt = t.lockText;
     BindCard(t.button, item);
   }

@@ -31,6 +31,8 @@ Button* ProfileChip(Transform* root) {
   name->gameObject()->AddComponent<NickName>()->text = name;
   avatar->gameObject()->AddComponent<Avatar>()->image = avatar;
   name->setFontStyle(FontStyle::Bold);
+  // A long nickname is drawn smaller rather than cut after its first line.
+  name->setBestFit(true, 14);
   Place(name->gameObject(), {0, 1}, {102, -14}, {240, 34}, {0, 1});
 
   Image* badge = MakeImage(c, "LevelBadge", palette::accent, SPRITE_ROUND);
@@ -71,10 +73,10 @@ void TopBar(Transform* root, HomeScreen& s) {
   rt->setAnchoredPosition({0, 0});
   s.profile = ProfileChip(root);
   s.settings = IconButton(root, "SettingsButton", "UI/Home/settings", "", {1, 1}, {-58, -58}, 76);
-  Counter gems = CounterPill(root, "Gems", "UI/icon_gem", {1, 1}, {-118, -28}, 210);
+  Counter gems = CounterPill(root, "Gems", "UI/icon_gem", {1, 1}, {-118, -28}, 240);
   gems.root->AddComponent<GemNode>()->label = gems.value;
   s.gemPlus = gems.plus;
-  Counter coins = CounterPill(root, "Coins", "UI/icon_coin", {1, 1}, {-350, -28}, 240);
+  Counter coins = CounterPill(root, "Coins", "UI/icon_coin", {1, 1}, {-378, -28}, 270);
   coins.root->AddComponent<CoinNode>()->label = coins.value;
   s.coinPlus = coins.plus;
   s.update = WideButton(root, "UpdateButton", "UI/Home/update", "UPDATE", Color::Hex(0x2563EB), {1, 1}, {-20, -112},
@@ -100,7 +102,8 @@ void BottomButtons(Transform* root, HomeScreen& s) {
   s.bikeName->setFontStyle(FontStyle::Bold);
   Place(s.bikeName->gameObject(), {0.5f, 0}, {0, 48}, {520, 56});
   s.fpsText = MakeText(root, "Fps", "", 18, palette::muted);
-  Place(s.fpsText->gameObject(), {0.5f, 1}, {0, -8}, {120, 24}, {0.5f, 1});
+  // Under the top band, clear of the balances in it.
+  Place(s.fpsText->gameObject(), {0.5f, 1}, {0, -124}, {120, 24}, {0.5f, 1});
 }
 
 /// The bike list and the upgrade rows of the garage's editing view.

@@ -36,8 +36,10 @@ Counter CounterPill(Transform* parent, const std::string& name, const std::strin
   Image* img = MakeImage(pill->transform(), "Icon", Color::white(), icon);
   img->raycastTarget = false;
   Place(img->gameObject(), {0, 0.5f}, {-6, 0}, {70, 70}, {0, 0.5f});
-  c.value = MakeText(pill->transform(), "Value", "0", 30, palette::text, TextAnchor::MiddleRight);
+  c.value = MakeText(pill->transform(), "Value", "0", 30, palette::text, TextAnchor::MiddleCenter);
   c.value->setFontStyle(FontStyle::Bold);
+  // A balance too long for the pill is drawn smaller rather than cut.
+  c.value->setBestFit(true, 16);
   Place(c.value->gameObject(), {1, 0.5f}, {-66, 0}, {width - 130, 50}, {1, 0.5f});
   c.plus = MakeButton(pill->transform(), "Plus", "", kGood, {48, 48});
   Place(c.plus->gameObject(), {1, 0.5f}, {-8, 0}, {48, 48}, {1, 0.5f});

@@ -103,6 +103,8 @@ GameObject* BuildProfilePanel(Transform* parent) {
   Text* name = MakeText(display->transform(), "NickName", "", 34, palette::text);
   name->setFontStyle(FontStyle::Bold);
   name->setHorizontalOverflow(HorizontalWrapMode::Overflow);
+  // A long nickname shrinks to its column instead of running under the avatar grid.
+  name->setBestFit(true, 16);
   Place(name->gameObject(), {0.5f, 1}, {0, 0}, {300, 46}, {0.5f, 1});
   name->gameObject()->AddComponent<NickName>()->text = name;
   Button* edit = WideButton(display->transform(), "EditNickname", SPRITE_EDIT, "EDIT NAME", kCardEdge, {0.5f, 0},

@@ -44,7 +44,7 @@ Prefab DayCardPrefab() {
     auto* item = root.AddComponent<LoginRewardItem>();
     Transform* t = root.transform();
     item->button = b;
-    Label(t, "DayCaption", "DAY", 20, TOP, {-20, -10}, {60, 30}, DIM, TextAnchor::MiddleRight, true);
+    Label(t, "DayCaption", "DAY", 20, TOP, {-26, -10}, {60, 30}, DIM, TextAnchor::MiddleRight, true);
     item->dayText = Label(t, "Day", "", 26, TOP, {32, -8}, {40, 34}, TEXT, TextAnchor::MiddleLeft, true);
     item->icon = Picture(t, "Icon", "UI/Coins/coin_1", TOP, {0, -48}, {96, 96});
     item->numText = Label(t, "Num", "", 28, TOP, {0, -150}, {130, 36}, ACCENT, TextAnchor::MiddleCenter, true);
@@ -112,14 +112,18 @@ GameObject* BuildLoginRewardPanel(Transform* parent) {
   layer->claimButton = claim->gameObject();
   Text* tip = Label(b, "TomorrowTip", "Come back tomorrow for the next reward", 28, BOTTOM, {0, 46}, {800, 40}, DIM);
   layer->tomorrowTip = tip->gameObject();
+  Text* offline = Label(b, "OfflineTip", "The daily rewards show here once the game is online", 28, BOTTOM, {0, 46},
+                        {900, 40}, DIM);
+  layer->offlineTip = offline->gameObject();
   root->SetActive(false);
   return root;
 }
 
-void OpenLoginRewardWhenDue(GameObject* loginRewardPanel) {
+void OpenLoginRewardWhenDue(GameObject* loginRewardPanel, std::function<bool()> canOpen) {
   GameObject* host = GameObject::Create("LoginRewardAutoOpen");
   auto* opener = host->AddComponent<LoginRewardAutoOpen>();
   opener->panel = loginRewardPanel;
+  opener->canOpen = std::move(canOpen);
   UseGameServices(*opener);
 }
 

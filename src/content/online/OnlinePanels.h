@@ -26,8 +26,9 @@ GameObject* BuildHomeRankPanel(Transform* parent);
 GameObject* BuildRaceRankPanel(Transform* parent, int mode);
 /// The daily login-reward panel, hidden.
 GameObject* BuildLoginRewardPanel(Transform* parent);
-/// Opens the panel once, as soon as a daily reward can be claimed (looked at every 0.5 s).
-void OpenLoginRewardWhenDue(GameObject* loginRewardPanel);
+/// Opens the panel once, as soon as a daily reward can be claimed (looked at every 0.5 s) and, when
+/// given, canOpen says the screen is free.
+void OpenLoginRewardWhenDue(GameObject* loginRewardPanel, std::function<bool()> canOpen = {});
 
 /// Puts the race scene's leaderboard copy on the race screen, a button for it on the result panel, and
 /// hands it to the session manager (which fixes its mode at the start and shows it from the button).

@@ -59,6 +59,7 @@ Prefab RankItemPrefab() {
     item->rankText = Label(t, "Rank", "", 30, LEFT, {14, -2}, {72, 60}, TEXT, TextAnchor::MiddleCenter, true);
     item->avatarIcon = Picture(t, "Avatar", "UI/Avatar/1", LEFT, {100, 0}, {76, 76});
     item->nameText = Label(t, "Name", "", 30, LEFT, {192, 12}, {280, 40}, TEXT, TextAnchor::MiddleLeft, true);
+    item->nameText->setBestFit(true, 16);  // a long nickname stays clear of the score beside it
     item->lvlText = Label(t, "Level", "", 22, LEFT, {192, -22}, {140, 30}, DIM, TextAnchor::MiddleLeft);
     item->scoreText = Label(t, "Score", "", 32, RIGHT, {-190, 0}, {220, 50}, ACCENT, TextAnchor::MiddleRight, true);
     item->timeText = Label(t, "Time", "", 22, RIGHT, {-20, 0}, {150, 40}, DIM, TextAnchor::MiddleRight);

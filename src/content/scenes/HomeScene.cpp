@@ -129,8 +129,14 @@ MainMenu* BuildHome() {
   menu->profilePanel = BuildProfilePanel(screen.panelLayer);
   menu->rankPanel = BuildHomeRankPanel(screen.panelLayer);
   menu->loginRewardPanel = BuildLoginRewardPanel(screen.panelLayer);
-  // The daily rewards open by themselves once one can be claimed.
-  OpenLoginRewardWhenDue(menu->loginRewardPanel.get());
+  // The daily rewards open by themselves once one can be claimed, on the home screen itself: not over
+  // another panel, a choice screen or the garage's editing view.
+  OpenLoginRewardWhenDue(menu->loginRewardPanel.get(), [layer = Ref<Transform>(screen.panelLayer), m = Ref<MainMenu>(menu)] {
+    if (!layer || !m || m->isEditing()) return false;
+    for (Transform* panel : layer->children())
+      if (panel->gameObject()->activeSelf()) return false;
+    return true;
+  });
   menu->achievePanel = BuildAchievePanel(screen.panelLayer);
   menu->garageBtn = screen.garage->gameObject();
   menu->endEditBtn = screen.endEdit->gameObject();

@@ -2,6 +2,7 @@
 // traffic spawner with its eight lanes, the spawn point, sun, sky, weather and the chase camera.
 #include "content/hud/RaceScreen.h"
 #include "content/race/RaceDressing.h"
+#include "content/race/RaceLoadSteps.h"
 #include "content/race/RaceLook.h"
 #include "content/race/SkyDressing.h"
 #include "content/race/RaceTemplates.h"
@@ -228,6 +229,10 @@ class GemShortagePreview : public Component {
 void RegisterSinglePlayScene(Engine& engine, SceneOptions options) {
   engine.RegisterScene(SINGLE_PLAY_SCENE, [options](Scene& scene) { BuildSinglePlay(scene, options, false); });
   engine.RegisterScene(REPLAY_SCENE, [options](Scene& scene) { BuildSinglePlay(scene, options, true); });
+  engine.RegisterSceneLoadSteps(SINGLE_PLAY_SCENE, [] {
+    return RaceLoadSteps(static_cast<PlaySceneType>(Prefs::GetInt("single_play_scene", 1)),
+                         static_cast<WeatherMode>(Prefs::GetInt("last_select_weather", 1)));
+  });
   engine.RegisterScene("SinglePlayGemShortage", [options](Scene& scene) {
     BuildSinglePlay(scene, options, false);
     GameObject::Create("GemShortagePreview")->AddComponent<GemShortagePreview>();

@@ -123,7 +123,10 @@ void RegisterUiSprites() {
       // More coins in the pile for later days.
       int n = std::min(i, 6);
       for (int k = n - 1; k >= 0; --k) {
-        float cx = s / 2 + static_cast<float>(k % 3 - 1) * s * .2f, cy = s * .62f - static_cast<float>(k / 3) * s * .22f;
+        // Each row of up to three coins is centred, so a short pile does not lean to the left.
+        const int inRow = std::min(3, n - k / 3 * 3);
+        const float column = static_cast<float>(k % 3) - static_cast<float>(inRow - 1) * 0.5f;
+        float cx = s / 2 + column * s * .2f, cy = s * .62f - static_cast<float>(k / 3) * s * .22f;
         Coin(p, s, cx, cy, s * .22f);
       }
     });

@@ -44,6 +44,7 @@ int ChoiceItem::playerLevel() const {
 void ChoiceItem::ShowLock(int levelLimit, const std::string& badgePrefix) {
   locked = playerLevel() < levelLimit;
   SetActive(lockNode, locked);
+  SetActive(lockShade, locked);
   if (Text* t = lockLevelTxt.get()) t->setText(badgePrefix + std::to_string(levelLimit));
   const float s = selected ? SELECTED_SCALE : 1.0f;
   Transform* t = body ? body.get() : transform();

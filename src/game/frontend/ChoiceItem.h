@@ -21,6 +21,8 @@ class ChoiceItem : public Component {
   // Set in the scene.
   Ref<GameObject> lockNode;
   Ref<Text> lockLevelTxt;
+  /// Dims the card under its badge while it is locked, so a locked card reads as locked at a glance.
+  Ref<GameObject> lockShade;
   /// What grows when selected: this object unless set (a direction item's card sits in its row).
   Ref<Transform> body;
 

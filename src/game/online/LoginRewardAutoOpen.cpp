@@ -14,6 +14,7 @@ void LoginRewardAutoOpen::Update() {
   DailyRewards* r = rewards.get();
   GameObject* p = panel.get();
   if (!p || !r || !r->Due()) return;
+  if (canOpen && !canOpen()) return;
   opened = true;
   Log::info("LoginRewardAutoOpen: a daily reward is due, opening the panel");
   p->SetActive(true);

@@ -1,6 +1,7 @@
 #include "game/online/LoginRewardItem.h"
 
 #include <algorithm>
+#include <string>
 
 #include "game/data/DataPlayer.h"
 #include "game/online/LoginRewardLayer.h"
@@ -17,11 +18,16 @@ namespace vq {
 
 void LoginRewardItem::InitWithDayIdx(int d) {
   dayIdx = d;
-  if (Image* i = icon.get()) i->setSprite(Resources::Load<Sprite>("UI/Coins/coin_" + std::to_string(std::min(d, 6))));
   if (Text* t = dayText.get()) t->setText(std::to_string(d));
   rewardsItem.clear();
   if (LoginRewardLayer* l = layer.get(); l && d >= 1 && d <= static_cast<int>(l->cycle.size()))
     rewardsItem = l->cycle[static_cast<size_t>(d - 1)];
+  // The picture says what the number counts: a day that pays gems or an item first shows that, not coins.
+  const MoneyType first = rewardsItem.empty() ? MoneyType::COIN : rewardsItem.front().type;
+  std::string picture = "UI/Coins/coin_" + std::to_string(std::min(d, 6));
+  if (first == MoneyType::GEM) picture = "UI/icon_gem";
+  if (first == MoneyType::ITEM) picture = "UI/Items/" + std::to_string(rewardsItem.front().itemId);
+  if (Image* i = icon.get()) i->setSprite(Resources::Load<Sprite>(picture));
   if (Text* t = numText.get(); t && !rewardsItem.empty()) t->setText(std::to_string(rewardsItem.front().num));
   Refresh();
 }

@@ -57,8 +57,10 @@ void LoginRewardLayer::Refresh() {
     s->SetActive(false);
   }
   const bool today = ClaimedToday();
-  if (GameObject* b = claimButton.get()) b->SetActive(!today);
-  if (GameObject* t = tomorrowTip.get()) t->SetActive(today);
+  const bool unknown = offlineTip && (items.empty() || !TimeManager::getInstance()->isDateTimeInited());
+  if (GameObject* b = claimButton.get()) b->SetActive(!today && !unknown);
+  if (GameObject* t = tomorrowTip.get()) t->SetActive(today && !unknown);
+  if (GameObject* o = offlineTip.get()) o->SetActive(unknown);
   for (auto& ref : items)
     if (LoginRewardItem* item = ref.get()) item->Refresh();
 }

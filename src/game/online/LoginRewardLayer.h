@@ -39,6 +39,9 @@ class LoginRewardLayer : public Component {
   Ref<RewardItems_1> streakRewardsNode;
   Ref<GameObject> claimButton;
   Ref<GameObject> tomorrowTip;
+  /// Shown instead of the claim button and the tomorrow tip while the days or the backend's time are
+  /// not known yet (offline), so an empty panel does not tell the player to come back tomorrow.
+  Ref<GameObject> offlineTip;
 
   std::vector<Ref<LoginRewardItem>> items;
   /// The rewards it shows; set by the scene's builder.

@@ -420,6 +420,11 @@ void Engine::LoadScene(const std::string& name) {
   }
   pendingScene_ = name;
   pendingOp_.reset();
+  pendingSteps_.clear();
+}
+
+void Engine::RegisterSceneLoadSteps(const std::string& name, SceneLoadSteps steps) {
+  sceneLoadSteps_[name] = std::move(steps);
 }
 
 std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const std::string& name) {
@@ -433,14 +438,27 @@ std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const std::string& name) 
   pendingScene_ = name;
   pendingOp_ = op;
   pendingOpFrames_ = 0;
+  pendingSteps_.clear();
+  pendingStepsDone_ = 0;
+  if (auto it = sceneLoadSteps_.find(name); it != sceneLoadSteps_.end() && it->second) pendingSteps_ = it->second();
   return op;
 }
 
 void Engine::ProcessSceneLoad() {
   if (pendingScene_.empty()) return;
   if (pendingOp_) {
-    // One frame to report that loading is under way, then the switch once activation is allowed.
-    if (++pendingOpFrames_ == 1) {
+    // The load's steps, one a frame, fill the progress up to 0.9; with none, one frame reports that
+    // loading is under way. Then the switch, once activation is allowed.
+    if (pendingStepsDone_ < pendingSteps_.size()) {
+      // Held apart, so a step that starts another load does not pull itself away while it runs.
+      auto op = pendingOp_;
+      const auto share = 0.9f * static_cast<float>(pendingStepsDone_ + 1) / static_cast<float>(pendingSteps_.size());
+      auto step = std::move(pendingSteps_[pendingStepsDone_++]);
+      step();
+      op->progress = share;
+      return;
+    }
+    if (pendingSteps_.empty() && ++pendingOpFrames_ == 1) {
       pendingOp_->progress = 0.9f;
       return;
     }
@@ -448,6 +466,7 @@ void Engine::ProcessSceneLoad() {
   }
   std::string name = std::exchange(pendingScene_, {});
   auto op = std::exchange(pendingOp_, nullptr);
+  pendingSteps_.clear();
   SwapScene(name);
   if (op) {
     op->progress = 1.0f;

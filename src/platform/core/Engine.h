@@ -132,6 +132,11 @@ class Engine {
   bool HasScene(const std::string& name) const { return sceneBuilders_.count(name) != 0; }
   void LoadScene(const std::string& name);
   std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+  /// Work an asynchronous load of that scene does before the scene is built: one step a frame while the
+  /// running scene still shows, each reported in the load's progress. The steps are made when a load
+  /// starts, so they can follow what the player chose.
+  using SceneLoadSteps = std::function<std::vector<std::function<void()>>()>;
+  void RegisterSceneLoadSteps(const std::string& name, SceneLoadSteps steps);
   Scene* activeScene() { return active_.get(); }
   void DontDestroyOnLoad(GameObject* go);
   int AddSceneLoadedListener(std::function<void(Scene&)> f);
@@ -211,6 +216,9 @@ class Engine {
   std::string pendingScene_;
   std::shared_ptr<AsyncOperation> pendingOp_;
   int pendingOpFrames_ = 0;
+  std::map<std::string, SceneLoadSteps> sceneLoadSteps_;
+  std::vector<std::function<void()>> pendingSteps_;
+  size_t pendingStepsDone_ = 0;
   std::map<int, std::function<void(Scene&)>> sceneLoaded_;
   int nextListener_ = 1;
 };

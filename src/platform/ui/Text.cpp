@@ -1,5 +1,6 @@
 #include "platform/ui/Text.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/ui/Canvas.h"
@@ -87,10 +88,34 @@ void Text::setFontStyle(FontStyle s) {
 
 std::shared_ptr<UiTexture> Text::mainTexture() const { return font_ ? font_->atlas() : UiTexture::White(); }
 
-int Text::PixelSize() const {
+int Text::PixelSize(int fontSize) const {
   const Canvas* c = canvas();
   float s = c ? c->scaleFactor() : 1.0f;
-  return std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize_) * s)));
+  return std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * s)));
+}
+
+void Text::setBestFit(bool on, int minSize) {
+  bestFit_ = on;
+  bestFitMin_ = std::clamp(minSize, 1, 300);
+  SetVerticesDirty();
+}
+
+bool Text::Fits(int fontSize, float width, float height) const {
+  const int px = PixelSize(fontSize);
+  const float u = static_cast<float>(fontSize) / static_cast<float>(px);
+  const std::vector<Line> lines = Layout(width, u, px);
+  for (const Line& l : lines)
+    if (l.width > width + 0.01f) return false;
+  if (vOverflow_ == VerticalWrapMode::Overflow) return true;
+  const float lineHeight = font_->LineHeight(px) * u * lineSpacing_;
+  const float glyphs = (font_->Ascender(px) - font_->Descender(px)) * u;
+  return static_cast<float>(lines.size() - 1) * lineHeight + glyphs <= height + 0.01f;
+}
+
+int Text::FittedSize(float width, float height) const {
+  int size = fontSize_;
+  while (size > bestFitMin_ && !Fits(size, width, height)) --size;
+  return size;
 }
 
 bool Text::NeedsRebuild() const {
@@ -154,13 +179,15 @@ float Text::preferredHeight() {
 void Text::OnPopulateMesh(VertexHelper& vh) {
   characterCount_ = 0;
   builtPixelSize_ = PixelSize();
+  shownFontSize_ = fontSize_;
   RectTransform* rt = rectTransform();
   if (!font_ || !rt) return;
-  const int px = builtPixelSize_;
+  const Rect r = rt->rect();
+  if (bestFit_) shownFontSize_ = FittedSize(r.width, r.height);
+  const int px = PixelSize(shownFontSize_);
   builtAtlasGeneration_ = font_->atlasGeneration();
   // Glyphs are rendered at screen pixels and placed in canvas units, so text stays sharp when scaled.
-  const float u = static_cast<float>(fontSize_) / static_cast<float>(px);
-  const Rect r = rt->rect();
+  const float u = static_cast<float>(shownFontSize_) / static_cast<float>(px);
   std::vector<Line> lines = Layout(r.width, u, px);
   const float lineHeight = font_->LineHeight(px) * u * lineSpacing_;
   const float ascender = font_->Ascender(px) * u;

@@ -40,6 +40,12 @@ class Text : public Graphic {
   void setVerticalOverflow(VerticalWrapMode m) { vOverflow_ = m; SetVerticesDirty(); }
   float lineSpacing() const { return lineSpacing_; }
   void setLineSpacing(float s) { lineSpacing_ = s; SetVerticesDirty(); }
+  /// With best fit the text is drawn smaller, down to minSize, when at its font size it would not fit its
+  /// box (a line wider than the box, or more lines than its height holds); never larger.
+  bool bestFit() const { return bestFit_; }
+  void setBestFit(bool on, int minSize = 10);
+  /// The font size of the last mesh build: the font size, or less where best fit shrank the text.
+  int shownFontSize() const { return shownFontSize_; }
 
   /// Width and height the text needs on one line per paragraph, in canvas units.
   float preferredWidth();
@@ -58,8 +64,11 @@ class Text : public Graphic {
     std::vector<char32_t> chars;
     float width = 0;
   };
-  int PixelSize() const;
+  int PixelSize() const { return PixelSize(fontSize_); }
+  int PixelSize(int fontSize) const;
   std::vector<Line> Layout(float maxWidth, float unitsPerPixel, int pixelSize) const;
+  bool Fits(int fontSize, float width, float height) const;
+  int FittedSize(float width, float height) const;
   std::string text_;
   std::shared_ptr<Font> font_;
   int fontSize_ = 28;
@@ -68,6 +77,9 @@ class Text : public Graphic {
   HorizontalWrapMode hOverflow_ = HorizontalWrapMode::Wrap;
   VerticalWrapMode vOverflow_ = VerticalWrapMode::Truncate;
   float lineSpacing_ = 1.0f;
+  bool bestFit_ = false;
+  int bestFitMin_ = 10;
+  int shownFontSize_ = 28;
   int characterCount_ = 0;
   int builtPixelSize_ = 0;
   uint64_t builtAtlasGeneration_ = 0;

@@ -2,6 +2,8 @@
 // mode tabs, and the daily rewards open by themselves once one is due.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "content/scenes/Scenes.h"
 #include "game/config/RacingGameConfig.h"
 #include "game/frontend/HomeContext.h"
@@ -62,6 +64,40 @@ TEST_F(HomeOnlinePanelsTest, TheMenuOpensTheLeaderboardAndADueRewardOpensItself)
   Frames(40, 0.05f);
   ASSERT_TRUE(daily->activeSelf()) << "a due reward opens the panel";
   EXPECT_EQ(daily->GetComponent<LoginRewardLayer>()->items.size(), 2u);
+}
+
+TEST_F(HomeOnlinePanelsTest, ADueRewardWaitsWhileThePlayerIsInAnotherPanelOrTheGarage) {
+  engine->LoadScene(content::HOME_SCENE);
+  Frames(3);
+  ASSERT_TRUE(LoginRewardController::instance);
+  LoginRewardController::instance->rewardList = {{RewardItem{MoneyType::COIN, 500, 0}}};
+  MainMenu* menu = nullptr;
+  GameObject* daily = nullptr;
+  struct Case {
+    const char* busy;
+    std::function<void()> open, close;
+  };
+  const Case cases[] = {
+      {"the leaderboard", [&] { menu->ShowRankPanel(); }, [&] { menu->HidePanels(); }},
+      {"the settings", [&] { menu->ShowSettingPanel(); }, [&] { menu->HidePanels(); }},
+      {"the garage", [&] { menu->StartEditing(); }, [&] { menu->EndEditing(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.busy);
+    TimeManager::getInstance()->Reset();  // nothing is due until the player is busy
+    engine->LoadScene(content::HOME_SCENE);
+    Frames(3);
+    menu = Menu();
+    daily = menu->loginRewardPanel.get();
+    ASSERT_FALSE(daily->activeSelf());
+    c.open();
+    TimeManager::getInstance()->SetDateTime(DateTime::FromParts(2025, 3, 4, 12));
+    Frames(40, 0.05f);
+    EXPECT_FALSE(daily->activeSelf()) << "not over what the player is looking at";
+    c.close();
+    Frames(40, 0.05f);
+    EXPECT_TRUE(daily->activeSelf()) << "once the home screen is free again";
+  }
 }
 
 }  // namespace

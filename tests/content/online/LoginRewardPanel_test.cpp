@@ -20,6 +20,7 @@
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "support/TestSupport.h"
 
@@ -121,6 +122,45 @@ TEST_F(LoginRewardPanelTest, AFreshPlayerClaimsDayOneThenWaitsForTheBackendsMidn
   EXPECT_EQ(player->getLoginRewardDay(), 2);
   EXPECT_EQ(player->getLoginRewardStreak(), 2);
   EXPECT_EQ(LedgerRows("d:2"), 1);
+}
+
+TEST_F(LoginRewardPanelTest, EachDayShowsThePictureOfWhatItsNumberCounts) {
+  rewards->rewardList[1] = {RewardItem{MoneyType::GEM, 5, 0}};
+  rewards->rewardList[5] = {RewardItem{MoneyType::GEM, 10, 0}, RewardItem{MoneyType::COIN, 50, 0}};
+  LoginRewardLayer* l = Open();
+  auto picture = [&](int d) {
+    const Image* i = Day(l, d)->icon.get();
+    return i && i->sprite() ? i->sprite()->name : std::string();
+  };
+  struct Case {
+    int day;
+    std::string picture, number;
+  };
+  for (const Case& c : {Case{1, "UI/Coins/coin_1", "100"}, Case{2, "UI/icon_gem", "5"}, Case{3, "UI/Coins/coin_3", "300"},
+                        Case{6, "UI/icon_gem", "10"}, Case{7, "UI/Coins/coin_6", "700"}}) {
+    EXPECT_EQ(picture(c.day), c.picture) << "day " << c.day;
+    EXPECT_EQ(Day(l, c.day)->numText->text(), c.number) << "day " << c.day;
+  }
+}
+
+TEST_F(LoginRewardPanelTest, OfflineThePanelSaysItWaitsForTheGameToBeOnlineNotForTomorrow) {
+  struct Case {
+    const char* what;
+    bool haveDays, haveTime;
+  };
+  const auto days = rewards->rewardList;
+  for (Case c : {Case{"neither", false, false}, Case{"the days only", true, false}, Case{"the time only", false, true},
+                 Case{"both", true, true}}) {
+    SCOPED_TRACE(c.what);
+    rewards->rewardList = c.haveDays ? days : std::vector<std::vector<RewardItem>>{};
+    TimeManager::getInstance()->Reset();
+    if (c.haveTime) SetNow(DateTime::FromParts(2025, 1, 5, 10, 0, 0));
+    LoginRewardLayer* l = Open();
+    const bool known = c.haveDays && c.haveTime;
+    EXPECT_EQ(l->offlineTip->activeSelf(), !known);
+    EXPECT_EQ(l->claimButton->activeSelf(), known) << "a fresh player can claim once both are in";
+    EXPECT_FALSE(l->tomorrowTip->activeSelf()) << "nothing was claimed";
+  }
 }
 
 TEST_F(LoginRewardPanelTest, ADayWhoseRewardIsBelowZeroTakesNothingFromThePlayer) {

@@ -3,6 +3,8 @@
 // the race scene's copy that the session manager fixes to its mode and shows from the result panel.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "content/online/OnlinePanels.h"
 #include "content/scenes/Scenes.h"
 #include "game/common/GenericDictionary.h"
@@ -205,12 +207,23 @@ TEST_F(RankPanelTest, ARowShowsRankNameLevelScoreAgeAvatarAndCrown) {
       {{2, 12345, "", 1, 99, 83456, kNow.AddHours(-5)}, 9903, "u11855869", "Lv 1", "01:23.456", "5 Hours", true, false},
       {{3, 7, "Zed", 16, 0, 307009, kNow.AddHours(-27)}, 9903, "Zed", "Lv 1", "05:07.9", "Yesterday", true, false},
       {{4, 8, "Ann", 2, 10000, 307009, kNow.AddDays(-3)}, 9901, "Ann", "Lv 11", "307009", "3 Days Ago", false, false},
+      {{5, 9, "WWWWWWWWWWWWWWWW", 2, 0, 42, kNow.AddDays(-3)}, 9901, "WWWWWWWWWWWWWWWW", "Lv 1", "42", "3 Days Ago", false,
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     row->InitWithData(c.data, c.level);
     EXPECT_EQ(row->rankText->text(), std::to_string(c.data.rank));
     EXPECT_EQ(row->nameText->text(), c.name);
+    row->nameText->mesh();
+    EXPECT_EQ(row->nameText->characterCount(), static_cast<int>(strlen(c.name))) << "the whole name";
+    const Rect box = row->nameText->rectTransform()->rect();
+    for (const UIVertex& v : row->nameText->mesh().vertices()) {
+      EXPECT_TRUE(v.position.x >= box.xMin() - 1 && v.position.x <= box.xMax() + 1 && v.position.y >= box.yMin() - 4 &&
+                  v.position.y <= box.yMax() + 4)
+          << "on its one line, clear of the level under it and the score beside it";
+      if (HasFailure()) break;
+    }
     EXPECT_EQ(row->lvlText->text(), c.lvl);
     EXPECT_EQ(row->scoreText->text(), c.score);
     EXPECT_EQ(row->timeText->text(), c.age);

@@ -190,6 +190,48 @@ TEST_F(LifecycleTest, LoadSceneAsyncReportsProgressThenSwitches) {
   EXPECT_TRUE(bad->isDone && bad->failed);
 }
 
+TEST_F(LifecycleTest, AnAsyncLoadRunsItsStepsOneAFrameAndReportsEachInItsProgress) {
+  std::vector<std::string> ran;
+  engine->RegisterScene("Two", [&](Scene&) {
+    ran.push_back("build");
+    make("New");
+  });
+  int madeFor = 0;
+  engine->RegisterSceneLoadSteps("Two", [&] {
+    ++madeFor;
+    std::vector<std::function<void()>> steps;
+    for (const char* s : {"road", "traffic", "sky", "bike"}) steps.emplace_back([&ran, s] { ran.push_back(s); });
+    return steps;
+  });
+  make("Old");
+  auto op = SceneManager::LoadSceneAsync("Two");
+  EXPECT_EQ(madeFor, 1) << "the steps are made when the load starts";
+  std::vector<float> seen;
+  for (int frame = 0; frame < 10 && !op->isDone; ++frame) {
+    Frames(1);
+    seen.push_back(op->progress);
+    if (!op->isDone) {
+      EXPECT_NE(GameObject::Find("Old"), nullptr) << "the running scene stays while the steps run";
+    }
+  }
+  EXPECT_EQ(ran, (std::vector<std::string>{"road", "traffic", "sky", "bike", "build"}));
+  const std::vector<float> expected{0.225f, 0.45f, 0.675f, 0.9f, 1.0f};
+  ASSERT_EQ(seen.size(), expected.size()) << "a step a frame, then the switch";
+  for (size_t i = 0; i < seen.size(); ++i) EXPECT_NEAR(seen[i], expected[i], 1e-5f) << "frame " << i;
+  EXPECT_TRUE(op->isDone);
+  EXPECT_NE(GameObject::Find("New"), nullptr);
+
+  // Held back from activation, the load waits at 0.9 after its steps.
+  auto held = SceneManager::LoadSceneAsync("Two");
+  held->allowSceneActivation = false;
+  Frames(8);
+  EXPECT_FLOAT_EQ(held->progress, 0.9f);
+  EXPECT_FALSE(held->isDone);
+  held->allowSceneActivation = true;
+  Frames(1);
+  EXPECT_TRUE(held->isDone);
+}
+
 /// A process-wide controller that a later scene brings again: the newcomer finds the first and goes.
 class Keeper : public Component {
  public:

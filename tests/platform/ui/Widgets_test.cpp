@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "platform/core/Engine.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
@@ -94,6 +96,38 @@ TEST_F(WidgetsTest, LabelGlyphsFollowTheScreenScale) {
   EXPECT_NEAR(w1080, w720, w720 * 0.03f) << "the same width in canvas units, drawn with bigger glyphs";
   t->mesh();
   EXPECT_GT(t->mesh().vertices().size(), 0u);
+}
+
+TEST_F(WidgetsTest, BestFitShrinksALabelThatWouldBeCutAndNeverGrowsOne) {
+  if (!Font::Default()) GTEST_SKIP() << "Roboto is not installed";
+  struct Case {
+    const char* text;
+    bool fitsAtFullSize;
+  };
+  for (auto [w, h] : {std::pair{1280, 720}, std::pair{2400, 1080}}) {
+    UiSystem::Get().SetScreenSize(w, h);
+    canvas->UpdateLayout();
+    for (Case c : {Case{"201", true}, Case{"201,000", false}, Case{"12,345,678", false}}) {
+      SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(w) + "x" + std::to_string(h));
+      auto* t = Ui("Value", {90, 50})->AddComponent<Text>();
+      t->setFontSize(30);
+      t->setText(c.text);
+      t->mesh();
+      const int plain = t->characterCount();
+      EXPECT_EQ(plain == static_cast<int>(strlen(c.text)), c.fitsAtFullSize) << "without best fit a long number is cut";
+      t->setBestFit(true, 12);
+      float lo = 1e9f, hi = -1e9f;
+      for (auto& v : t->mesh().vertices()) {
+        lo = std::min(lo, v.position.x);
+        hi = std::max(hi, v.position.x);
+      }
+      EXPECT_EQ(t->characterCount(), static_cast<int>(strlen(c.text))) << "every digit drawn";
+      EXPECT_GE(lo, -45.5f);
+      EXPECT_LE(hi, 45.5f) << "inside the box";
+      EXPECT_EQ(t->shownFontSize() == 30, c.fitsAtFullSize);
+      EXPECT_LE(t->shownFontSize(), 30);
+    }
+  }
 }
 
 TEST_F(WidgetsTest, FilledImagesCoverTheirAmount) {
