@@ -22,6 +22,7 @@
 #include "game/data/DataPlayer.h"
 #include "game/online/ProfileController.h"
 #include "game/race/autopilot/AutoplaySettings.h"
+#include "game/race/replay/RaceRecorder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/services/Application.h"
@@ -43,8 +44,19 @@ double ResidentBytes() {
 }
 
 struct Sample {
-  double gameSeconds, residentMiB;
+  double gameSeconds, residentMiB, recordingMiB;
 };
+
+// What the race's own recording holds (its replay grows with every frame by design: a step size and
+// the control changes), so the soak can tell it from memory that leaks.
+double RecordingBytes() {
+  const RaceRecorder* r = FindObjectOfType<RaceRecorder>();
+  if (!r) return 0;
+  const RaceReplay& p = r->replay();
+  return static_cast<double>(p.steps.capacity() * sizeof(p.steps[0]) + p.controls.capacity() * sizeof(p.controls[0]) +
+                             p.commands.capacity() * sizeof(p.commands[0]) + p.answers.capacity() * sizeof(p.answers[0]) +
+                             p.checkpoints.capacity() * sizeof(p.checkpoints[0]));
+}
 
 int64_t Count(const std::string& db, const std::string& sql) {
   SQLite::Database d(db, SQLite::OPEN_READONLY);
@@ -80,7 +92,7 @@ int main(int argc, char** argv) {
   if (!loop.Open(lo)) return 3;
   engine.LoadScene("SinglePlay");
 
-  std::vector<Sample> samples{{0, ResidentBytes() / kMiB}};
+  std::vector<Sample> samples{{0, ResidentBytes() / kMiB, RecordingBytes() / kMiB}};
   const auto began = std::chrono::steady_clock::now();
   const float dt = 1.0f / 60.0f;
   // The autopilot leaves through the pause menu once the race has run its time; a cap keeps a stuck
@@ -92,7 +104,7 @@ int main(int argc, char** argv) {
     engine.Step(dt);
     const double t = static_cast<double>(frame + 1) * dt;
     if (t >= next) {
-      samples.push_back({t, ResidentBytes() / kMiB});
+      samples.push_back({t, ResidentBytes() / kMiB, RecordingBytes() / kMiB});
       next += 60;
     }
   }
@@ -103,10 +115,10 @@ int main(int argc, char** argv) {
   const int64_t revives = Count(db, "SELECT COUNT(*) FROM t_booking WHERE event=61");
   const int64_t races = Count(db, "SELECT COUNT(*) FROM t_level_try");
 
-  std::printf("%10s %12s\n", "game_min", "resident_MiB");
+  std::printf("%10s %12s %13s\n", "game_min", "resident_MiB", "recording_MiB");
   for (const Sample& s : samples)
     if (static_cast<long>(s.gameSeconds) % 600 == 0 || &s == &samples.back())
-      std::printf("%10.0f %12.2f\n", s.gameSeconds / 60, s.residentMiB);
+      std::printf("%10.0f %12.2f %13.2f\n", s.gameSeconds / 60, s.residentMiB, s.recordingMiB);
   const auto warm = std::find_if(samples.begin(), samples.end(), [&](const Sample& s) { return s.gameSeconds >= warmUp; });
   if (warm == samples.end()) {
     std::printf("soak: the race ended after %.0f s of game time, before its warm-up was over\n", played);
@@ -115,10 +127,13 @@ int main(int argc, char** argv) {
   double peak = 0;
   for (auto it = warm; it != samples.end(); ++it) peak = std::max(peak, it->residentMiB);
   const double growthKiB = (samples.back().residentMiB - warm->residentMiB) * 1024;
+  const double recordingKiB = (samples.back().recordingMiB - warm->recordingMiB) * 1024;
   std::printf("soak: %.0f s of game time in %.0f s, %lld revives in %lld race(s); resident memory after the %.0f s "
-              "warm-up %.2f MiB, at the end %.2f MiB, peak %.2f MiB (at start %.2f MiB): growth %.0f KiB\n",
+              "warm-up %.2f MiB, at the end %.2f MiB, peak %.2f MiB (at start %.2f MiB): growth %.0f KiB, of which "
+              "the race's recording %.0f KiB, the rest %.0f KiB\n",
               played, wall, static_cast<long long>(revives), static_cast<long long>(races), warmUp, warm->residentMiB,
-              samples.back().residentMiB, peak, samples.front().residentMiB, growthKiB);
+              samples.back().residentMiB, peak, samples.front().residentMiB, growthKiB, recordingKiB,
+              growthKiB - recordingKiB);
   std::filesystem::remove_all(dir);
-  return growthKiB < 1024 ? 0 : 1;
+  return growthKiB - recordingKiB < 1024 ? 0 : 1;
 }
