@@ -25,18 +25,22 @@ struct RiddenRace {
   std::string replay;
 };
 
+/// Runs the game with these arguments; its exit code, and its output in `log`.
+int RunGame(const std::string& args, std::string& log) {
+  FILE* p = popen((kGame + " " + args + " 2>&1").c_str(), "r");
+  std::array<char, 4096> buf{};
+  while (p && fgets(buf.data(), buf.size(), p)) log += buf.data();
+  return p ? pclose(p) : -1;
+}
+
 /// One autopilot race recorded by the game, shared by every test of the run.
 const RiddenRace& Recorded() {
   static const RiddenRace race = [] {
     RiddenRace r;
     TempDir dir("vq-replay-race");
-    const std::string cmd = kGame + " --headless --scene SinglePlay --autoplay --frames 3000 --fixed-dt 0.0166667 "
-                            "--seed 11 --mode endless --race-seconds 6 --data-dir " + dir.path() + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::array<char, 4096> buf{};
     std::string log;
-    while (p && fgets(buf.data(), buf.size(), p)) log += buf.data();
-    const int code = p ? pclose(p) : -1;
+    const int code = RunGame("--headless --scene SinglePlay --autoplay --frames 3000 --fixed-dt 0.0166667 --seed 11 "
+                             "--mode endless --race-seconds 6 --data-dir " + dir.path(), log);
     if (code != 0) {
       r.why = "the game did not ride a race (" + std::to_string(code) + "): " + log;
       return r;
@@ -187,6 +191,25 @@ TEST_P(ReplayTest, AnHonestRaceIsVerifiedAndEveryTamperedOneIsFlaggedAndKeptOffT
     }
   }
   EXPECT_EQ(verifiedBoard.size(), 1u);
+}
+
+TEST_P(ReplayTest, TheGameReportsARaceAndItsReplayAndTheServerVerifiesIt) {
+  StartRiding();
+  TempDir dir("vq-replay-player");
+  const std::string backend = " --backend http://127.0.0.1:" + std::to_string(server_->port()) + "/velquora";
+  std::string log;
+  // The race ends the first run; the replay goes on the next start, after the race's report.
+  ASSERT_EQ(RunGame("--headless --scene SinglePlay --autoplay --frames 3000 --fixed-dt 0.0166667 --seed 12 "
+                    "--mode endless --race-seconds 6 --data-dir " + dir.path() + backend, log), 0) << log;
+  ASSERT_EQ(RunGame("--headless --frames 600 --fixed-dt 0.0166667 --data-dir " + dir.path() + backend, log), 0) << log;
+  ASSERT_NE(log.find("BookingController.ReportReplayIfHave 1"), std::string::npos) << log;
+  ASSERT_TRUE(AllChecked());
+  const auto board = Board(9901, true);
+  ASSERT_EQ(board.size(), 1u) << log;
+  EXPECT_TRUE(board[0].second);
+  EXPECT_TRUE(Flagged().empty());
+  SQLite::Database db(dir.path() + "/velquora", SQLite::OPEN_READONLY);
+  EXPECT_EQ(db.execAndGet("SELECT COUNT(*) FROM t_level_try").getInt64(), 0) << "the row goes once its replay is sent";
 }
 
 TEST_P(ReplayTest, AnUploadIsTheRacersOwnKeptOnceAndBounded) {
