@@ -52,7 +52,8 @@ void Append(std::string& out, const char* data, size_t n) {
 
 }  // namespace
 
-RideResult RideReplay(const std::string& binary, const std::string& replayText, double seconds) {
+RideResult RideReplay(const std::string& binary, const std::string& replayText, double seconds,
+                      const std::atomic<bool>& cancel) {
   RideResult r;
   RideDir dir;
   if (dir.path().empty()) {
@@ -118,12 +119,13 @@ RideResult RideReplay(const std::string& binary, const std::string& replayText, 
   char buf[8192];
   for (;;) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) {
-      r.timedOut = true;
+    if (left.count() <= 0 || cancel) {
+      r.timedOut = !cancel;
+      r.cancelled = cancel;
       break;
     }
     pollfd p{pipeFds[0], POLLIN, 0};
-    const int ready = poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), 1000)));
+    const int ready = poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), 200)));
     if (ready < 0 && errno != EINTR) break;
     if (ready <= 0) continue;
     const ssize_t n = read(pipeFds[0], buf, sizeof buf);
@@ -134,12 +136,14 @@ RideResult RideReplay(const std::string& binary, const std::string& replayText, 
   // A child that closed its output may still be finishing; it gets what is left of its time.
   int status = 0;
   for (;;) {
-    if (r.timedOut) kill(-pid, SIGKILL);
-    const pid_t done = waitpid(pid, &status, r.timedOut ? 0 : WNOHANG);
+    const bool killed = r.timedOut || r.cancelled;
+    if (killed) kill(-pid, SIGKILL);
+    const pid_t done = waitpid(pid, &status, killed ? 0 : WNOHANG);
     if (done == pid) break;
     if (done < 0 && errno != EINTR) break;
     if (done == 0) {
-      if (std::chrono::steady_clock::now() >= deadline) r.timedOut = true;
+      if (cancel) r.cancelled = true;
+      else if (std::chrono::steady_clock::now() >= deadline) r.timedOut = true;
       else usleep(10000);
     }
   }

@@ -3,6 +3,7 @@
 // The child is started from an argument vector (no shell), reads the replay from a private temp file,
 // keeps its data in a private temp directory, and is killed when it runs past its time.
 #pragma once
+#include <atomic>
 #include <string>
 
 namespace vq::server {
@@ -10,12 +11,14 @@ namespace vq::server {
 struct RideResult {
   bool started = false;  // false: the executable could not be started (see output)
   bool timedOut = false;
+  bool cancelled = false;  // killed because the server is stopping
   int exitCode = -1;     // -1 when it ended by a signal
   std::string output;    // what it printed (stdout and stderr), at most a bounded amount
 };
 
 /// Plays `replayText` with `binary --headless --replay-file FILE --data-dir DIR`, waiting at most
-/// `seconds` for it to end.
-RideResult RideReplay(const std::string& binary, const std::string& replayText, double seconds);
+/// `seconds` for it to end, or until `cancel` is set.
+RideResult RideReplay(const std::string& binary, const std::string& replayText, double seconds,
+                      const std::atomic<bool>& cancel);
 
 }  // namespace vq::server

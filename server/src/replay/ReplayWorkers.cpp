@@ -25,6 +25,7 @@ ReplayWorkers::~ReplayWorkers() {
     std::lock_guard lock(mutex_);
     stopping_ = true;
   }
+  cancel_ = true;
   wake_.notify_all();
   for (std::thread& t : threads_) t.join();
 }
@@ -61,7 +62,14 @@ bool ReplayWorkers::checkOne() {
     tx->commit();
   }
   if (!job) return false;
-  const RideResult ride = RideReplay(options_.binary, job->replay, options_.seconds);
+  const RideResult ride = RideReplay(options_.binary, job->replay, options_.seconds, cancel_);
+  if (ride.cancelled) {
+    // Stopped mid-ride: the replay waits for the next start (or another process).
+    auto tx = store_.begin();
+    tx->finishReplay(job->levelId, ReplayState::Waiting, "", FormatWireTime(clock_.now()));
+    tx->commit();
+    return false;
+  }
   const ReplayVerdict v = JudgeRide(ride, job->race);
   record(*job, v.state, v.reason, v.detail);
   spdlog::info("ReplayWorkers race {} of player {}: {}{}{}", job->levelId, job->race.uid, ReplayStateName(v.state),

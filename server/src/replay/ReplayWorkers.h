@@ -43,6 +43,7 @@ class ReplayWorkers {
   std::mutex mutex_;
   std::condition_variable wake_;
   bool stopping_ = false;
+  std::atomic<bool> cancel_{false};  // rides in flight are killed when the server stops
   std::vector<std::thread> threads_;
 };
 
