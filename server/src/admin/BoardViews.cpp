@@ -40,6 +40,8 @@ ApiResponse BoardView(const ConsoleBoard& b, const std::vector<int>& periods, co
       for (const std::string& reason : r.reasons) c << "<span class=\"badge plain\">"_html << reason << "</span> "_html;
       c << "</td><td>"_html << ReviewButtons(op, r.entry.uid, 0, back);
     } else {
+      // Re-ridden from its replay by the server and found as reported.
+      if (r.entry.verified) c << "<span class=\"badge good\">verified</span>"_html;
       c << "</td><td>"_html;
     }
     c << "</td></tr>"_html;

@@ -95,7 +95,7 @@ json ToJson(const ConsoleBoard& b) {
   for (const ConsoleBoardRow& r : b.rows) {
     json row = {{"rank", r.rank},           {"uid", r.entry.uid},     {"uname", r.entry.uname},
                 {"avatar", r.entry.avatar}, {"exp", r.entry.exp},     {"score", r.entry.score},
-                {"time", r.entry.time},     {"flagged", r.flagged}};
+                {"time", r.entry.time},     {"flagged", r.flagged},   {"verified", r.entry.verified}};
     if (r.flagged) {
       row["reasons"] = r.reasons;
       row["confirmed"] = r.confirmed;

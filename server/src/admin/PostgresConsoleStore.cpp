@@ -378,13 +378,16 @@ class PostgresConsoleTx final : public ConsoleTx {
                  const std::function<bool(const RankEntry&)>& visit) override {
     Guard([&] {
       for (const pqxx::row r : t_->exec_params(
-               "SELECT b.rank_key, b.uid, b.score, b.time, p.uname, p.avatar, p.exp "
+               "SELECT b.rank_key, b.uid, b.score, b.time, p.uname, p.avatar, p.exp, "
+               "EXISTS (SELECT 1 FROM best_daily_verified AS v WHERE v.level = $1 AND v.day = b.day AND "
+               "v.uid = b.uid AND v.rank_key = b.rank_key AND v.time = b.time) "
                "FROM generate_series($2::bigint, $3::bigint) AS d(day) CROSS JOIN LATERAL "
-               "(SELECT uid, score, time, rank_key FROM best_daily WHERE level = $1 AND day = d.day "
+               "(SELECT uid, score, time, rank_key, day FROM best_daily WHERE level = $1 AND day = d.day "
                "ORDER BY rank_key, time LIMIT $4) AS b JOIN players AS p ON p.uid = b.uid WHERE p.flagged = 0 "
                "ORDER BY b.rank_key, b.time",
                level, fromDay, toDay, perDay)) {
-        const RankEntry e{I64(r[0]), I64(r[1]), Text(r[4]), I32(r[5]), I64(r[6]), I64(r[2]), Text(r[3])};
+        const RankEntry e{I64(r[0]), I64(r[1]), Text(r[4]), I32(r[5]), I64(r[6]), I64(r[2]), Text(r[3]),
+                          r[7].as<bool>()};
         if (!visit(e)) break;
       }
     });

@@ -446,8 +446,10 @@ class SqliteConsoleTx final : public ConsoleTx {
                  const std::function<bool(const RankEntry&)>& visit) override {
     Guard([&] {
       auto& s = c_->prepared(
-          "SELECT b.rank_key, b.uid, b.score, b.time, p.uname, p.avatar, p.exp FROM best_daily AS b "
-          "INDEXED BY best_daily_board JOIN players AS p ON p.uid = b.uid "
+          "SELECT b.rank_key, b.uid, b.score, b.time, p.uname, p.avatar, p.exp, v.uid IS NOT NULL "
+          "FROM best_daily AS b INDEXED BY best_daily_board JOIN players AS p ON p.uid = b.uid "
+          "LEFT JOIN best_daily_verified AS v ON v.level = b.level AND v.day = b.day AND "
+          "v.uid = b.uid AND v.rank_key = b.rank_key AND v.time = b.time "
           "WHERE b.level = ? AND b.day = ? AND p.flagged = 0 ORDER BY b.rank_key, b.time LIMIT ?");
       std::vector<RankEntry> rows;
       for (int64_t day = fromDay; day <= toDay; ++day) {
@@ -458,7 +460,7 @@ class SqliteConsoleTx final : public ConsoleTx {
         while (s.executeStep())
           rows.push_back({s.getColumn(0).getInt64(), s.getColumn(1).getInt64(), s.getColumn(4).getString(),
                           s.getColumn(5).getInt(), s.getColumn(6).getInt64(), s.getColumn(2).getInt64(),
-                          s.getColumn(3).getString()});
+                          s.getColumn(3).getString(), s.getColumn(7).getInt() != 0});
       }
       s.reset();
       std::stable_sort(rows.begin(), rows.end(), [](const RankEntry& a, const RankEntry& b) {

@@ -12,11 +12,13 @@
 #include "endpoints/LoginRewardEndpoints.h"
 #include "endpoints/ProfileEndpoints.h"
 #include "endpoints/RankEndpoints.h"
+#include "endpoints/ReplayEndpoints.h"
 #include "endpoints/ReportEndpoints.h"
 #include "endpoints/ServerContext.h"
 #include "endpoints/TimeEndpoints.h"
 #include "http/HttpServer.h"
 #include "http/Router.h"
+#include "replay/ReplayWorkers.h"
 #include "store/OpenStore.h"
 
 namespace vq::server {
@@ -46,12 +48,15 @@ ServerApp::ServerApp(const ServerOptions& options, const Clock& clock, std::opti
     throw std::runtime_error(problem);
   const RaceLimits limits{TopSpeedFor(config_, options.bikesFile), config_.physicsTolerance};
   store_ = OpenStore(options.dbUrl, options.dataDir);
-  ctx_ = std::make_unique<ServerContext>(ServerContext{*store_, config_, clock, limits});
+  replays_ = std::make_unique<ReplayWorkers>(
+      *store_, clock, ReplayWorkerOptions{options.replayBinary, options.replayWorkers, options.replaySeconds});
+  ctx_ = std::make_unique<ServerContext>(ServerContext{*store_, config_, clock, limits, replays_.get()});
 
   router_ = std::make_unique<Router>(options.basePath);
   AddProfileEndpoints(*router_, *ctx_);
   AddReportEndpoints(*router_, *ctx_);
   AddRankEndpoints(*router_, *ctx_);
+  AddReplayEndpoints(*router_, *ctx_);
   AddTimeEndpoints(*router_, *ctx_);
   AddLoginRewardEndpoints(*router_, *ctx_);
   AddAnalyticsEndpoints(*router_, *ctx_);

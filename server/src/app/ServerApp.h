@@ -14,6 +14,7 @@ namespace vq::server {
 class Console;
 class HttpServer;
 class RequestStats;
+class ReplayWorkers;
 class Router;
 struct ServerContext;
 
@@ -38,6 +39,7 @@ class ServerApp {
   ServerOptions options_;
   ServerConfig config_;
   std::unique_ptr<Store> store_;
+  std::unique_ptr<ReplayWorkers> replays_;
   std::unique_ptr<ServerContext> ctx_;
   std::unique_ptr<Router> router_;
   std::unique_ptr<RequestStats> stats_;

@@ -36,6 +36,10 @@ ParsedOptions ParseServerOptions(int argc, char** argv) {
   app.add_option("--port-file", o.portFile, "Write the listening port to this file once bound");
   app.add_option("--bikes", o.bikesFile, "Bike catalogue JSON the race checks take the top speed from");
   app.add_option("--log-level", o.logLevel, "trace, debug, info, warn, error or off");
+  app.add_option("--replay-game", o.replayBinary, "The game's executable that re-rides uploaded replays (none: off)")
+      ->check(CLI::ExistingFile);
+  app.add_option("--replay-workers", o.replayWorkers, "Replays re-ridden at once")->check(CLI::Range(1, 64));
+  app.add_option("--replay-seconds", o.replaySeconds, "The time one re-ride may take")->check(CLI::Range(1.0, 3600.0));
   CLI::App* flagged = app.add_subcommand("flagged", "List the flagged players and their flagged rows, then exit");
   addStore(*flagged);
   try {

@@ -18,6 +18,9 @@ struct ServerOptions {
   std::string portFile;  // the bound port is written here once listening
   std::string bikesFile;
   std::string logLevel = "info";
+  std::string replayBinary;    // the game's executable that re-rides replays; empty: none are re-ridden
+  int replayWorkers = 1;       // re-rides at once
+  double replaySeconds = 120;  // the time one re-ride may take
   bool listFlagged = false;  // the "flagged" command: list flagged players and leave
 };
 

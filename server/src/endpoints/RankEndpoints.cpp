@@ -29,6 +29,8 @@ ApiResponse QueryRank(const ServerContext& ctx, const ApiRequest& req) {
   const int64_t today = DayNumber(ctx.clock.now());
   const int64_t fromDay = today - (days - 1);
   const int size = ctx.config.rankSize;
+  // "verified=1": only the bests the server re-rode from their replays and found as reported.
+  const bool verifiedOnly = req.query.int32Or("verified", 0, 0, 1) == 1;
 
   // A board reply is a hundred rows; it is written out directly rather than built as a tree.
   std::string out = "{\"ret\":0,\"ranks\":[";
@@ -38,7 +40,7 @@ ApiResponse QueryRank(const ServerContext& ctx, const ApiRequest& req) {
   auto tx = ctx.store.begin();
   EnterGate(*tx, ctx, req, uid, Access::Open);
   // A player has at most one row a day, so the best `size` rows of each day hold the best `size` players.
-  tx->boardRows(level, fromDay, today, size, [&](const RankEntry& e) {
+  tx->boardRows(level, fromDay, today, size, verifiedOnly, [&](const RankEntry& e) {
     if (!seen.insert(e.uid).second) return true;
     if (count++) out += ',';
     out += "{\"uid\":" + std::to_string(e.uid) + ",\"uname\":";
@@ -46,7 +48,7 @@ ApiResponse QueryRank(const ServerContext& ctx, const ApiRequest& req) {
     out += ",\"avatar\":" + std::to_string(e.avatar) + ",\"exp\":" + std::to_string(e.exp) +
            ",\"score\":" + std::to_string(e.score) + ",\"time\":";
     AppendJsonString(out, e.time);
-    out += '}';
+    out += e.verified ? ",\"verified\":true}" : ",\"verified\":false}";
     return count < size;
   });
   tx->commit();

@@ -8,11 +8,14 @@
 
 namespace vq::server {
 
+class ReplayWorkers;
+
 struct ServerContext {
   Store& store;
   const ServerConfig& config;
   const Clock& clock;
   RaceLimits raceLimits;
+  ReplayWorkers* replays;  // told when a replay is queued
 };
 
 }  // namespace vq::server

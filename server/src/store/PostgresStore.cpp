@@ -46,6 +46,15 @@ constexpr const char* kSchema[] = {
     "CREATE UNLOGGED TABLE IF NOT EXISTS rate_counters (counter_key TEXT NOT NULL, win BIGINT NOT NULL, "
     "n BIGINT NOT NULL, PRIMARY KEY (counter_key, win))",
     "CREATE INDEX IF NOT EXISTS rate_counters_win ON rate_counters (win)",
+    // The board of races the server re-rode from their replays, kept like best_daily.
+    "CREATE TABLE IF NOT EXISTS best_daily_verified (level INTEGER NOT NULL, day BIGINT NOT NULL, uid BIGINT NOT NULL, "
+    "score BIGINT NOT NULL, rank_key BIGINT NOT NULL, time TEXT NOT NULL, PRIMARY KEY (level, day, uid))",
+    "CREATE INDEX IF NOT EXISTS best_daily_verified_board ON best_daily_verified (level, day, rank_key, time) "
+    "INCLUDE (uid, score)",
+    "CREATE TABLE IF NOT EXISTS replays (level_id BIGINT PRIMARY KEY, uid BIGINT NOT NULL, build TEXT NOT NULL, "
+    "replay TEXT NOT NULL, received TEXT NOT NULL, state INTEGER NOT NULL DEFAULT 0, detail TEXT NOT NULL DEFAULT '', "
+    "checking_since TEXT NOT NULL DEFAULT '', checked TEXT NOT NULL DEFAULT '')",
+    "CREATE INDEX IF NOT EXISTS replays_waiting ON replays (state, level_id)",
 };
 
 struct Prepared {
@@ -74,6 +83,7 @@ constexpr Prepared kStatements[] = {
     {"add_flag", "INSERT INTO flags (uid, kind, row_id, reason, created) VALUES ($1, $2, $3, $4, $5)"},
     {"mark_player", "UPDATE players SET flagged = 1 WHERE uid = $1"},
     {"drop_best", "DELETE FROM best_daily WHERE uid = $1"},
+    {"drop_verified_best", "DELETE FROM best_daily_verified WHERE uid = $1"},
     {"find_booking", "SELECT id FROM bookings WHERE uid = $1 AND device = $2 AND local_id = $3"},
     {"previous_result",
      "SELECT result FROM bookings WHERE uid = $1 AND device = $2 AND type = $3 AND local_id < $4 "
@@ -103,13 +113,44 @@ constexpr Prepared kStatements[] = {
      "WHERE NOT EXISTS (SELECT 1 FROM players WHERE uid = $3 AND flagged = 1) "
      "ON CONFLICT (level, day, uid) DO UPDATE SET score = excluded.score, rank_key = excluded.rank_key, "
      "time = excluded.time WHERE excluded.rank_key < best_daily.rank_key"},
-    // Each day of the period is a short walk of the board's index; the days are then merged.
+    {"offer_verified_best",
+     "INSERT INTO best_daily_verified (level, day, uid, score, rank_key, time) "
+     "SELECT $1::integer, $2::bigint, $3::bigint, $4::bigint, $5::bigint, $6::text "
+     "WHERE NOT EXISTS (SELECT 1 FROM players WHERE uid = $3 AND flagged = 1) "
+     "ON CONFLICT (level, day, uid) DO UPDATE SET score = excluded.score, rank_key = excluded.rank_key, "
+     "time = excluded.time WHERE excluded.rank_key < best_daily_verified.rank_key"},
+    // Each day of the period is a short walk of the board's index; the days are then merged. A row of the
+    // whole board is verified when the re-ridden board holds the same best for that player and day.
     {"board_rows",
-     "SELECT b.rank_key, b.uid, b.score, b.time, p.uname, p.avatar, p.exp "
+     "SELECT b.rank_key, b.uid, b.score, b.time, p.uname, p.avatar, p.exp, "
+     "EXISTS (SELECT 1 FROM best_daily_verified AS v WHERE v.level = $1 AND v.day = b.day AND v.uid = b.uid "
+     "AND v.rank_key = b.rank_key AND v.time = b.time) "
      "FROM generate_series($2::bigint, $3::bigint) AS d(day) CROSS JOIN LATERAL "
-     "(SELECT uid, score, time, rank_key FROM best_daily WHERE level = $1 AND day = d.day "
+     "(SELECT uid, score, time, rank_key, day FROM best_daily WHERE level = $1 AND day = d.day "
      "ORDER BY rank_key, time LIMIT $4) AS b JOIN players AS p ON p.uid = b.uid WHERE p.flagged = 0 "
      "ORDER BY b.rank_key, b.time"},
+    {"verified_board_rows",
+     "SELECT b.rank_key, b.uid, b.score, b.time, p.uname, p.avatar, p.exp, TRUE "
+     "FROM generate_series($2::bigint, $3::bigint) AS d(day) CROSS JOIN LATERAL "
+     "(SELECT uid, score, time, rank_key FROM best_daily_verified WHERE level = $1 AND day = d.day "
+     "ORDER BY rank_key, time LIMIT $4) AS b JOIN players AS p ON p.uid = b.uid WHERE p.flagged = 0 "
+     "ORDER BY b.rank_key, b.time"},
+    {"insert_replay",
+     "INSERT INTO replays (level_id, uid, build, replay, received, state, detail) VALUES ($1, $2, $3, $4, $5, $6, $7) "
+     "ON CONFLICT (level_id) DO NOTHING"},
+    {"find_replay", "SELECT uid, build, received, state, detail FROM replays WHERE level_id = $1"},
+    // SKIP LOCKED: several server processes take different replays without waiting on each other.
+    {"claim_replay",
+     "UPDATE replays SET state = 1, checking_since = $1 WHERE level_id = (SELECT level_id FROM replays "
+     "WHERE state = 0 OR (state = 1 AND checking_since < $2) ORDER BY level_id LIMIT 1 FOR UPDATE SKIP LOCKED) "
+     "RETURNING level_id"},
+    {"replay_job",
+     "SELECT r.replay, l.uid, l.device, l.local_id, l.level, l.way_dire, l.scene, l.weather, l.pass, l.score, "
+     "l.duration, l.bike, l.meters, l.end_time, l.received, l.flag FROM replays AS r JOIN levels AS l ON "
+     "l.id = r.level_id WHERE r.level_id = $1"},
+    {"finish_replay",
+     "UPDATE replays SET state = $1, detail = $2, checked = $3, checking_since = '' WHERE level_id = $4"},
+    {"replay_counts", "SELECT state, COUNT(*) FROM replays GROUP BY state"},
     {"insert_analytics",
      "INSERT INTO analytics (uid, device, client_id, name, params, time, received) VALUES ($1, $2, $3, $4, $5, $6, $7) "
      "ON CONFLICT (uid, device, client_id) DO NOTHING"},
@@ -239,6 +280,7 @@ class PostgresTx final : public StoreTx {
       t_->exec_prepared("add_flag", uid, kind, rowId, reason, now);
       t_->exec_prepared("mark_player", uid);
       t_->exec_prepared("drop_best", uid);
+      t_->exec_prepared("drop_verified_best", uid);
     });
   }
 
@@ -295,11 +337,12 @@ class PostgresTx final : public StoreTx {
     Guard([&] { t_->exec_prepared("offer_best", o.level, o.day, o.uid, o.score, o.rankKey, o.time); });
   }
 
-  void boardRows(int level, int64_t fromDay, int64_t toDay, int perDay,
+  void boardRows(int level, int64_t fromDay, int64_t toDay, int perDay, bool verifiedOnly,
                  const std::function<bool(const RankEntry&)>& visit) override {
     Guard([&] {
       RankEntry e;
-      for (const pqxx::row row : t_->exec_prepared("board_rows", level, fromDay, toDay, perDay)) {
+      const char* which = verifiedOnly ? "verified_board_rows" : "board_rows";
+      for (const pqxx::row row : t_->exec_prepared(which, level, fromDay, toDay, perDay)) {
         e.rankKey = I64(row[0]);
         e.uid = I64(row[1]);
         e.score = I64(row[2]);
@@ -307,8 +350,81 @@ class PostgresTx final : public StoreTx {
         e.uname = Text(row[4]);
         e.avatar = I32(row[5]);
         e.exp = I64(row[6]);
+        e.verified = row[7].as<bool>();
         if (!visit(e)) break;
       }
+    });
+  }
+
+  void offerVerifiedBest(const BestOffer& o) override {
+    Guard([&] { t_->exec_prepared("offer_verified_best", o.level, o.day, o.uid, o.score, o.rankKey, o.time); });
+  }
+
+  bool insertReplay(const ReplayRow& r) override {
+    return Guard([&] {
+      return t_->exec_prepared("insert_replay", r.levelId, r.uid, r.build, r.replay, r.received,
+                               static_cast<int>(r.state), r.detail)
+                 .affected_rows() > 0;
+    });
+  }
+
+  std::optional<ReplayRow> findReplay(int64_t levelId) override {
+    return Guard([&]() -> std::optional<ReplayRow> {
+      const pqxx::result res = t_->exec_prepared("find_replay", levelId);
+      if (res.empty()) return std::nullopt;
+      ReplayRow r;
+      r.levelId = levelId;
+      r.uid = I64(res[0][0]);
+      r.build = Text(res[0][1]);
+      r.received = Text(res[0][2]);
+      r.state = static_cast<ReplayState>(I32(res[0][3]));
+      r.detail = Text(res[0][4]);
+      return r;
+    });
+  }
+
+  std::optional<ReplayJob> claimReplay(const std::string& now, const std::string& staleBefore) override {
+    return Guard([&]() -> std::optional<ReplayJob> {
+      const auto levelId = FirstId(t_->exec_prepared("claim_replay", now, staleBefore));
+      if (!levelId) return std::nullopt;
+      const pqxx::result res = t_->exec_prepared("replay_job", *levelId);
+      if (res.empty()) return std::nullopt;
+      const pqxx::row row = res[0];
+      ReplayJob j;
+      j.levelId = *levelId;
+      j.replay = Text(row[0]);
+      LevelRow& l = j.race;
+      l.uid = I64(row[1]);
+      l.device = I64(row[2]);
+      l.localId = I64(row[3]);
+      l.level = I32(row[4]);
+      l.wayDire = I32(row[5]);
+      l.scene = I32(row[6]);
+      l.weather = I32(row[7]);
+      l.pass = I32(row[8]);
+      l.score = I64(row[9]);
+      l.duration = I64(row[10]);
+      l.bike = I32(row[11]);
+      l.meters = I64(row[12]);
+      l.endTime = Text(row[13]);
+      l.received = Text(row[14]);
+      l.flag = Text(row[15]);
+      return j;
+    });
+  }
+
+  void finishReplay(int64_t levelId, ReplayState state, const std::string& detail, const std::string& now) override {
+    Guard([&] { t_->exec_prepared("finish_replay", static_cast<int>(state), detail, now, levelId); });
+  }
+
+  std::vector<int64_t> replayCounts() override {
+    return Guard([&] {
+      std::vector<int64_t> counts(5, 0);
+      for (const pqxx::row row : t_->exec_prepared("replay_counts")) {
+        const int st = I32(row[0]);
+        if (st >= 0 && st < 5) counts[static_cast<size_t>(st)] = I64(row[1]);
+      }
+      return counts;
     });
   }
 

@@ -112,6 +112,44 @@ struct RankEntry {
   int64_t exp = 0;
   int64_t score = 0;
   std::string time;
+  bool verified = false;  // the server re-rode this best and it came out as reported
+};
+
+/// Where a race's replay stands.
+enum class ReplayState : int {
+  Waiting = 0,       // stored, not checked yet
+  Checking = 1,      // a worker is re-riding it (since `checking_since`)
+  Verified = 2,      // re-ridden: the same score, distance and duration as reported
+  Mismatch = 3,      // re-ridden and different (the player is flagged)
+  Unverifiable = 4,  // recorded on another build: this server cannot re-ride it
+};
+inline const char* ReplayStateName(ReplayState s) {
+  switch (s) {
+    case ReplayState::Waiting: return "waiting";
+    case ReplayState::Checking: return "checking";
+    case ReplayState::Verified: return "verified";
+    case ReplayState::Mismatch: return "mismatch";
+    case ReplayState::Unverifiable: return "unverifiable";
+  }
+  return "unknown";
+}
+
+/// A race's replay as uploaded; the race row is levelId.
+struct ReplayRow {
+  int64_t levelId = 0;
+  int64_t uid = 0;
+  std::string build;
+  std::string replay;
+  std::string received;
+  ReplayState state = ReplayState::Waiting;
+  std::string detail;  // why it is unverifiable, or what differed
+};
+
+/// A replay taken by a worker, with the race as it was reported.
+struct ReplayJob {
+  int64_t levelId = 0;
+  std::string replay;
+  LevelRow race;
 };
 
 struct AnalyticsEvent {

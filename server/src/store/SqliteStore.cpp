@@ -50,6 +50,15 @@ constexpr const char* kSchema[] = {
     "CREATE TABLE IF NOT EXISTS rate_counters (counter_key TEXT NOT NULL, win INTEGER NOT NULL, n INTEGER NOT NULL, "
     "PRIMARY KEY (counter_key, win))",
     "CREATE INDEX IF NOT EXISTS rate_counters_win ON rate_counters (win)",
+    // The board of races the server re-rode from their replays, kept like best_daily.
+    "CREATE TABLE IF NOT EXISTS best_daily_verified (level INTEGER NOT NULL, day INTEGER NOT NULL, "
+    "uid INTEGER NOT NULL, score INTEGER NOT NULL, rank_key INTEGER NOT NULL, time TEXT NOT NULL, "
+    "PRIMARY KEY (level, day, uid))",
+    "CREATE INDEX IF NOT EXISTS best_daily_verified_board ON best_daily_verified (level, day, rank_key, time, uid, score)",
+    "CREATE TABLE IF NOT EXISTS replays (level_id INTEGER PRIMARY KEY, uid INTEGER NOT NULL, build TEXT NOT NULL, "
+    "replay TEXT NOT NULL, received TEXT NOT NULL, state INTEGER NOT NULL DEFAULT 0, detail TEXT NOT NULL DEFAULT '', "
+    "checking_since TEXT NOT NULL DEFAULT '', checked TEXT NOT NULL DEFAULT '')",
+    "CREATE INDEX IF NOT EXISTS replays_waiting ON replays (state, level_id)",
 };
 
 template <class F>
@@ -256,6 +265,9 @@ class SqliteTx final : public StoreTx {
       auto& b = c_->prepared("DELETE FROM best_daily WHERE uid = ?");
       b.bind(1, uid);
       b.exec();
+      auto& v = c_->prepared("DELETE FROM best_daily_verified WHERE uid = ?");
+      v.bind(1, uid);
+      v.exec();
     });
   }
 
@@ -406,30 +418,38 @@ class SqliteTx final : public StoreTx {
   }
 
   void offerBest(const BestOffer& o) override {
-    Guard([&] {
-      auto& s = c_->prepared(
-          "INSERT INTO best_daily (level, day, uid, score, rank_key, time) SELECT ?1, ?2, ?3, ?4, ?5, ?6 "
+    offer("INSERT INTO best_daily (level, day, uid, score, rank_key, time) SELECT ?1, ?2, ?3, ?4, ?5, ?6 "
           "WHERE NOT EXISTS (SELECT 1 FROM players WHERE uid = ?3 AND flagged = 1) "
           "ON CONFLICT (level, day, uid) DO UPDATE SET score = excluded.score, rank_key = excluded.rank_key, "
-          "time = excluded.time WHERE excluded.rank_key < best_daily.rank_key");
-      s.bind(1, o.level);
-      s.bind(2, o.day);
-      s.bind(3, o.uid);
-      s.bind(4, o.score);
-      s.bind(5, o.rankKey);
-      s.bind(6, o.time);
-      s.exec();
-    });
+          "time = excluded.time WHERE excluded.rank_key < best_daily.rank_key",
+          o);
   }
 
-  void boardRows(int level, int64_t fromDay, int64_t toDay, int perDay,
+  void offerVerifiedBest(const BestOffer& o) override {
+    offer("INSERT INTO best_daily_verified (level, day, uid, score, rank_key, time) SELECT ?1, ?2, ?3, ?4, ?5, ?6 "
+          "WHERE NOT EXISTS (SELECT 1 FROM players WHERE uid = ?3 AND flagged = 1) "
+          "ON CONFLICT (level, day, uid) DO UPDATE SET score = excluded.score, rank_key = excluded.rank_key, "
+          "time = excluded.time WHERE excluded.rank_key < best_daily_verified.rank_key",
+          o);
+  }
+
+  void boardRows(int level, int64_t fromDay, int64_t toDay, int perDay, bool verifiedOnly,
                  const std::function<bool(const RankEntry&)>& visit) override {
     Guard([&] {
-      // Each day is a short walk of the board's index; the days are then merged.
-      auto& s = c_->prepared(
-          "SELECT b.rank_key, b.uid, b.score, b.time, p.uname, p.avatar, p.exp FROM best_daily AS b "
-          "INDEXED BY best_daily_board JOIN players AS p ON p.uid = b.uid "
-          "WHERE b.level = ? AND b.day = ? AND p.flagged = 0 ORDER BY b.rank_key, b.time LIMIT ?");
+      // Each day is a short walk of the board's index; the days are then merged. A row of the whole board
+      // is verified when the re-ridden board holds the same best for that player and day.
+      auto& s = verifiedOnly
+                    ? c_->prepared(
+                          "SELECT b.rank_key, b.uid, b.score, b.time, p.uname, p.avatar, p.exp, 1 FROM "
+                          "best_daily_verified AS b INDEXED BY best_daily_verified_board JOIN players AS p ON "
+                          "p.uid = b.uid WHERE b.level = ? AND b.day = ? AND p.flagged = 0 ORDER BY b.rank_key, "
+                          "b.time LIMIT ?")
+                    : c_->prepared(
+                          "SELECT b.rank_key, b.uid, b.score, b.time, p.uname, p.avatar, p.exp, v.uid IS NOT NULL "
+                          "FROM best_daily AS b INDEXED BY best_daily_board JOIN players AS p ON p.uid = b.uid "
+                          "LEFT JOIN best_daily_verified AS v ON v.level = b.level AND v.day = b.day AND "
+                          "v.uid = b.uid AND v.rank_key = b.rank_key AND v.time = b.time "
+                          "WHERE b.level = ? AND b.day = ? AND p.flagged = 0 ORDER BY b.rank_key, b.time LIMIT ?");
       std::vector<RankEntry> rows;
       for (int64_t day = fromDay; day <= toDay; ++day) {
         s.tryReset();
@@ -445,6 +465,7 @@ class SqliteTx final : public StoreTx {
           e.uname = s.getColumn(4).getString();
           e.avatar = s.getColumn(5).getInt();
           e.exp = s.getColumn(6).getInt64();
+          e.verified = s.getColumn(7).getInt() != 0;
           rows.push_back(std::move(e));
         }
       }
@@ -454,6 +475,101 @@ class SqliteTx final : public StoreTx {
       });
       for (const RankEntry& e : rows)
         if (!visit(e)) break;
+    });
+  }
+
+  bool insertReplay(const ReplayRow& r) override {
+    return Guard([&] {
+      auto& s = c_->prepared(
+          "INSERT INTO replays (level_id, uid, build, replay, received, state, detail) VALUES (?, ?, ?, ?, ?, ?, ?) "
+          "ON CONFLICT (level_id) DO NOTHING");
+      s.bind(1, r.levelId);
+      s.bind(2, r.uid);
+      s.bind(3, r.build);
+      s.bind(4, r.replay);
+      s.bind(5, r.received);
+      s.bind(6, static_cast<int>(r.state));
+      s.bind(7, r.detail);
+      return s.exec() > 0;
+    });
+  }
+
+  std::optional<ReplayRow> findReplay(int64_t levelId) override {
+    return Guard([&]() -> std::optional<ReplayRow> {
+      auto& s = c_->prepared("SELECT uid, build, received, state, detail FROM replays WHERE level_id = ?");
+      s.bind(1, levelId);
+      if (!s.executeStep()) return std::nullopt;
+      ReplayRow r;
+      r.levelId = levelId;
+      r.uid = s.getColumn(0).getInt64();
+      r.build = s.getColumn(1).getString();
+      r.received = s.getColumn(2).getString();
+      r.state = static_cast<ReplayState>(s.getColumn(3).getInt());
+      r.detail = s.getColumn(4).getString();
+      return r;
+    });
+  }
+
+  std::optional<ReplayJob> claimReplay(const std::string& now, const std::string& staleBefore) override {
+    return Guard([&]() -> std::optional<ReplayJob> {
+      auto& c = c_->prepared(
+          "UPDATE replays SET state = 1, checking_since = ?1 WHERE level_id = (SELECT level_id FROM replays "
+          "WHERE state = 0 OR (state = 1 AND checking_since < ?2) ORDER BY level_id LIMIT 1) RETURNING level_id");
+      c.bind(1, now);
+      c.bind(2, staleBefore);
+      if (!c.executeStep()) return std::nullopt;
+      const int64_t levelId = c.getColumn(0).getInt64();
+      c.reset();
+      auto& s = c_->prepared(
+          "SELECT r.replay, l.uid, l.device, l.local_id, l.level, l.way_dire, l.scene, l.weather, l.pass, l.score, "
+          "l.duration, l.bike, l.meters, l.end_time, l.received, l.flag FROM replays AS r JOIN levels AS l ON "
+          "l.id = r.level_id WHERE r.level_id = ?");
+      s.bind(1, levelId);
+      if (!s.executeStep()) return std::nullopt;
+      ReplayJob j;
+      j.levelId = levelId;
+      j.replay = s.getColumn(0).getString();
+      LevelRow& l = j.race;
+      l.uid = s.getColumn(1).getInt64();
+      l.device = s.getColumn(2).getInt64();
+      l.localId = s.getColumn(3).getInt64();
+      l.level = s.getColumn(4).getInt();
+      l.wayDire = s.getColumn(5).getInt();
+      l.scene = s.getColumn(6).getInt();
+      l.weather = s.getColumn(7).getInt();
+      l.pass = s.getColumn(8).getInt();
+      l.score = s.getColumn(9).getInt64();
+      l.duration = s.getColumn(10).getInt64();
+      l.bike = s.getColumn(11).getInt();
+      l.meters = s.getColumn(12).getInt64();
+      l.endTime = s.getColumn(13).getString();
+      l.received = s.getColumn(14).getString();
+      l.flag = s.getColumn(15).getString();
+      return j;
+    });
+  }
+
+  void finishReplay(int64_t levelId, ReplayState state, const std::string& detail, const std::string& now) override {
+    Guard([&] {
+      auto& s = c_->prepared(
+          "UPDATE replays SET state = ?, detail = ?, checked = ?, checking_since = '' WHERE level_id = ?");
+      s.bind(1, static_cast<int>(state));
+      s.bind(2, detail);
+      s.bind(3, now);
+      s.bind(4, levelId);
+      s.exec();
+    });
+  }
+
+  std::vector<int64_t> replayCounts() override {
+    return Guard([&] {
+      std::vector<int64_t> counts(5, 0);
+      auto& s = c_->prepared("SELECT state, COUNT(*) FROM replays GROUP BY state");
+      while (s.executeStep()) {
+        const int st = s.getColumn(0).getInt();
+        if (st >= 0 && st < 5) counts[static_cast<size_t>(st)] = s.getColumn(1).getInt64();
+      }
+      return counts;
     });
   }
 
@@ -505,6 +621,19 @@ class SqliteTx final : public StoreTx {
   }
 
  private:
+  void offer(const char* sql, const BestOffer& o) {
+    Guard([&] {
+      auto& s = c_->prepared(sql);
+      s.bind(1, o.level);
+      s.bind(2, o.day);
+      s.bind(3, o.uid);
+      s.bind(4, o.score);
+      s.bind(5, o.rankKey);
+      s.bind(6, o.time);
+      s.exec();
+    });
+  }
+
   std::optional<ClaimRecord> claim(const char* sql, int64_t uid, int64_t day) {
     return Guard([&]() -> std::optional<ClaimRecord> {
       auto& s = c_->prepared(sql);

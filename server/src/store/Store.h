@@ -64,9 +64,23 @@ class StoreTx {
   /// the player is not flagged.
   virtual void offerBest(const BestOffer& offer) = 0;
   /// Walks the best `perDay` rows of each day from fromDay to toDay, together best first, handing each to
-  /// `visit` until it answers false. A player has at most one row a day; flagged players have none.
-  virtual void boardRows(int level, int64_t fromDay, int64_t toDay, int perDay,
+  /// `visit` until it answers false. A player has at most one row a day; flagged players have none. With
+  /// verifiedOnly the board holds only races the server re-rode; otherwise each row says whether it is one.
+  virtual void boardRows(int level, int64_t fromDay, int64_t toDay, int perDay, bool verifiedOnly,
                          const std::function<bool(const RankEntry&)>& visit) = 0;
+  /// The board of re-ridden races: keeps the offer as for offerBest.
+  virtual void offerVerifiedBest(const BestOffer& offer) = 0;
+
+  /// Keeps a race's replay; false when one is kept for that race already (it stands as it is).
+  virtual bool insertReplay(const ReplayRow& row) = 0;
+  virtual std::optional<ReplayRow> findReplay(int64_t levelId) = 0;
+  /// Takes the oldest replay waiting (or one whose check began before staleBefore and never ended: its
+  /// worker died), marks it Checking since `now` and hands it over with its race.
+  virtual std::optional<ReplayJob> claimReplay(const std::string& now, const std::string& staleBefore) = 0;
+  /// Records how a check ended.
+  virtual void finishReplay(int64_t levelId, ReplayState state, const std::string& detail, const std::string& now) = 0;
+  /// Replays in each state, for the operator and the tests.
+  virtual std::vector<int64_t> replayCounts() = 0;
 
   /// False when the device already sent an event with that client id.
   virtual bool insertAnalytics(const Identity& who, const AnalyticsEvent& event, const std::string& now) = 0;

@@ -80,6 +80,13 @@ class Seeder {
     c.token = p.token;
     EXPECT_EQ(c.get("/report_level", LevelQuery(r)).status, 200);
   }
+  /// What a worker does once it has re-ridden that race and found it as reported.
+  void verified(const Rider& p, int score) {
+    const int64_t now = s_.clock().now();
+    auto tx = s_.store().begin();
+    tx->offerVerifiedBest({9901, DayNumber(now), p.uid, score, -score, FormatWireTime(now)});
+    tx->commit();
+  }
   void events(const Rider& p, int n, int firstId) {
     std::string body = "[";
     for (int i = 0; i < n; ++i)
@@ -138,6 +145,7 @@ TEST(ConsoleInBrowser, LogsInOpensAPlayerAndALeaderboardAndClearsAFlag) {
       Rider& r = riders[static_cast<size_t>(i)];
       seed.relogin(r);
       seed.race(r, 600 + ((i * 7 + day * 13) % 17) * 90);
+      if (i % 4 == 1) seed.verified(r, 600 + ((i * 7 + day * 13) % 17) * 90);
       seed.book(r, 51, 40 + 10 * ((i + day) % 5));
       if ((i + day) % 4 == 0) seed.book(r, 112, -30);
       if (i == 0) {
@@ -176,6 +184,7 @@ TEST(ConsoleInBrowser, LogsInOpensAPlayerAndALeaderboardAndClearsAFlag) {
   b.navigate(base + "/admin/boards?l=9901&day=30");
   EXPECT_EQ(b.evaluate("document.querySelectorAll('tr.flagged').length"), 1);
   EXPECT_EQ(b.evaluate("document.querySelector('tr.flagged td:nth-child(2) a').textContent"), kEvilName);
+  EXPECT_EQ(b.evaluate("document.querySelectorAll('.badge.good').length"), 3) << "Blitz, Zed and Vex were re-ridden";
   Save(b, "console-3-board.png");
 
   // The page's own form, posted by the browser with its Origin and Sec-Fetch-Site, passes the checks.

@@ -71,7 +71,7 @@ ServerBench::ServerBench() : config(Settings()) {
   dataDir = vq::fuzz::ScratchFolder() + "/server";
   std::filesystem::create_directories(dataDir);
   store = OpenStore("", dataDir);
-  ctx = std::make_unique<ServerContext>(ServerContext{*store, config, clock, RaceLimits{286, config.physicsTolerance}});
+  ctx = std::make_unique<ServerContext>(ServerContext{*store, config, clock, RaceLimits{286, config.physicsTolerance}, nullptr});
   AddProfileEndpoints(router, *ctx);
   AddReportEndpoints(router, *ctx);
   AddRankEndpoints(router, *ctx);

@@ -122,10 +122,10 @@ void DataLevelsTry::UpdateResult(int64_t id, int pass, int score, int duration, 
   }
 }
 
-std::optional<DataLevelTry> DataLevelsTry::QueryOneForUpload() {
+std::optional<DataLevelTry> DataLevelsTry::QueryOne(const char* where) {
   try {
-    SQLite::Statement q(con(), std::string("SELECT ") + KEYS +
-                                   " FROM t_level_try WHERE server_id=0 AND upload=1 ORDER BY id ASC LIMIT 1");
+    SQLite::Statement q(con(), std::string("SELECT ") + KEYS + " FROM t_level_try WHERE " + where +
+                                   " ORDER BY id ASC LIMIT 1");
     if (!q.executeStep()) return std::nullopt;
     DataLevelTry r;
     r.id = q.getColumn("id").getInt64();
@@ -159,8 +159,35 @@ std::optional<DataLevelTry> DataLevelsTry::QueryOneForUpload() {
     r.shouldUpload = q.getColumn("upload").getInt() != 0;
     return r;
   } catch (const std::exception& e) {
-    Log::error("DataLevelsTry.QueryOneForUpload failed: {}", e.what());
+    Log::error("DataLevelsTry.QueryOne failed: {}", e.what());
     return std::nullopt;
+  }
+}
+
+std::optional<DataLevelTry> DataLevelsTry::QueryOneForUpload() { return QueryOne("server_id=0 AND upload=1"); }
+
+std::optional<DataLevelTry> DataLevelsTry::QueryOneReplayDue() {
+  return QueryOne("server_id>0 AND upload=2");
+}
+
+void DataLevelsTry::MarkReplayDue(int64_t id, int64_t serverId) {
+  try {
+    SQLite::Statement q(con(), "UPDATE t_level_try SET server_id=?, upload=2 WHERE id=?");
+    q.bind(1, serverId);
+    q.bind(2, id);
+    q.exec();
+  } catch (const std::exception& e) {
+    Log::error("DataLevelsTry.MarkReplayDue failed: {}", e.what());
+  }
+}
+
+void DataLevelsTry::ReplaySettled(int64_t id) {
+  try {
+    SQLite::Statement q(con(), "UPDATE t_level_try SET upload=1 WHERE id=? AND upload=2");
+    q.bind(1, id);
+    q.exec();
+  } catch (const std::exception& e) {
+    Log::error("DataLevelsTry.ReplaySettled failed: {}", e.what());
   }
 }
 

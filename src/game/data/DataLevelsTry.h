@@ -1,5 +1,6 @@
 // Race attempts (t_level_try): inserted when a race is set up, completed at its end, then due for
-// upload; rows the backend acknowledged are deleted. Nothing is kept in memory.
+// upload; rows the backend acknowledged are deleted, once their replay has been sent too. Nothing is kept
+// in memory.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -61,12 +62,22 @@ class DataLevelsTry {
                     const std::map<std::string, std::string>& stat, const std::string& note, const std::string& replay);
   std::optional<DataLevelTry> QueryOneForUpload();
   void UpdateServerId(int64_t id, int64_t serverId);
+  /// The backend has the attempt (serverId) but not its replay yet: the row stays (upload 2) until
+  /// ReplaySettled, and DeleteUploaded leaves it alone meanwhile.
+  void MarkReplayDue(int64_t id, int64_t serverId);
+  /// The oldest attempt whose replay is still to be sent.
+  std::optional<DataLevelTry> QueryOneReplayDue();
+  /// The replay was taken, or refused for good: the row may go with the other uploaded ones.
+  void ReplaySettled(int64_t id);
   /// The replay text of attempt id; none when there is no such row.
   std::optional<std::string> ReplayOf(int64_t id);
   void DeleteUploaded();
 
   /// {2: 1, 3: 4} gives "2,3~4"; counts of 0 or less are skipped.
   static std::string boosterToStr(const std::map<int, int>& boosters);
+
+ private:
+  std::optional<DataLevelTry> QueryOne(const char* where);
 };
 
 }  // namespace vq

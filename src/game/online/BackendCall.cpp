@@ -40,20 +40,25 @@ bool TokenCurrent() {
 struct Call::State {
   std::string url;
   std::optional<HttpFields> form;
+  std::optional<std::string> text;
   HttpTransfer transfer;
   bool started = false;
 };
 
-Call::Call(std::string url, std::optional<HttpFields> form) : s_(std::make_shared<State>()) {
+Call::Call(std::string url, std::optional<HttpFields> form, std::optional<std::string> text)
+    : s_(std::make_shared<State>()) {
   s_->url = std::move(url);
   s_->form = std::move(form);
+  s_->text = std::move(text);
   Ready();
 }
 
 bool Call::Ready() const {
   if (!s_->started && TokenCurrent()) {
     s_->started = true;
-    s_->transfer = s_->form ? Http::PostForm(s_->url, *s_->form, AuthHeaders()) : Http::Get(s_->url, AuthHeaders());
+    s_->transfer = s_->form   ? Http::PostForm(s_->url, *s_->form, AuthHeaders())
+                   : s_->text ? Http::PostText(s_->url, *s_->text, AuthHeaders())
+                              : Http::Get(s_->url, AuthHeaders());
   }
   return s_->started && s_->transfer.Ready();
 }
@@ -63,6 +68,8 @@ HttpReply Call::Result() const { return s_->transfer.Result(); }
 Call Get(const std::string& url) { return Call(url, std::nullopt); }
 
 Call PostForm(const std::string& url, const HttpFields& form) { return Call(url, form); }
+
+Call PostText(const std::string& url, const std::string& text) { return Call(url, std::nullopt, text); }
 
 HttpTransfer GetNow(const std::string& url) { return Http::Get(url, AuthHeaders()); }
 

@@ -37,7 +37,7 @@ namespace backend {
 /// carrying the old one would be refused, so such a request waits until that login has settled.
 class Call {
  public:
-  Call(std::string url, std::optional<HttpFields> form);
+  Call(std::string url, std::optional<HttpFields> form, std::optional<std::string> text = std::nullopt);
   bool Ready() const;
   HttpReply Result() const;
 
@@ -48,6 +48,8 @@ class Call {
 
 Call Get(const std::string& url);
 Call PostForm(const std::string& url, const HttpFields& form);
+/// POST of a text/plain body (one too large for a form).
+Call PostText(const std::string& url, const std::string& text);
 /// GET with the token at once (the login itself).
 HttpTransfer GetNow(const std::string& url);
 

@@ -45,6 +45,11 @@ bool BookingController::TryReportLevel() {
   if (_syncingLevels) return false;
   const int64_t uid = DataPlayer::getInstance()->getUid();
   if (uid > 0) {
+    if (auto due = DataLevelsTry::getInstance()->QueryOneReplayDue()) {
+      _syncingLevels = true;
+      StartCoroutine(ReportReplayIfHave(uid, std::move(*due)));
+      return true;
+    }
     if (auto row = DataLevelsTry::getInstance()->QueryOneForUpload()) {
       _syncingLevels = true;
       StartCoroutine(ReportLevelIfHave(uid, std::move(*row)));
@@ -96,6 +101,19 @@ std::string BookingController::LevelReportUrl(int64_t uid, const DataLevelTry& r
       .url();
 }
 
+std::string BookingController::ReplayReportUrl(int64_t uid, const DataLevelTry& row) {
+  return BackendQuery("/report_replay", uid).Add("local_id", row.id).url();
+}
+
+BookingController::ReplayAnswer BookingController::ReadReplayReply(const HttpReply& r) {
+  if (!r.ok()) return ReplayAnswer::Retry;
+  if (r.status == 400 || r.status == 404 || r.status == 413) return ReplayAnswer::Refused;
+  if (r.status != 200) return ReplayAnswer::Retry;
+  const auto reply = backend::ParseObject(r.body);
+  const auto ret = reply ? backend::Int64(*reply, "ret") : std::nullopt;
+  return ret && *ret == 0 ? ReplayAnswer::Taken : ReplayAnswer::Retry;
+}
+
 std::string BookingController::BookingReportUrl(const DataBookingItem& row) {
   return BackendQuery("/report_booking", row.uid)
       .Add("did", row.deviceId)
@@ -142,11 +160,31 @@ Routine BookingController::ReportLevelIfHave(int64_t uid, DataLevelTry row) {
   Log::info("ReportLevelIfHave: {}", url);
   Log::info("BookingController.ReportLevelIfHave {}", row.id);
   const auto serverId = ReadReport("ReportLevelIfHave", co_await backend::Get(url));
-  if (serverId) {
+  if (serverId && !row.replay.empty()) {
+    DataLevelsTry::getInstance()->MarkReplayDue(row.id, *serverId);
+  } else if (serverId) {
     DataLevelsTry::getInstance()->UpdateServerId(row.id, *serverId);
     DataLevelsTry::getInstance()->DeleteUploaded();
   }
   UploadLane::Settle(_syncCdMsLevels, _syncCdMsDelayLevels, _syncingLevels, serverId.has_value(), LEVEL_OK_WAIT_MS);
+}
+
+Routine BookingController::ReportReplayIfHave(int64_t uid, DataLevelTry row) {
+  Log::info("BookingController.ReportReplayIfHave {} ({} bytes)", row.id, row.replay.size());
+  const HttpReply reply = co_await backend::PostText(ReplayReportUrl(uid, row), row.replay);
+  const ReplayAnswer answer = ReadReplayReply(reply);
+  if (answer == ReplayAnswer::Retry)
+    Log::warn("BookingController.ReportReplayIfHave {} not taken: {}", row.id,
+              reply.ok() ? std::to_string(reply.status) + " " + backend::ForLog(reply.body) : reply.error);
+  else if (answer == ReplayAnswer::Refused)
+    Log::warn("BookingController.ReportReplayIfHave {} refused for good: {} {}", row.id, reply.status,
+              backend::ForLog(reply.body));
+  if (answer != ReplayAnswer::Retry) {
+    DataLevelsTry::getInstance()->ReplaySettled(row.id);
+    DataLevelsTry::getInstance()->DeleteUploaded();
+  }
+  UploadLane::Settle(_syncCdMsLevels, _syncCdMsDelayLevels, _syncingLevels, answer != ReplayAnswer::Retry,
+                     LEVEL_OK_WAIT_MS);
 }
 
 Routine BookingController::ReportBookingIfHave(DataBookingItem row) {

@@ -71,6 +71,15 @@ HttpTransfer PostJson(const std::string& url, const std::string& json, const Htt
   return Hand(std::move(s));
 }
 
+HttpTransfer PostText(const std::string& url, const std::string& text, const HttpFields& headers) {
+  auto s = std::make_shared<detail::HttpState>();
+  s->method = detail::HttpState::Method::PostText;
+  s->url = url;
+  s->headers = headers;
+  s->body = text;
+  return Hand(std::move(s));
+}
+
 std::string EscapeQueryValue(const std::string& value) {
   static constexpr char hex[] = "0123456789ABCDEF";
   std::string out;

@@ -71,6 +71,8 @@ HttpTransfer Get(const std::string& url, const HttpFields& headers = {});
 HttpTransfer PostForm(const std::string& url, const HttpFields& form, const HttpFields& headers = {});
 /// POST of an application/json body.
 HttpTransfer PostJson(const std::string& url, const std::string& json, const HttpFields& headers = {});
+/// POST of a text/plain body.
+HttpTransfer PostText(const std::string& url, const std::string& text, const HttpFields& headers = {});
 
 /// Percent-encodes a URL query component: letters, digits and "-._~" stay, every other byte is %XX.
 std::string EscapeQueryValue(const std::string& value);

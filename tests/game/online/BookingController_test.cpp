@@ -211,6 +211,47 @@ TEST_F(BookingControllerTest, TheRaceEndAsksForAnUploadOnlyWhenTheLaneIsIdle) {
   EXPECT_FALSE(race->reports) << "no uploader running, the race goes on without";
 }
 
+TEST_F(BookingControllerTest, AReportedRaceSendsItsReplayNextAndTheRowGoesOnceItIsTakenOrRefusedForGood) {
+  struct Case {
+    const char* name;
+    int status;         // how the backend answers the replay
+    int failing;        // the first answers that are 500s instead
+    int replaySends;    // replay requests by the end
+    bool kept;          // the backend has the replay
+  };
+  const Case cases[] = {
+      {"taken at once", 200, 0, 1, true},
+      {"taken after two failures, on the back-off", 200, 2, 3, true},
+      {"too large: refused for good, not sent again", 413, 0, 1, false},
+  };
+  LogIn(77, 88, "tok-replay");
+  up = Make<BookingController>("BookingController");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    backend->replayStatus = c.status;
+    if (c.failing) backend->server.SetFault(Fault::Status500, c.failing, "/velquora/report_replay");
+    const int64_t id = DataLevelsTry::getInstance()->Insert(9901, WayDireMode::ONE, PlaySceneType::City,
+                                                             WeatherMode::NIGHT, 2);
+    DataLevelsTry::getInstance()->UpdateResult(id, 0, 900, 12000, 0, 40, {{"meters", "850"}}, "", "vqr1:QUJD+/=");
+    ASSERT_TRUE(LockstepUntil([&] { return backend->levelReports(id) == 1; }, 40.0f));
+    EXPECT_EQ(AttemptsLeft(), 1) << "kept until its replay is sent";
+    ASSERT_TRUE(LockstepUntil([&] { return AttemptsLeft() == 0; }, 40.0f));
+    Lockstep(20.0f);
+    std::vector<test::FaultRequest> sent;
+    for (const auto& r : backend->server.requestsTo("/velquora/report_replay"))
+      if (r.Q("local_id") == std::to_string(id)) sent.push_back(r);
+    ASSERT_EQ(static_cast<int>(sent.size()), c.replaySends);
+    EXPECT_EQ(sent[0].method, "POST");
+    EXPECT_EQ(sent[0].Q("uid"), "77");
+    EXPECT_EQ(sent[0].body, "vqr1:QUJD+/=");
+    EXPECT_EQ(sent[0].headers.at("authorization"), "Bearer tok-replay");
+    EXPECT_EQ(sent[0].headers.at("content-type").rfind("text/plain", 0), 0u);
+    EXPECT_EQ(backend->replayOf(77, id), c.kept ? "vqr1:QUJD+/=" : "");
+    EXPECT_EQ(backend->levelReports(id), 1) << "the race itself is not sent again";
+    backend->server.ClearFault();
+  }
+}
+
 TEST(UploadLane, DoublesToThirtySecondsAndSettlesToTheSuccessWait) {
   int cd = 0, delay = 1000;
   bool busy = true;

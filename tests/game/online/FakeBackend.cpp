@@ -59,6 +59,15 @@ int FakeBackend::refused() const {
   std::lock_guard<std::mutex> l(m_);
   return refused_;
 }
+std::string FakeBackend::replayOf(int64_t uid, int64_t localId) const {
+  std::lock_guard<std::mutex> l(m_);
+  auto it = replays_.find({uid, localId});
+  return it == replays_.end() ? std::string() : it->second;
+}
+int FakeBackend::replayReports() const {
+  std::lock_guard<std::mutex> l(m_);
+  return replayReports_;
+}
 std::string FakeBackend::lastToken() const {
   std::lock_guard<std::mutex> l(m_);
   return lastToken_;
@@ -113,6 +122,16 @@ FaultReply FakeBackend::Handle(const FaultRequest& r) {
     if (s.serverId == 0) s.serverId = nextRowId_++;
     ++s.reports;
     return {200, R"({"ret":0,"id_in_server":)" + std::to_string(s.serverId) + "}"};
+  }
+  if (path == "/report_replay") {
+    if (!Authorized(r, uid)) {
+      ++refused_;
+      return {401, R"({"ret":401,"error":"bad_token"})"};
+    }
+    ++replayReports_;
+    if (replayStatus != 200) return {replayStatus, R"({"ret":6,"error":"too_large"})"};
+    replays_[{uid, std::stoll("0" + r.Q("local_id"))}] = r.body;
+    return {200, R"({"ret":0,"id_in_server":1,"state":"waiting"})"};
   }
   return {404, R"({"ret":404})"};
 }

@@ -30,6 +30,11 @@ class FakeBackend {
   /// How often the row with this local id was reported (stored once whatever the count).
   int bookingReports(int64_t localId) const;
   int levelReports(int64_t localId) const;
+  /// The replay sent for the player's race (the last one sent); "" for none.
+  std::string replayOf(int64_t uid, int64_t localId) const;
+  int replayReports() const;
+  /// How "/report_replay" answers (200: taken).
+  int replayStatus = 200;
   /// Reports refused for a missing or wrong token.
   int refused() const;
   std::string lastToken() const;
@@ -59,6 +64,8 @@ class FakeBackend {
   };
   std::map<std::tuple<int64_t, int64_t, int64_t>, Stored> bookings_;
   std::map<std::pair<int64_t, int64_t>, Stored> levels_;
+  std::map<std::pair<int64_t, int64_t>, std::string> replays_;
+  int replayReports_ = 0;
   int64_t nextRowId_ = 9000000001;
   int refused_ = 0;
   std::string lastToken_;

@@ -83,8 +83,9 @@ struct CurlHttpService::Worker {
     curl_easy_setopt(e, CURLOPT_PRIVATE, a.get());
     for (const auto& [k, v] : st.headers) a->headers = curl_slist_append(a->headers, (k + ": " + v).c_str());
     if (st.method != HttpState::Method::Get) {
-      a->headers = curl_slist_append(a->headers, st.method == HttpState::Method::PostJson
-                                                     ? "Content-Type: application/json"
+      a->headers = curl_slist_append(a->headers, st.method == HttpState::Method::PostJson ? "Content-Type: application/json"
+                                                 : st.method == HttpState::Method::PostText
+                                                     ? "Content-Type: text/plain; charset=utf-8"
                                                      : "Content-Type: application/x-www-form-urlencoded");
       curl_easy_setopt(e, CURLOPT_POST, 1L);
       curl_easy_setopt(e, CURLOPT_POSTFIELDS, st.body.c_str());

@@ -10,7 +10,7 @@
 namespace vq::detail {
 
 struct HttpState {
-  enum class Method { Get, PostForm, PostJson };
+  enum class Method { Get, PostForm, PostJson, PostText };
 
   Method method = Method::Get;
   std::string url;
