@@ -11,6 +11,7 @@
 #include "content/scenes/Scenes.h"
 #include "content/ui/LongLivedControllers.h"
 #include "content/ui/UiFactory.h"
+#include "content/ui/HomeSprites.h"
 #include "content/ui/UiSprites.h"
 #include "game/config/RacingGameConfig.h"
 #include "game/data/DataAchieve.h"
@@ -106,6 +107,7 @@ void AddAchieveBadge(Button* button) {
 
 MainMenu* BuildHome() {
   RegisterUiSprites();
+  RegisterHomeSprites();
   // Started here directly (tools, tests): bring the catalogue and the stored profile first.
   if (!RacingGameConfig::instance) GameObject::Create("RacingGameConfig")->AddComponent<RacingGameConfig>();
   GameObject::Create("LocalProfile")->AddComponent<LocalProfileLoad>();

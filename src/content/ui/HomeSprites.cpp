@@ -329,13 +329,19 @@ void ModeArt(Painter& p, float w, float h, const std::string& word) {
   }
 }
 
-bool g_done = false;
+bool g_icons = false, g_cards = false;
+constexpr const char* kLastCard = "UI/Level/card_free";
 
 }  // namespace
 
 void RegisterHomeSprites() {
-  if (g_done && Resources::Has<Sprite>(SPRITE_LOCK)) return;
-  g_done = true;
+  RegisterHomeIcons();
+  RegisterHomeCards();
+}
+
+void RegisterHomeIcons() {
+  if (g_icons && Resources::Has<Sprite>(SPRITE_LOCK)) return;
+  g_icons = true;
   Atlas icons(2048, 512, 128);
   icons.Add(SPRITE_FOCUS, 64, [](Painter& p, float s) {
     p.Fill(Color::white(), [&](float x, float y) {
@@ -364,7 +370,11 @@ void RegisterHomeSprites() {
     icons.Add("UI/Way/" + EnumName(w), 112, [w](Painter& p, float s) { Way(p, s, w); });
   for (int m = 0; m < 3; ++m) icons.Add("UI/Steer/" + std::to_string(m), 112, [m](Painter& p, float s) { Steer(p, s, m); });
   icons.tex->MarkChanged();
+}
 
+void RegisterHomeCards() {
+  if (g_cards && Resources::Has<Sprite>(kLastCard)) return;
+  g_cards = true;
   Atlas cards(2048, 1024, 256);
   for (PlaySceneType scene : ALL_PLAY_SCENES)
     cards.AddRect("UI/Scene/" + EnumName(scene), 448, 252, [scene](Painter& p, float w, float h) { SceneArt(p, w, h, scene); });

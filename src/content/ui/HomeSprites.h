@@ -8,7 +8,11 @@ namespace vq::content {
 inline constexpr const char* SPRITE_FOCUS = "UI/Common/focus";  // rounded outline, sliced
 inline constexpr const char* SPRITE_LOCK = "UI/Common/lock";
 
-/// Draws and registers the set (once per process); RegisterUiSprites calls it.
+/// Draws and registers the set (once per process): the icons, then the cards.
 void RegisterHomeSprites();
+/// The icons, the focus frame and the lock; UiSprite draws them the first time a path is missing.
+void RegisterHomeIcons();
+/// The card art of the race modes and sceneries, drawn only when one is asked for (a race never is).
+void RegisterHomeCards();
 
 }  // namespace vq::content

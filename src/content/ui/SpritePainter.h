@@ -171,9 +171,14 @@ class Painter {
   int ox_, oy_, w_, h_;
 };
 
-/// Cells of a fixed size in one texture, filled left to right, top to bottom.
+/// Cells of a fixed size in one texture, filled left to right, top to bottom. The texture starts one row
+/// of cells tall and grows, up to `height`, only as far down as the pictures reach, so a half-empty atlas
+/// costs only the rows it uses.
 struct Atlas {
-  Atlas(int width, int height, int cell) : tex(std::make_shared<UiTexture>(width, height)), w(width), cellSize(cell) {}
+  Atlas(int width, int height, int cell)
+      : tex(std::make_shared<UiTexture>(width, std::min(cell, height))), w(width), cellSize(cell) {
+    tex->ReserveRows(height);
+  }
   std::shared_ptr<UiTexture> tex;
   int w, cellSize;
   int next = 0;
@@ -184,6 +189,7 @@ struct Atlas {
     const int cx = (next % cols) * cellSize, cy = (next / cols) * cellSize;
     ++next;
     const int off = (cellSize - size) / 2;
+    Reach(cy + off + size);
     Painter p(*tex, cx + off, cy + off, size, size);
     paint(p, static_cast<float>(size));
     return Register(path, cx + off, cy + off, size, size, border);
@@ -197,11 +203,17 @@ struct Atlas {
     const int cx = (next % cols) * cellSize, cy = (next / cols) * cellSize;
     next += span;
     const int ox = (span * cellSize - width) / 2, oy = (cellSize - std::min(height, cellSize)) / 2;
+    Reach(cy + oy + height);
     Painter p(*tex, cx + ox, cy + oy, width, height);
     paint(p, static_cast<float>(width), static_cast<float>(height));
     return Register(path, cx + ox, cy + oy, width, height, border);
   }
   std::shared_ptr<Sprite> Register(const std::string& path, int x, int y, int width, int height, float border);
+  /// Makes the texture tall enough for rows down to `bottom`, in whole cells.
+  void Reach(int bottom) {
+    const int rows = (std::max(bottom, cellSize) + cellSize - 1) / cellSize;
+    tex->Grow(w, rows * cellSize);
+  }
 };
 
 Color Hsv(float h, float s, float v);

@@ -151,11 +151,13 @@ void RegisterUiSprites() {
   for (int i = 1; i <= UI_ITEM_COUNT; ++i)
     a.Add("UI/Items/" + std::to_string(i), 112, [i](Painter& p, float s) { ItemIcon(p, s, i); });
   a.tex->MarkChanged();
-  RegisterHomeSprites();
 }
 
 std::shared_ptr<Sprite> UiSprite(const std::string& path) {
   RegisterUiSprites();
+  // The home screen's pictures are drawn the first time one is asked for: a race needs only the icons.
+  if (!Resources::Has<Sprite>(path)) RegisterHomeIcons();
+  if (!Resources::Has<Sprite>(path)) RegisterHomeCards();
   return Resources::Has<Sprite>(path) ? Resources::Load<Sprite>(path) : nullptr;
 }
 

@@ -15,7 +15,7 @@ inline constexpr int UI_ITEM_COUNT = 10;
 
 /// Draws the atlas and registers every sprite (once per process; later calls only return).
 void RegisterUiSprites();
-/// A registered sprite, or null; registers the set first if needed.
+/// A registered sprite, or null; registers the set first if needed, and the home set when the path is not in it.
 std::shared_ptr<Sprite> UiSprite(const std::string& path);
 
 // Widget shapes (nine-sliced where it makes sense).

@@ -12,12 +12,24 @@ OverlayImage::OverlayImage(int width, int height, PixelFormat format)
   uid_ = next++;
 }
 
+void OverlayImage::ReserveRows(int height) {
+  pixels_.reserve(static_cast<size_t>(width_) * static_cast<size_t>(std::max(height, height_)) * static_cast<size_t>(bytesPerPixel()));
+}
+
 void OverlayImage::Grow(int width, int height) {
   width = std::max(width, width_);
   height = std::max(height, height_);
   if (width == width_ && height == height_) return;
   const auto bpp = static_cast<size_t>(bytesPerPixel());
-  std::vector<uint8_t> grown(static_cast<size_t>(width) * static_cast<size_t>(height) * bpp, 0);
+  const size_t size = static_cast<size_t>(width) * static_cast<size_t>(height) * bpp;
+  if (width == width_ && size <= pixels_.capacity()) {
+    // Only taller, into room set aside: the rows stay where they are and no copy is made.
+    pixels_.resize(size, 0);
+    height_ = height;
+    MarkChanged();
+    return;
+  }
+  std::vector<uint8_t> grown(size, 0);
   for (int y = 0; y < height_; ++y)
     std::copy_n(pixels_.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * static_cast<size_t>(width_) * bpp),
                 static_cast<size_t>(width_) * bpp,

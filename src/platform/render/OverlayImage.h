@@ -24,6 +24,9 @@ class OverlayImage {
   std::vector<uint8_t>& rgba() { return pixels_; }
   /// Makes the image bigger, keeping what it holds at the top left (the rest clear).
   void Grow(int width, int height);
+  /// Sets room aside for growing taller up to `height` rows without moving the pixels; memory that is
+  /// set aside but never grown into is never touched, so it costs no resident memory.
+  void ReserveRows(int height);
   uint64_t version() const { return version_; }
   /// Unique for the life of the process (never reused by a later image).
   uint64_t uid() const { return uid_; }
