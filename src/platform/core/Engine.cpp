@@ -365,7 +365,8 @@ void Engine::RunDeferred() {
 }
 
 void Engine::Step(float realDt, bool render) {
-  for (EngineModule* m : std::vector<EngineModule*>(modules_)) m->BeforeFrame();
+  frameModules_.assign(modules_.begin(), modules_.end());  // kept copy: a module may add or remove modules
+  for (EngineModule* m : frameModules_) m->BeforeFrame();
   RunDeferred();
   inFrame_ = true;
   Clock& c = clock_;
