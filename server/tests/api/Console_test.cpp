@@ -265,7 +265,8 @@ TEST_P(ConsoleTest, ACrossSiteFormPostIsRefused) {
     EXPECT_TRUE(Api("/admin/api/player?uid=" + std::to_string(fast.uid))["player"]["flagged"].get<bool>()) << c.name;
   }
   EXPECT_EQ(web().postForm("/admin/logout", {{"csrf", s.csrf}}, cases[0].headers).status, 403);
-  for (const auto& a : Api("/admin/api/actions")["actions"]) EXPECT_EQ(a["action"], "login") << a.dump();
+  const auto actions = Api("/admin/api/actions");  // kept: a loop over a member of a temporary reads freed memory
+  for (const auto& a : actions["actions"]) EXPECT_EQ(a["action"], "login") << a.dump();
 
   // A login form posted from elsewhere opens no session either.
   const WebReply form = web().get("/admin/login");
