@@ -51,6 +51,7 @@ HeadlessChromium::HeadlessChromium(const std::string& exe, int width, int height
   args.push_back(nullptr);
   const std::string logFile = dir_.file("chromium.log");
 
+  ChildEnvironment env;
   pid_ = fork();
   if (pid_ == 0) {
     setpgid(0, 0);
@@ -67,7 +68,7 @@ HeadlessChromium::HeadlessChromium(const std::string& exe, int width, int height
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
-    execv(args[0], args.data());
+    execve(args[0], args.data(), env.get());
     _exit(127);
   }
   close(in[0]);

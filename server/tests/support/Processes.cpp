@@ -9,14 +9,25 @@
 #include <chrono>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <thread>
 
+extern char** environ;
+
 namespace vq::server::testing {
+
+ChildEnvironment::ChildEnvironment() {
+  for (char** e = environ; e && *e; ++e)
+    if (std::string_view(*e).rfind("LD_PRELOAD=", 0) != 0) entries_.emplace_back(*e);
+  for (std::string& e : entries_) pointers_.push_back(e.data());
+  pointers_.push_back(nullptr);
+}
 
 pid_t Spawn(const std::vector<std::string>& argv, const std::string& logFile) {
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
+  ChildEnvironment env;
   const pid_t pid = fork();
   if (pid == 0) {
     const int fd = open(logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
@@ -29,7 +40,7 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::string& logFile) {
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
-    execvp(args[0], args.data());
+    execvpe(args[0], args.data(), env.get());
     _exit(127);
   }
   return pid;
