@@ -180,8 +180,17 @@ void RacePlayback::BeginFrame() {
   ++played_;
   const auto& cps = replay_->checkpoints;
   if (nextCheckpoint_ < cps.size() && cps[nextCheckpoint_].frame == played_ && !resultWritten_) {
-    if (RaceDigest::Of(*race_) != cps[nextCheckpoint_].digest)
+    if (RaceDigest::Of(*race_) != cps[nextCheckpoint_].digest) {
       Differ("the race's state differs from the recording at frame " + std::to_string(played_));
+      // A headless check has its answer here: riding on would only wait for an end the recording never
+      // had (a crash it did not make, a revive it did not ask for).
+      if (headless_) {
+        resultWritten_ = true;
+        check_.steps = played_;
+        EndCheck();
+        summaryWritten_ = true;
+      }
+    }
     ++nextCheckpoint_;
   }
 }
