@@ -88,9 +88,14 @@ class ReplayTest : public ApiTest {
   bool AllChecked() {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(4);
     while (std::chrono::steady_clock::now() < deadline) {
-      auto tx = server_->store().begin();
-      const std::vector<int64_t> counts = tx->replayCounts();
-      tx->commit();
+      std::vector<int64_t> counts;
+      {
+        // Closed before the pause: on SQLite a transaction holds the store's writer turn, and held
+        // through the sleep it starved the workers that must finish the checks.
+        auto tx = server_->store().begin();
+        counts = tx->replayCounts();
+        tx->commit();
+      }
       if (counts[0] + counts[1] == 0) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
@@ -201,7 +206,10 @@ TEST_P(ReplayTest, TheGameReportsARaceAndItsReplayAndTheServerVerifiesIt) {
   // The race ends the first run; the replay goes on the next start, after the race's report.
   ASSERT_EQ(RunGame("--headless --scene SinglePlay --autoplay --frames 3000 --fixed-dt 0.0166667 --seed 12 "
                     "--mode endless --race-seconds 6 --data-dir " + dir.path() + backend, log), 0) << log;
-  ASSERT_EQ(RunGame("--headless --frames 600 --fixed-dt 0.0166667 --data-dir " + dir.path() + backend, log), 0) << log;
+  // Paced at 60 frames a second, so the ten seconds leave the reply to the replay time to come back
+  // however loaded the machine is (unpaced, 600 frames can be over before it does).
+  ASSERT_EQ(RunGame("--headless --frames 600 --fixed-dt 0.0166667 --max-fps 60 --data-dir " + dir.path() + backend, log), 0)
+      << log;
   ASSERT_NE(log.find("BookingController.ReportReplayIfHave 1"), std::string::npos) << log;
   ASSERT_TRUE(AllChecked());
   const auto board = Board(9901, true);
