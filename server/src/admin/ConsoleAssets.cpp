@@ -73,9 +73,9 @@ std::string_view ConsoleJs() {
   static constexpr std::string_view js = R"js("use strict";
 // Draws each chart the page describes; without the chart library the tables below them still hold every figure.
 (function () {
-  var spec = document.getElementById("charts");
-  if (!spec || typeof Chart === "undefined") return;
-  var charts = JSON.parse(spec.textContent);
+  var source = document.getElementById("charts");
+  if (!source || typeof Chart === "undefined") return;
+  var charts = JSON.parse(source.textContent);
   charts.forEach(function (c) {
     var canvas = document.getElementById(c.id);
     if (!canvas) return;
