@@ -341,6 +341,44 @@ TEST_F(GLRenderTest, SpotLightsLightOnlyTheirConePerPixelAndPerVertex) {
   }
 }
 
+TEST_F(GLRenderTest, EveryDirectionalLightCountsPerPixelAndPerVertexWhereverItComesInTheList) {
+  OPEN_OR_SKIP();
+  RenderSettings& rs = RenderSettings::current();
+  rs.skybox = nullptr;
+  rs.ambientSkyColor = rs.ambientGroundColor = Color::black();
+  QualitySettings::setPixelLightCount(4);
+  GameObject* cam = GameObject::Create("Cam");
+  cam->setTag("MainCamera");
+  cam->transform()->setPosition({0, 20, 0});
+  cam->transform()->setEulerAngles({90, 0, 0});
+  cam->AddComponent<Camera>()->backgroundColor = Color::black();
+  AddMeshRenderer(GameObject::Create("Floor"), Mesh::CreatePlane(80, 80), std::make_shared<Material>("m"));
+  auto sun = [](const char* name, float pitch) {
+    GameObject* go = GameObject::Create(name);
+    go->transform()->setEulerAngles({pitch, 0, 0});
+    Light* l = go->AddComponent<Light>();
+    l->type = LightType::Directional;
+    l->intensity = 0.3f;
+    return l;
+  };
+  // A lamp far off keeps a point light in the list after the directional ones.
+  GameObject* lamp = GameObject::Create("Lamp");
+  lamp->transform()->setPosition({300, 1, 0});
+  lamp->AddComponent<Light>()->type = LightType::Point;
+  sun("First", 90);
+  Render();
+  const float one = Mean(0.4f, 0.4f, 0.6f, 0.6f).luma();
+  Light* second = sun("Second", 60);  // cos 30 degrees of a straight-down light's share
+  for (LightRenderMode mode : {LightRenderMode::Auto, LightRenderMode::ForceVertex}) {
+    second->renderMode = mode;
+    Render();
+    const float two = Mean(0.4f, 0.4f, 0.6f, 0.6f).luma();
+    const char* kind = mode == LightRenderMode::Auto ? "per pixel" : "per vertex";
+    EXPECT_GT(one, 0.2f);
+    EXPECT_NEAR(two, one * (1.0f + std::cos(Mathf::Deg2Rad * 30.0f)), 0.03f) << kind;
+  }
+}
+
 TEST_F(GLRenderTest, TexturesAreSampledTheRightWayRound) {
   OPEN_OR_SKIP();
   RenderSettings::current().skybox = nullptr;

@@ -40,13 +40,20 @@ struct LitVariant {
   bool unlit = false;
   int fog = 0;      // 0 none, 1 linear, 2 exponential, 3 exponential squared
   bool glossy = false;  // works out the way to the eye for highlights; most surfaces are matte
-  int index() const { return shadows | (textured ? 4 : 0) | (unlit ? 8 : 0) | (fog << 4) | (glossy ? 64 : 0); }
+  bool sun = false;     // pixel light 0 is a directional light
+  int points = 0;       // pixel lights after it (0..4), each a lamp or a further directional light
+  int index() const {
+    return shadows | (textured ? 4 : 0) | (unlit ? 8 : 0) | (fog << 4) | (glossy ? 64 : 0) | (sun ? 128 : 0) |
+           (points << 8);
+  }
   std::string defines() const {
     return "#define SHADOWS " + std::to_string(shadows) + "\n#define TEXTURED " + (textured ? "1" : "0") +
            "\n#define UNLIT " + (unlit ? "1" : "0") + "\n#define FOG " + std::to_string(fog) + "\n#define GLOSSY " +
-           (glossy ? "1" : "0") + "\n";
+           (glossy ? "1" : "0") + "\n#define SUN " + (sun ? "1" : "0") + "\n#define POINTS " + std::to_string(points) +
+           "\n" + glsl::kLightShare;
   }
 };
+constexpr size_t kLitVariants = 8 * 256;
 
 constexpr GLuint kInstanceAttrib = 4;  // 4..6 the model rows, 7..9 the normals' rows
 
@@ -117,6 +124,7 @@ class GLRenderBackend : public RenderBackend {
   Program* Lit(const LitVariant& v);
   Program* Sky(bool stars, bool fog);
   Program* Particle(int fog, bool additive);
+  /// aa: 0 none, 1 the plain pixels of the edge smoothing, 2 its edges.
   Program* Post(int aa, bool grade, bool blend);
   GLuint TextureOf(const Texture2D& t);
   void EnsureTarget(Target& t, int w, int h, bool withDepth);
@@ -124,8 +132,12 @@ class GLRenderBackend : public RenderBackend {
   void DrawInstances(const DrawBatch& b);
   void DrawShadowMap(const ViewData& view, const DrawLists& lists);
   void DrawSky(const ViewData& view);
+  /// One full-screen pass of the post effects into the bound target.
+  void DrawPost(const PostEffects& post, int aa, bool blend);
   void SetViewUniforms(Program& p, const ViewData& view, const LitVariant& v);
   void SetLightUniforms(Program& p, const ViewData& view, int layer);
+  /// Which pixel lights a layer gets in this view, as the lit variant needs to know them.
+  void PixelLightsOf(const ViewData& view, int layer, LitVariant& v);
   void DrawBatches(const ViewData& view, const std::vector<DrawBatch>& batches, bool transparent);
   void DrawParticles(const ViewData& view, const ParticleBatch& pb);
   void PruneGeometry();
@@ -136,10 +148,12 @@ class GLRenderBackend : public RenderBackend {
   float renderScale_ = 1;
   int64_t frame_ = 0;
   int64_t viewSerial_ = 0;  // which view a program's per-view uniforms were last set for
+  std::array<int64_t, 32> layerLightsView_{};  // per layer: the view its pixel light layout was worked out for
+  std::array<std::pair<bool, int>, 32> layerLights_{};
   Program shadow_;
-  std::array<Program, 128> lit_;
-  std::array<int64_t, 128> litView_{};
-  std::array<bool, 128> litTried_{};
+  std::array<Program, kLitVariants> lit_;
+  std::array<int64_t, kLitVariants> litView_{};
+  std::array<bool, kLitVariants> litTried_{};
   std::array<Program, 4> sky_;
   std::array<Program, 8> particle_;
   std::array<Program, 12> post_;
@@ -158,6 +172,8 @@ class GLRenderBackend : public RenderBackend {
   Target savedScene_;
   int savedW_ = 0, savedH_ = 0, savedSceneW_ = 0, savedSceneH_ = 0;
   Target history_[2];
+  /// The graded frame at the scene's size, when that is smaller than the window.
+  Target graded_;
   int historyIndex_ = 0;
   bool historyValid_ = false;
   GLuint shadowFbo_ = 0, shadowTex_ = 0;
@@ -173,7 +189,7 @@ GLRenderBackend::~GLRenderBackend() {
     glDeleteBuffers(1, &g.ibo);
   }
   for (auto& [k, t] : textures_) glDeleteTextures(1, &t.id);
-  for (Target* t : {&scene_, &picture_, &history_[0], &history_[1]}) {
+  for (Target* t : {&scene_, &picture_, &history_[0], &history_[1], &graded_}) {
     glDeleteFramebuffers(1, &t->fbo);
     glDeleteTextures(1, &t->color);
     glDeleteRenderbuffers(1, &t->depth);
@@ -247,7 +263,7 @@ Program* GLRenderBackend::Particle(int fog, bool additive) {
 }
 
 Program* GLRenderBackend::Post(int aa, bool grade, bool blend) {
-  const size_t i = static_cast<size_t>(std::clamp(aa, 0, 2)) * 4 + (grade ? 1 : 0) + (blend ? 2 : 0);
+  const size_t i = static_cast<size_t>(std::clamp(aa, 0, 2)) * 4 + (grade ? 1u : 0u) + (blend ? 2u : 0u);
   if (!variantTried_[12 + i]) {
     variantTried_[12 + i] = true;
     const std::string d = "#define AA " + std::to_string(std::clamp(aa, 0, 2)) + "\n#define GRADE " + (grade ? "1" : "0") +
@@ -287,12 +303,13 @@ void GLRenderBackend::UploadGeometry(uint64_t key, uint64_t version, const std::
 }
 
 void GLRenderBackend::EnsureTarget(Target& t, int w, int h, bool withDepth) {
-  if (t.fbo && t.w == w && t.h == h) return;
+  if (t.fbo && t.w == w && t.h == h && (!withDepth || t.depth)) return;
   if (!t.fbo) {
     glGenFramebuffers(1, &t.fbo);
     glGenTextures(1, &t.color);
-    if (withDepth) glGenRenderbuffers(1, &t.depth);
   }
+  if (withDepth && !t.depth) glGenRenderbuffers(1, &t.depth);
+  withDepth = t.depth != 0;
   t.w = w;
   t.h = h;
   glBindTexture(GL_TEXTURE_2D, t.color);
@@ -470,10 +487,28 @@ void GLRenderBackend::SetLightUniforms(Program& p, const ViewData& view, int lay
     glUniform4fv(p[posName], 4, pos);
     glUniform4fv(p[colName], 4, col);
     glUniform4fv(p[spotName], 4, spot);
-    glUniform1i(p[countName], n);
+    if (countName) glUniform1i(p[countName], n);
   };
-  pack(view.pixelLights, "u_plPos", "u_plCol", "u_plSpot", "u_plCount");
+  pack(view.pixelLights, "u_plPos", "u_plCol", "u_plSpot", nullptr);
   pack(view.vertexLights, "u_vlPos", "u_vlCol", "u_vlSpot", "u_vlCount");
+}
+
+void GLRenderBackend::PixelLightsOf(const ViewData& view, int layer, LitVariant& v) {
+  const auto slot = static_cast<size_t>(layer & 31);
+  if (layerLightsView_[slot] != viewSerial_) {
+    // The same selection SetLightUniforms packs: the lights that reach the layer, four at most.
+    bool sun = false;
+    int n = 0;
+    for (const LightData& l : view.pixelLights) {
+      if ((l.cullingMask & (1 << layer)) == 0 || n >= 4) continue;
+      if (n == 0) sun = l.type == 0;
+      ++n;
+    }
+    layerLights_[slot] = {sun, n - (sun ? 1 : 0)};
+    layerLightsView_[slot] = viewSerial_;
+  }
+  v.sun = layerLights_[slot].first;
+  v.points = layerLights_[slot].second;
 }
 
 void GLRenderBackend::SetViewUniforms(Program& p, const ViewData& view, const LitVariant& v) {
@@ -528,6 +563,7 @@ void GLRenderBackend::DrawBatches(const ViewData& view, const std::vector<DrawBa
     v.fog = fog;
     v.glossy = !m.unlit && m.gloss > 0.0f;
     v.shadows = !m.unlit && view.shadows && b.receiveShadows && shadowTex_ ? (view.softShadows ? 2 : 1) : 0;
+    if (!m.unlit) PixelLightsOf(view, b.layer, v);
     Program* p = Lit(v);
     if (!p) continue;
     if (p != current) {
@@ -627,65 +663,87 @@ void GLRenderBackend::PruneGeometry() {
   }
 }
 
+void GLRenderBackend::DrawPost(const PostEffects& post, int aa, bool blend) {
+  Program* pp = Post(aa, post.colorGrading, blend);
+  if (!pp) pp = Post(0, false, false);
+  Program& p = *pp;
+  glUseProgram(p.id);
+  glUniform1i(p["u_scene"], 0);
+  glUniform1i(p["u_history"], 2);
+  glUniform3f(p["u_gain"], post.gain[0], post.gain[1], post.gain[2]);
+  glUniform1f(p["u_contrast"], post.contrast);
+  glUniform1f(p["u_exposure"], post.exposure);
+  glUniform1f(p["u_gamma"], post.gamma);
+  glUniform1f(p["u_saturation"], post.saturation);
+  glUniform2f(p["u_texel"], 1.0f / static_cast<float>(sceneW_), 1.0f / static_cast<float>(sceneH_));
+  glUniform1f(p["u_blend"], std::clamp(post.blurAmount, 0.0f, 1.0f) * 0.85f);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
 void GLRenderBackend::EndFrame(const PostEffects& post) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
   glDepthMask(GL_FALSE);
-  Target* out = nullptr;
-  Target* prev = nullptr;
-  if (post.motionBlur) {
-    // The finished frame is kept so the next one can be blended with it.
-    out = &history_[historyIndex_];
-    prev = &history_[1 - historyIndex_];
-    EnsureTarget(*out, width_, height_, false);
-    EnsureTarget(*prev, width_, height_, false);
-  }
-  const bool needShader = out || post.colorGrading || post.antiAliasing;
+  const bool scaled = sceneW_ != width_ || sceneH_ != height_;
+  const bool needShader = post.motionBlur || post.colorGrading || post.antiAliasing;
   if (!needShader) {
     // Nothing to compute per pixel: a copy (scaled up when the scene was drawn smaller) is far cheaper
     // than a full-screen shader on a software rasteriser.
     historyValid_ = false;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
-                      sceneW_ == width_ && sceneH_ == height_ ? GL_NEAREST : GL_LINEAR);
+    glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, scaled ? GL_LINEAR : GL_NEAREST);
   } else {
-    // Edge smoothing reads the scene's own texels when it is as big as the frame.
-    const int aa = !post.antiAliasing ? 0 : (sceneW_ == width_ && sceneH_ == height_ ? 2 : 1);
-    const bool blend = out && historyValid_ && post.blurAmount > 0;
-    Program* pp = Post(aa, post.colorGrading, blend);
-    if (!pp) pp = Post(0, false, false);
-    Program& p = *pp;
-    glUseProgram(p.id);
-    glUniform1i(p["u_scene"], 0);
-    glUniform1i(p["u_history"], 2);
-    glUniform3f(p["u_gain"], post.gain[0], post.gain[1], post.gain[2]);
-    glUniform1f(p["u_contrast"], post.contrast);
-    glUniform1f(p["u_exposure"], post.exposure);
-    glUniform1f(p["u_gamma"], post.gamma);
-    glUniform1f(p["u_saturation"], post.saturation);
-    glUniform2f(p["u_texel"], 1.0f / static_cast<float>(sceneW_), 1.0f / static_cast<float>(sceneH_));
-    glUniform1f(p["u_blend"], std::clamp(post.blurAmount, 0.0f, 1.0f) * 0.85f);
+    // The effects run at the scene's own resolution: a scene drawn smaller is graded (and blended, and
+    // smoothed) texel for texel, then scaled up by a plain copy, so the per-pixel work shrinks with it.
+    Target* out = nullptr;
+    Target* prev = nullptr;
+    // Edge smoothing marks its plain pixels in the depth buffer of the target it draws into.
+    const bool aa = post.antiAliasing;
+    if (post.motionBlur) {
+      // The finished frame is kept so the next one can be blended with it.
+      out = &history_[historyIndex_];
+      prev = &history_[1 - historyIndex_];
+      EnsureTarget(*out, sceneW_, sceneH_, aa);
+      EnsureTarget(*prev, sceneW_, sceneH_, aa);
+    } else if (scaled) {
+      out = &graded_;
+      EnsureTarget(graded_, sceneW_, sceneH_, aa);
+    }
+    const bool blend = post.motionBlur && historyValid_ && post.blurAmount > 0;
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, prev ? prev->color : scene_.color);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, scene_.color);
     glBindVertexArray(emptyVao_);
-    glViewport(0, 0, width_, height_);
+    glBindFramebuffer(GL_FRAMEBUFFER, out ? out->fbo : 0);
+    glViewport(0, 0, out ? sceneW_ : width_, out ? sceneH_ : height_);
+    if (aa) {
+      // Plain pixels write the far depth, edges leave the cleared near one: the second pass, tested
+      // against it, walks the edges only. Without a depth buffer it runs everywhere, to the same picture.
+      glEnable(GL_DEPTH_TEST);
+      glDepthMask(GL_TRUE);
+      glClearDepthf(0.0f);
+      glClear(GL_DEPTH_BUFFER_BIT);
+      glClearDepthf(1.0f);
+      glDepthFunc(GL_ALWAYS);
+      DrawPost(post, 1, blend);
+      glDepthMask(GL_FALSE);
+      glDepthFunc(GL_GREATER);
+      DrawPost(post, 2, blend);
+      glDisable(GL_DEPTH_TEST);
+      glDepthFunc(GL_LEQUAL);
+    } else {
+      DrawPost(post, 0, blend);
+    }
     if (out) {
-      glBindFramebuffer(GL_FRAMEBUFFER, out->fbo);
-      glDrawArrays(GL_TRIANGLES, 0, 3);
       glBindFramebuffer(GL_READ_FRAMEBUFFER, out->fbo);
       glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-      glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-      historyIndex_ = 1 - historyIndex_;
-      historyValid_ = true;
-    } else {
-      historyValid_ = false;
-      glBindFramebuffer(GL_FRAMEBUFFER, 0);
-      glDrawArrays(GL_TRIANGLES, 0, 3);
+      glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, scaled ? GL_LINEAR : GL_NEAREST);
     }
+    if (post.motionBlur) historyIndex_ = 1 - historyIndex_;
+    historyValid_ = post.motionBlur;
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width_, height_);
