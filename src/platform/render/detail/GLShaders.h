@@ -271,7 +271,12 @@ void main() {
   else col = mix(u_horizon, u_ground, min(-h * 45.0, 1.0));
   float s = dot(dir, u_sunDir);
   float disc = smoothstep(u_sunCos - 0.0004, u_sunCos + 0.0004, s);
-  float glow = u_sunGlow * (0.6 * pow(max(s, 0.0), 40.0) + 0.35 * pow(max(s, 0.0), 6.0));
+  // s^6 and s^40 by squaring: two general powers a pixel cost more than the rest of the sky together.
+  float s2 = max(s, 0.0) * max(s, 0.0);
+  float s6 = s2 * s2 * s2;
+  float s8 = s6 * s2;
+  float s32 = s8 * s8 * s8 * s8;
+  float glow = u_sunGlow * (0.6 * s32 * s8 + 0.35 * s6);
 #if STARS
   if (h > 0.0) {
     vec3 cell = floor(dir * 260.0);
