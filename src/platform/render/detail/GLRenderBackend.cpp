@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <unordered_map>
@@ -237,7 +238,11 @@ Program* GLRenderBackend::Lit(const LitVariant& v) {
   const auto i = static_cast<size_t>(v.index());
   if (!litTried_[i]) {
     litTried_[i] = true;
+    const auto t0 = std::chrono::steady_clock::now();
     if (!Link(lit_[i], v.defines(), glsl::kLitVertex, glsl::kLitFragment, "lit")) lit_[i].id = 0;
+    // A variant first met mid-race costs a frame its build; the log shows which and when.
+    Log::debug("Renderer: lit variant {} built in {:.1f} ms (frame {})", i,
+               std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count(), frame_);
   }
   return lit_[i].id ? &lit_[i] : nullptr;
 }
