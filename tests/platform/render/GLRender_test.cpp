@@ -379,6 +379,52 @@ TEST_F(GLRenderTest, EveryDirectionalLightCountsPerPixelAndPerVertexWhereverItCo
   }
 }
 
+TEST_F(GLRenderTest, AVertexLampLightsEveryCopyInItsReachAndLeavesTheRestAlone) {
+  OPEN_OR_SKIP();
+  RenderSettings& rs = RenderSettings::current();
+  rs.skybox = nullptr;
+  rs.ambientSkyColor = rs.ambientGroundColor = Color(0.05f, 0.05f, 0.05f);
+  GameObject* cam = GameObject::Create("Cam");
+  cam->setTag("MainCamera");
+  cam->transform()->setPosition({0, 20, 0});
+  cam->transform()->setEulerAngles({90, 0, 0});
+  cam->AddComponent<Camera>()->backgroundColor = Color::black();
+  MeshBuilder strip;  // four cells in a row, fine enough for per-vertex light to show
+  for (int x = 0; x < 4; ++x) strip.AddPlane(1, 1, Color::white(), {static_cast<float>(x) - 1.5f, 0, 0});
+  auto mesh = strip.Build("strip");
+  auto mat = std::make_shared<Material>("m");
+  // Copies of one mesh in one batch: under the lamp, far from it, and one stretched from far away
+  // until its end lies under the lamp (its middle is well out of the lamp's reach).
+  auto copy = [&](const char* name, Vector3 at, float stretch) {
+    GameObject* go = GameObject::Create(name);
+    go->transform()->setPosition(at);
+    go->transform()->setLocalScale({stretch, 1, 1});
+    AddMeshRenderer(go, mesh, mat);
+  };
+  copy("Near", {-8, 0, -4}, 1);
+  copy("Far", {8, 0, -4}, 1);
+  copy("Stretched", {4, 0, 4}, 5);  // x from -6 to 14
+  for (Vector3 at : {Vector3{-8, 1, -4}, Vector3{-6, 1, 4}}) {
+    GameObject* lamp = GameObject::Create("Lamp");
+    lamp->transform()->setPosition(at);
+    Light* l = lamp->AddComponent<Light>();
+    l->type = LightType::Point;
+    l->renderMode = LightRenderMode::ForceVertex;
+    l->range = 3;
+    l->intensity = 2;
+  }
+  Render();
+  const float halfWidth = 20.0f * std::tan(Mathf::Deg2Rad * 30.0f) * kW / kH;
+  auto at = [&](float worldX, float worldZ) {
+    const float fx = 0.5f + worldX / (2.0f * halfWidth), fy = 0.5f - worldZ / (2.0f * 20.0f * std::tan(Mathf::Deg2Rad * 30.0f));
+    return Mean(fx - 0.005f, fy - 0.01f, fx + 0.005f, fy + 0.01f).luma();
+  };
+  EXPECT_GT(at(-8, -4), 0.3f) << "the copy under the lamp";
+  EXPECT_LT(at(8, -4), 0.1f) << "the copy beyond its reach";
+  EXPECT_GT(at(-6, 4), 0.3f) << "the end of the stretched copy under the other lamp";
+  EXPECT_LT(at(8, 4), 0.1f) << "the rest of the stretched copy";
+}
+
 TEST_F(GLRenderTest, TexturesAreSampledTheRightWayRound) {
   OPEN_OR_SKIP();
   RenderSettings::current().skybox = nullptr;

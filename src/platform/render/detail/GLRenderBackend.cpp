@@ -32,6 +32,8 @@ struct GpuGeometry {
   uint64_t version = 0;
   GLsizei count = 0;
   int64_t lastUsed = 0;
+  Vector3 center{};  // a sphere round every vertex, in the geometry's own space
+  float radius = 0;
 };
 
 /// A lit draw's features; each combination is its own program.
@@ -136,10 +138,13 @@ class GLRenderBackend : public RenderBackend {
   /// One full-screen pass of the post effects into the bound target.
   void DrawPost(const PostEffects& post, int aa, bool blend);
   void SetViewUniforms(Program& p, const ViewData& view, const LitVariant& v);
-  void SetLightUniforms(Program& p, const ViewData& view, int layer);
+  /// Packs the layer's pixel lights and those of its vertex lights the mask names (bit k: the k-th that reaches the layer).
+  void SetLightUniforms(Program& p, const ViewData& view, int layer, unsigned vertexMask);
+  unsigned VertexLightsReaching(const ViewData& view, const DrawBatch& b, const std::vector<InstanceData>& instances) const;
   /// Which pixel lights a layer gets in this view, as the lit variant needs to know them.
   void PixelLightsOf(const ViewData& view, int layer, LitVariant& v);
-  void DrawBatches(const ViewData& view, const std::vector<DrawBatch>& batches, bool transparent);
+  void DrawBatches(const ViewData& view, const std::vector<DrawBatch>& batches,
+                   const std::vector<InstanceData>& instances, bool transparent);
   void DrawParticles(const ViewData& view, const ParticleBatch& pb);
   void PruneGeometry();
 
@@ -305,6 +310,14 @@ void GLRenderBackend::UploadGeometry(uint64_t key, uint64_t version, const std::
   g.version = version;
   g.count = static_cast<GLsizei>(indices.size());
   g.lastUsed = frame_;
+  Vector3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+  for (const RenderVertex& rv : vertices) {
+    lo = Vector3::Min(lo, {rv.px, rv.py, rv.pz});
+    hi = Vector3::Max(hi, {rv.px, rv.py, rv.pz});
+  }
+  g.center = vertices.empty() ? Vector3{} : (lo + hi) * 0.5f;
+  g.radius = 0;
+  for (const RenderVertex& rv : vertices) g.radius = std::max(g.radius, Vector3::Distance({rv.px, rv.py, rv.pz}, g.center));
 }
 
 void GLRenderBackend::EnsureTarget(Target& t, int w, int h, bool withDepth) {
@@ -466,13 +479,14 @@ void GLRenderBackend::DrawSky(const ViewData& view) {
   glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
-void GLRenderBackend::SetLightUniforms(Program& p, const ViewData& view, int layer) {
-  auto pack = [&](const LightList& lights, const char* posName, const char* colName, const char* spotName,
-                  const char* countName) {
+void GLRenderBackend::SetLightUniforms(Program& p, const ViewData& view, int layer, unsigned vertexMask) {
+  auto pack = [&](const LightList& lights, unsigned mask, const char* posName, const char* colName,
+                  const char* spotName, const char* countName) {
     float pos[16] = {}, col[16] = {}, spot[16] = {};
-    int n = 0;
+    int n = 0, k = 0;  // n: lights packed; k: lights that reach the layer, in the order masks count them
     for (const LightData& l : lights) {
-      if ((l.cullingMask & (1 << layer)) == 0 || n >= 4) continue;
+      if ((l.cullingMask & (1 << layer)) == 0 || k >= 4) continue;
+      if ((mask & (1u << k++)) == 0) continue;
       const Vector3 toLight = -l.direction.normalized();
       const bool directional = l.type == 0;
       pos[n * 4 + 0] = directional ? toLight.x : l.position.x;
@@ -494,8 +508,36 @@ void GLRenderBackend::SetLightUniforms(Program& p, const ViewData& view, int lay
     glUniform4fv(p[spotName], 4, spot);
     if (countName) glUniform1i(p[countName], n);
   };
-  pack(view.pixelLights, "u_plPos", "u_plCol", "u_plSpot", nullptr);
-  pack(view.vertexLights, "u_vlPos", "u_vlCol", "u_vlSpot", "u_vlCount");
+  pack(view.pixelLights, 0xfu, "u_plPos", "u_plCol", "u_plSpot", nullptr);
+  pack(view.vertexLights, vertexMask, "u_vlPos", "u_vlCol", "u_vlSpot", "u_vlCount");
+}
+
+unsigned GLRenderBackend::VertexLightsReaching(const ViewData& view, const DrawBatch& b,
+                                               const std::vector<InstanceData>& instances) const {
+  // Every vertex runs the loop over the vertex lights it is given, so a lamp that cannot reach any copy
+  // of this geometry is left out: beyond its range it adds nothing anyway.
+  unsigned mask = 0;
+  int k = 0;
+  const auto g = geometry_.find(b.geometry);
+  for (const LightData& l : view.vertexLights) {
+    if ((l.cullingMask & (1 << b.layer)) == 0 || k >= 4) continue;
+    bool reaches = l.type == 0 || g == geometry_.end();
+    for (uint32_t c = 0; !reaches && c < b.instanceCount; ++c) {
+      const float* m = instances[b.firstInstance + c].model;
+      const GpuGeometry& geo = g->second;
+      const Vector3 at{m[0] * geo.center.x + m[1] * geo.center.y + m[2] * geo.center.z + m[3],
+                       m[4] * geo.center.x + m[5] * geo.center.y + m[6] * geo.center.z + m[7],
+                       m[8] * geo.center.x + m[9] * geo.center.y + m[10] * geo.center.z + m[11]};
+      // The matrix stretches no length by more than its entries' root sum of squares.
+      float stretch = 0;
+      for (int i : {0, 1, 2, 4, 5, 6, 8, 9, 10}) stretch += m[i] * m[i];
+      const float reach = l.range + geo.radius * std::sqrt(stretch);
+      reaches = (at - l.position).sqrMagnitude() < reach * reach;
+    }
+    if (reaches) mask |= 1u << k;
+    ++k;
+  }
+  return mask;
 }
 
 void GLRenderBackend::PixelLightsOf(const ViewData& view, int layer, LitVariant& v) {
@@ -538,7 +580,8 @@ void GLRenderBackend::SetViewUniforms(Program& p, const ViewData& view, const Li
   }
 }
 
-void GLRenderBackend::DrawBatches(const ViewData& view, const std::vector<DrawBatch>& batches, bool transparent) {
+void GLRenderBackend::DrawBatches(const ViewData& view, const std::vector<DrawBatch>& batches,
+                                  const std::vector<InstanceData>& instances, bool transparent) {
   if (batches.empty()) return;
   if (view.shadows && shadowTex_) {
     glActiveTexture(GL_TEXTURE1);
@@ -559,6 +602,7 @@ void GLRenderBackend::DrawBatches(const ViewData& view, const std::vector<DrawBa
   const int fog = view.fog ? std::clamp(view.fogMode, 0, 3) : 0;
   Program* current = nullptr;
   int lastLayer = -1;
+  unsigned lastMask = 0;
   for (const DrawBatch& b : batches) {
     static const Material fallback;
     const Material& m = b.material ? *b.material : fallback;
@@ -581,9 +625,13 @@ void GLRenderBackend::DrawBatches(const ViewData& view, const std::vector<DrawBa
         litView_[i] = viewSerial_;
       }
     }
-    if (!v.unlit && b.layer != lastLayer) {
-      SetLightUniforms(*p, view, b.layer);
-      lastLayer = b.layer;
+    if (!v.unlit) {
+      const unsigned mask = view.vertexLights.empty() ? 0u : VertexLightsReaching(view, b, instances);
+      if (b.layer != lastLayer || mask != lastMask) {
+        SetLightUniforms(*p, view, b.layer, mask);
+        lastLayer = b.layer;
+        lastMask = mask;
+      }
     }
     if (m.doubleSided) glDisable(GL_CULL_FACE);
     else glEnable(GL_CULL_FACE);
@@ -646,10 +694,10 @@ void GLRenderBackend::DrawView(const ViewData& view, const DrawLists& lists, con
   } else if (view.clear == 0 || view.clear == 2) {
     glClear(GL_DEPTH_BUFFER_BIT);
   }
-  DrawBatches(view, lists.opaque, false);
+  DrawBatches(view, lists.opaque, lists.instances, false);
   // The sky goes in after the opaque scene, only where nothing was drawn (it sits at the far plane).
   if (view.clear == 0 && view.sky) DrawSky(view);
-  DrawBatches(view, lists.transparent, true);
+  DrawBatches(view, lists.transparent, lists.instances, true);
   for (const ParticleBatch& pb : particles) DrawParticles(view, pb);
   glBindVertexArray(0);
 }
