@@ -1,4 +1,5 @@
-// A sound held in memory as PCM samples, with the name the game finds it by.
+// A sound held in memory as 16-bit PCM samples (what the audio device is given), with the name the
+// game finds it by.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -9,7 +10,7 @@ namespace vq {
 
 class AudioClip {
  public:
-  /// samples: interleaved frames of `channels` values in -1..1 (values outside are clipped on upload).
+  /// samples: interleaved frames of `channels` values in -1..1 (values outside are clipped), kept as 16-bit.
   AudioClip(std::string name, int frequency, int channels, std::vector<float> samples);
   static std::shared_ptr<AudioClip> Create(std::string name, int frequency, int channels,
                                            std::vector<float> samples);
@@ -22,7 +23,10 @@ class AudioClip {
   int samples() const;
   /// Seconds.
   float length() const;
-  const std::vector<float>& data() const { return data_; }
+  /// The samples as values in -1..1, made from the stored 16-bit ones (for analysis; devices take pcm16).
+  std::vector<float> data() const;
+  /// The samples as the audio device plays them.
+  const std::vector<int16_t>& pcm16() const { return pcm_; }
   /// Never reused within a process; lets the audio device cache its copy of the samples.
   uint64_t id() const { return id_; }
 
@@ -30,7 +34,7 @@ class AudioClip {
   std::string name_;
   int frequency_;
   int channels_;
-  std::vector<float> data_;
+  std::vector<int16_t> pcm_;
   uint64_t id_;
 };
 
