@@ -3,12 +3,15 @@
 #include <algorithm>
 
 #include "platform/services/Log.h"
+#include "platform/services/Memory.h"
 
 namespace vq {
 
 Engine* Engine::current_ = nullptr;
 
 Engine::Engine() {
+  // Before any worker thread: the game's few workers share the main heap instead of keeping their own.
+  Memory::ShareOneHeap();
   current_ = this;
   active_ = std::make_unique<Scene>();
   active_->name = "Untitled";
@@ -510,6 +513,8 @@ void Engine::SwapScene(const std::string& name) {
   active_->isLoaded = true;
   auto listeners = sceneLoaded_;
   for (auto& [id, f] : listeners) f(*active_);
+  // Building a scene and dropping the last one leaves freed pages behind; the frames to come need none.
+  Memory::ReturnFreePages();
 }
 
 void Engine::DontDestroyOnLoad(GameObject* go) {
