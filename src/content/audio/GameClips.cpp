@@ -5,7 +5,6 @@
 
 #include "content/audio/GameSounds.h"
 #include "platform/services/Log.h"
-#include "platform/services/Memory.h"
 #include "platform/services/Resources.h"
 
 namespace vq::content {
@@ -68,8 +67,6 @@ void RegisterGameClips() {
   if (done) return;
   done = true;
   for (const auto& c : SynthesizeAllClips()) Resources::Register<AudioClip>("Sounds/" + c->name(), c);
-  // The synthesis threads' scratch buffers would otherwise stay resident in their allocator arenas.
-  Memory::ReturnFreePages();
   Log::debug("Audio: {} game sounds made", GameClipNames().size());
 }
 

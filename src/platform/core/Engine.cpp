@@ -513,8 +513,6 @@ void Engine::SwapScene(const std::string& name) {
   active_->isLoaded = true;
   auto listeners = sceneLoaded_;
   for (auto& [id, f] : listeners) f(*active_);
-  // Building a scene and dropping the last one leaves freed pages behind; the frames to come need none.
-  Memory::ReturnFreePages();
 }
 
 void Engine::DontDestroyOnLoad(GameObject* go) {

@@ -8,12 +8,6 @@
 
 namespace vq::Memory {
 
-void ReturnFreePages() {
-#if defined(__GLIBC__)
-  malloc_trim(0);
-#endif
-}
-
 void ShareOneHeap() {
 #if defined(__GLIBC__)
   mallopt(M_ARENA_MAX, 1);
