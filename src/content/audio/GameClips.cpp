@@ -4,6 +4,7 @@
 #include <future>
 
 #include "content/audio/GameSounds.h"
+#include "platform/services/Application.h"
 #include "platform/services/Log.h"
 #include "platform/services/Resources.h"
 
@@ -66,7 +67,12 @@ void RegisterGameClips() {
   static bool done = false;
   if (done) return;
   done = true;
-  for (const auto& c : SynthesizeAllClips()) Resources::Register<AudioClip>("Sounds/" + c->name(), c);
+  const bool heard = !Application::isHeadless();
+  for (const auto& c : SynthesizeAllClips()) {
+    // A headless run plays nothing: the clips keep their lengths and make their samples again if asked.
+    if (!heard) c->ReleaseSamples(RecipeOf(c->name()));
+    Resources::Register<AudioClip>("Sounds/" + c->name(), c);
+  }
   Log::debug("Audio: {} game sounds made", GameClipNames().size());
 }
 

@@ -2,6 +2,7 @@
 // game finds it by.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,7 +27,13 @@ class AudioClip {
   /// The samples as values in -1..1, made from the stored 16-bit ones (for analysis; devices take pcm16).
   std::vector<float> data() const;
   /// The samples as the audio device plays them.
-  const std::vector<int16_t>& pcm16() const { return pcm_; }
+  const std::vector<int16_t>& pcm16() const {
+    if (remake_) Remake();
+    return pcm_;
+  }
+  /// Lets the samples go and has `remake` make the same ones again the first time they are asked for;
+  /// the clip keeps its length meanwhile. For runs where no device plays anything (headless).
+  void ReleaseSamples(std::function<std::vector<float>()> remake);
   /// Never reused within a process; lets the audio device cache its copy of the samples.
   uint64_t id() const { return id_; }
 
@@ -34,7 +41,10 @@ class AudioClip {
   std::string name_;
   int frequency_;
   int channels_;
-  std::vector<int16_t> pcm_;
+  void Remake() const;
+  int frames_ = 0;
+  mutable std::vector<int16_t> pcm_;
+  mutable std::function<std::vector<float>()> remake_;
   uint64_t id_;
 };
 
