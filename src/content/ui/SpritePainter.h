@@ -180,9 +180,9 @@ struct Atlas {
   Atlas(int width, int height, int cell)
       : tex(std::make_shared<UiTexture>(width, 1)), w(width), cellSize(cell),
         jobs(std::make_shared<std::vector<std::function<void(UiTexture&)>>>()) {
+    // The jobs go with the paint once it has run (the image lets it go), so they cost nothing after.
     tex->PaintLater([jobs = jobs](OverlayImage& image) {
       for (auto& job : *jobs) job(static_cast<UiTexture&>(image));
-      jobs->clear();
     });
     tex->Grow(width, std::min(cell, height));
   }
