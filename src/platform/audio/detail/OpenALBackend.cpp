@@ -25,6 +25,7 @@ ALCcontext*& BoundContext() {
 class OpenALBackend final : public AudioBackend {
  public:
   OpenALBackend(ALCdevice* device, ALCcontext* context) : device_(device), context_(context) {
+    voices_.reserve(64);  // the voices a race has at once: an overlapping one-shot allocates nothing
     Bind();
     alDistanceModel(AL_LINEAR_DISTANCE_CLAMPED);
   }
