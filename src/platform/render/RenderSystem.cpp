@@ -319,6 +319,7 @@ void RenderSystem::CollectItems(RenderWorld& world) {
     item.meshVersion = mesh.version();
     item.part = s.part;
     item.triangles = mesh.triangleCount();
+    item.id = static_cast<uint32_t>(r->renderSlot());
     st.items.push_back(item);
     st.itemRenderers.push_back(r);
   }
