@@ -106,6 +106,7 @@ void DrawListBuilder::Reserve(size_t items) {
   transparent_.reserve(items);
   casters_.reserve(items);
   geometry_.reserve(items);
+  if (seenKeys_.size() < 2 * items) Rehash(2 * items);
   parts_.reserve(items);
 }
 
@@ -115,6 +116,7 @@ void DrawListBuilder::Build(const std::vector<DrawItem>& items, const ViewCull& 
   visible_ = 0;
   copies_.clear();
   geometry_.clear();
+  ++build_;
   parts_.clear();
   // Trees together, then their parts by how they are drawn (a hash of it: equal ways are equal hashes),
   // still parts first, in a fixed order so that identical trees name identical merged geometry.
@@ -152,12 +154,6 @@ void DrawListBuilder::Build(const std::vector<DrawItem>& items, const ViewCull& 
   out.visibleRenderers = visible_;
   for (const DrawBatch& b : out.opaque) out.triangles += b.triangles * static_cast<int>(b.instanceCount);
   for (const DrawBatch& b : out.transparent) out.triangles += b.triangles * static_cast<int>(b.instanceCount);
-  // One upload per geometry however many copies draw it.
-  std::sort(geometry_.begin(), geometry_.end(),
-            [](const GeometryUse& a, const GeometryUse& b) { return a.key < b.key; });
-  geometry_.erase(std::unique(geometry_.begin(), geometry_.end(),
-                              [](const GeometryUse& a, const GeometryUse& b) { return a.key == b.key; }),
-                  geometry_.end());
 }
 
 void DrawListBuilder::AddTree(const std::vector<DrawItem>& items, size_t first, size_t last, const ViewCull& cull) {
@@ -192,7 +188,7 @@ void DrawListBuilder::AddTree(const std::vector<DrawItem>& items, size_t first, 
       if (!c.seen && !c.casts) return;
       c.distance = Vector3::Distance(b.center, cull.cameraPosition);
       copies_.push_back(c);
-      geometry_.push_back(use);
+      AddGeometry(use);
       if (c.seen) visible_ += renderers;
     };
     size_t singlesFrom = g;
@@ -233,6 +229,32 @@ void DrawListBuilder::AddTree(const std::vector<DrawItem>& items, size_t first, 
     }
     g = end;
   }
+}
+
+void DrawListBuilder::Rehash(size_t atLeast) {
+  size_t size = 64;
+  while (size < atLeast) size *= 2;
+  seenKeys_.assign(size, 0);
+  seenBuild_.assign(size, 0);
+  for (const GeometryUse& g : geometry_) Seen(g.key);
+}
+
+bool DrawListBuilder::Seen(uint64_t key) {
+  const size_t mask = seenKeys_.size() - 1;
+  for (size_t h = static_cast<size_t>((key * 0x9e3779b97f4a7c15ull) >> 20) & mask;; h = (h + 1) & mask) {
+    if (seenBuild_[h] != build_) {
+      seenBuild_[h] = build_;
+      seenKeys_[h] = key;
+      return false;
+    }
+    if (seenKeys_[h] == key) return true;
+  }
+}
+
+void DrawListBuilder::AddGeometry(const GeometryUse& use) {
+  // One upload per geometry however many copies draw it; the table stays at most half full.
+  if (2 * (geometry_.size() + 1) > seenKeys_.size()) Rehash(4 * (geometry_.size() + 1));
+  if (!Seen(use.key)) geometry_.push_back(use);
 }
 
 void DrawListBuilder::Emit(std::vector<DrawBatch>& out, std::vector<uint32_t>& order, bool casters, bool farToNear,

@@ -54,8 +54,8 @@ struct GeometryUse {
 
 class DrawListBuilder {
  public:
-  /// Fills `out` (batches and their instance matrices) and the geometry they draw. Without
-  /// `withInstances` the matrices are left out (a backend that only counts).
+  /// Fills `out` (batches and their instance matrices) and the geometry they draw (each once, in the
+  /// order first drawn). Without `withInstances` the matrices are left out (a backend that only counts).
   void Build(const std::vector<DrawItem>& items, const ViewCull& cull, bool withInstances, DrawLists& out);
   const std::vector<GeometryUse>& geometry() const { return geometry_; }
   /// Item indices of the merged geometries' parts.
@@ -113,6 +113,13 @@ class DrawListBuilder {
   std::vector<Copy> copies_;
   std::vector<uint32_t> opaque_, transparent_, casters_;  // copy indices
   std::vector<GeometryUse> geometry_;
+  // The geometry keys this build has listed, by open addressing; a slot is taken when its build matches.
+  void AddGeometry(const GeometryUse& use);
+  bool Seen(uint64_t key);  // lists key if new
+  void Rehash(size_t atLeast);
+  std::vector<uint64_t> seenKeys_;
+  std::vector<uint64_t> seenBuild_;
+  uint64_t build_ = 0;
   std::vector<uint32_t> parts_;
   int visible_ = 0;
 };
