@@ -31,7 +31,7 @@ struct DrawItem {
   const glm::mat4* rootWorld = nullptr;    // its root's object to world
   const glm::mat4* localToRoot = nullptr;  // its own to its root's space; null for the root itself
   uint64_t mesh = 0, meshVersion = 0;    // its own geometry
-  uint64_t part = 0;  // its mesh and its place in the tree, hashed
+  uint64_t part = 0;  // its mesh and its place in the tree, hashed; names merged geometry (still parts)
   int triangles = 0;
   /// The same from frame to frame while its renderer lives (its slot): sorting the copies starts from
   /// last frame's order by it. Any value draws the same; a small one keeps the look-up table small.
