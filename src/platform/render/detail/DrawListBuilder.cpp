@@ -15,8 +15,15 @@ uint64_t Mix(uint64_t h, uint64_t v) {
   return h;
 }
 
+// std::fmin and std::fmax to the bit (an equal pair gives the first, a NaN the other), inlined: a
+// frame takes the union of every part's box and the library calls were most of its cost.
+float Lower(float a, float b) { return (b < a || a != a) ? b : a; }
+float Higher(float a, float b) { return (b > a || a != a) ? b : a; }
+
 Bounds Union(const Bounds& a, const Bounds& b) {
-  return Bounds::FromMinMax(Vector3::Min(a.min(), b.min()), Vector3::Max(a.max(), b.max()));
+  const Vector3 amin = a.min(), bmin = b.min(), amax = a.max(), bmax = b.max();
+  return Bounds::FromMinMax({Lower(amin.x, bmin.x), Lower(amin.y, bmin.y), Lower(amin.z, bmin.z)},
+                            {Higher(amax.x, bmax.x), Higher(amax.y, bmax.y), Higher(amax.z, bmax.z)});
 }
 
 void Fill(const glm::mat4& m, InstanceData& d) {
