@@ -28,6 +28,10 @@ void* Allocate(std::size_t n, std::size_t align) {
   return p;
 }
 
+// A frame after the warm-up, apart so a profiler can collect these alone
+// (valgrind --tool=callgrind --toggle-collect=MeasuredFrame*).
+[[gnu::noinline]] void MeasuredFrame(vq::Engine& engine) { engine.Step(1.0f / 60); }
+
 }  // namespace
 
 void* operator new(std::size_t n) { return Allocate(n, 0); }
@@ -77,7 +81,10 @@ int main(int argc, char** argv) {
   for (int f = 0; f < warmup + frames && !engine.quitRequested(); ++f) {
     const unsigned long long before = allocations;
     const auto t0 = clock::now();
-    engine.Step(1.0f / 60);
+    if (f < warmup)
+      engine.Step(1.0f / 60);
+    else
+      MeasuredFrame(engine);
     const double ms = std::chrono::duration<double, std::milli>(clock::now() - t0).count();
     const unsigned long long made = allocations - before;
     if (f < warmup) {

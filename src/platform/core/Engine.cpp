@@ -48,11 +48,16 @@ void Engine::RemoveModule(EngineModule* m) { std::erase(modules_, m); }
 
 // ---- objects -------------------------------------------------------------------------------------
 
+namespace {
+const std::string kUntagged = "Untagged";
+}  // namespace
+
 GameObject* Engine::CreateObject(const std::string& name, Transform* parent) {
   auto go = std::unique_ptr<GameObject>(new GameObject(name));
   GameObject* raw = go.get();
   raw->scene_ = active_.get();
   raw->ownerSlot_ = objects_.size();
+  raw->engine_ = this;
   objects_.push_back(std::move(go));
   {
     BuildScope scope;  // the Transform must not wake before the object is placed
@@ -282,10 +287,29 @@ void Engine::DestroyImmediate(GameObject* go) {
   ReleaseObject(go);
 }
 
+const std::vector<GameObject*>* Engine::Tagged(const std::string& tag) const {
+  if (tag == kUntagged) return nullptr;
+  static const std::vector<GameObject*> none;
+  const auto it = tagged_.find(tag);
+  return it == tagged_.end() ? &none : &it->second;
+}
+
+void Engine::Retag(GameObject* go, const std::string& from, const std::string& to) {
+  // Creation order is the order of the object list, which keeps it as objects come and go.
+  auto bySlot = [](const GameObject* a, const GameObject* b) { return a->ownerSlot_ < b->ownerSlot_; };
+  if (from != kUntagged)
+    if (auto it = tagged_.find(from); it != tagged_.end()) std::erase(it->second, go);
+  if (to != kUntagged) {
+    std::vector<GameObject*>& list = tagged_[to];
+    list.insert(std::upper_bound(list.begin(), list.end(), go, bySlot), go);
+  }
+}
+
 void Engine::ReleaseObject(GameObject* go) {
   // The list stays in creation order, so what a search finds first (and the order of what it finds)
   // depends only on what was made, not on what else came and went before.
   const size_t slot = go->ownerSlot_;
+  Retag(go, go->tag(), kUntagged);
   std::unique_ptr<GameObject> owned = std::move(objects_[slot]);
   objects_.erase(objects_.begin() + static_cast<std::ptrdiff_t>(slot));
   for (size_t i = slot; i < objects_.size(); ++i) objects_[i]->ownerSlot_ = i;

@@ -111,6 +111,11 @@ class Engine {
   void DestroyImmediate(GameObject* go);
   void DestroyImmediate(Component* c);
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+  /// The objects with this tag in creation order (as objects() has them), active or not; null for
+  /// "Untagged", which is not listed (search objects() for it).
+  const std::vector<GameObject*>* Tagged(const std::string& tag) const;
+  /// Keeps the lists by tag as an object's tag changes (GameObject::setTag calls it).
+  void Retag(GameObject* go, const std::string& from, const std::string& to);
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
     for (auto& o : objects_)
@@ -193,6 +198,8 @@ class Engine {
   std::deque<std::vector<Ref<GameObject>>> childLists_;  // by depth; a deque keeps outer ones in place
   size_t propagateDepth_ = 0;
   std::vector<std::unique_ptr<GameObject>> objects_;
+  // Objects by tag, each list in creation order: a search by tag walks only its own.
+  std::unordered_map<std::string, std::vector<GameObject*>> tagged_;
   std::vector<Component*> lists_[3];
   bool listDirty_[3] = {false, false, false};
   std::vector<Ref<Component>> pendingStarts_, startBatch_;

@@ -83,9 +83,20 @@ GameObject* GameObject::Find(const std::string& name) {
   return nullptr;
 }
 
+void GameObject::setTag(std::string t) {
+  if (t == tag_) return;
+  if (engine_) engine_->Retag(this, tag_, t);
+  tag_ = std::move(t);
+}
+
 GameObject* GameObject::FindWithTag(const std::string& tag) {
   Engine* e = Engine::current();
   if (!e) return nullptr;
+  if (const std::vector<GameObject*>* tagged = e->Tagged(tag)) {
+    for (GameObject* o : *tagged)
+      if (o->activeInHierarchy()) return o;
+    return nullptr;
+  }
   for (auto& o : e->objects())
     if (o->activeInHierarchy() && o->tag() == tag) return o.get();
   return nullptr;
@@ -99,9 +110,15 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& t
 
 void GameObject::FindGameObjectsWithTag(const std::string& tag, std::vector<GameObject*>& out) {
   out.clear();
-  if (Engine* e = Engine::current())
-    for (auto& o : e->objects())
-      if (o->activeInHierarchy() && o->tag() == tag) out.push_back(o.get());
+  Engine* e = Engine::current();
+  if (!e) return;
+  if (const std::vector<GameObject*>* tagged = e->Tagged(tag)) {
+    for (GameObject* o : *tagged)
+      if (o->activeInHierarchy()) out.push_back(o);
+    return;
+  }
+  for (auto& o : e->objects())
+    if (o->activeInHierarchy() && o->tag() == tag) out.push_back(o.get());
 }
 
 }  // namespace vq

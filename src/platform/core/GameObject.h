@@ -9,6 +9,7 @@
 
 namespace vq {
 
+class Engine;
 class Scene;
 
 class GameObject : public Object {
@@ -20,7 +21,7 @@ class GameObject : public Object {
   const std::string& name() const { return name_; }
   void setName(std::string n) { name_ = std::move(n); }
   const std::string& tag() const { return tag_; }
-  void setTag(std::string t) { tag_ = std::move(t); }
+  void setTag(std::string t);
   bool CompareTag(const std::string& t) const { return tag_ == t; }
   int layer() const { return layer_; }
   void setLayer(int l) { layer_ = l; }
@@ -124,6 +125,7 @@ class GameObject : public Object {
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
   size_t ownerSlot_ = 0;  // position in the engine's object list
+  Engine* engine_ = nullptr;  // the engine that made it and keeps it listed by its tag
 };
 
 template <class T>

@@ -11,9 +11,12 @@ float wrap360(float deg) {
 }  // namespace
 
 Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
-  Vector3 n = axis.normalized();
+  // A unit axis (right, up, forward: every Euler turn) needs no normalizing and a zero angle no sine
+  // or cosine; both shortcuts give the very bits the long way gives, and Euler makes three a call.
+  Vector3 n = axis.sqrMagnitude() == 1.0f ? axis : axis.normalized();
   if (n.sqrMagnitude() == 0.0f) return identity();
   float h = degrees * Mathf::Deg2Rad * 0.5f;
+  if (h == 0.0f) return {n.x * h, n.y * h, n.z * h, 1.0f};
   float s = std::sin(h);
   return {n.x * s, n.y * s, n.z * s, std::cos(h)};
 }

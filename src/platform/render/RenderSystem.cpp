@@ -292,7 +292,7 @@ void RenderSystem::CollectItems(RenderWorld& world) {
       if (!sameTree || offset != s.rootOffset) {
         s.localToRoot = LocalToRoot(t);
         s.rootBounds = Moved(s.localToRoot, mesh.bounds());
-        s.part = Mix(Mix(MeshKey(mesh), mesh.version()), HashMatrix(s.localToRoot));
+        s.part = 0;  // hashed once it keeps still: a turning wheel would hash a new matrix every frame
         if (s.transform) s.lastLocalChange = s.framesSeen;
         s.rootOffset = offset;
       }
@@ -311,14 +311,16 @@ void RenderSystem::CollectItems(RenderWorld& world) {
     item.castShadows = r->castShadows;
     item.receiveShadows = r->receiveShadows;
     item.still = s.framesSeen - s.lastLocalChange > kSettleFrames;
+    if (item.still && s.part == 0) s.part = Mix(Mix(MeshKey(mesh), mesh.version()), HashMatrix(s.localToRoot));
     ++s.framesSeen;
     item.bounds = s.bounds;
     item.rootWorld = &root->localToWorldMatrix();
     item.localToRoot = t == root ? nullptr : &s.localToRoot;
     item.mesh = MeshKey(mesh);
     item.meshVersion = mesh.version();
-    item.part = s.part;
+    item.part = item.still ? s.part : 0;  // a moving part is drawn alone: its place needs no name
     item.triangles = mesh.triangleCount();
+    item.id = static_cast<uint32_t>(r->renderSlot());
     st.items.push_back(item);
     st.itemRenderers.push_back(r);
   }

@@ -298,6 +298,42 @@ TEST_F(LifecycleTest, FindsByNameTagAndTypeSkipInactiveObjects) {
   EXPECT_EQ(FindObjectsOfType<Probe>(true).size(), 3u);
 }
 
+TEST_F(LifecycleTest, ASearchByTagFindsWhatAWalkOverEveryObjectWouldInCreationOrder) {
+  // Tags given out of creation order, changed, taken off and given to a child; objects destroyed and
+  // made again; each time the search must list exactly the active objects with the tag, oldest first.
+  auto walk = [this](const std::string& tag) {
+    std::vector<GameObject*> out;
+    for (auto& o : engine->objects())
+      if (o->activeInHierarchy() && o->tag() == tag) out.push_back(o.get());
+    return out;
+  };
+  auto check = [&](const char* when) {
+    for (const char* tag : {"Traffic Car", "Player", "Untagged", "Nobody"}) {
+      EXPECT_EQ(GameObject::FindGameObjectsWithTag(tag), walk(tag)) << when << ", tag " << tag;
+      const std::vector<GameObject*> all = walk(tag);
+      EXPECT_EQ(GameObject::FindWithTag(tag), all.empty() ? nullptr : all.front()) << when << ", tag " << tag;
+    }
+  };
+  std::vector<GameObject*> cars;
+  for (int i = 0; i < 6; ++i) cars.push_back(make("Car" + std::to_string(i)));
+  for (int i = 5; i >= 0; --i) cars[static_cast<size_t>(i)]->setTag("Traffic Car");
+  check("tagged newest first");
+  cars[2]->setTag("Player");
+  cars[4]->setTag("Untagged");
+  cars[0]->SetActive(false);
+  check("retagged and one hidden");
+  GameObject* wheel = GameObject::Create("Wheel", cars[1]->transform());
+  wheel->setTag("Traffic Car");
+  DestroyImmediate(cars[3]);
+  GameObject* late = make("Late");
+  late->setTag("Traffic Car");
+  cars[4]->setTag("Traffic Car");
+  check("a child tagged, one destroyed, one made later");
+  DestroyImmediate(cars[1]);
+  cars[0]->SetActive(true);
+  check("a tagged parent destroyed with its tagged child");
+}
+
 TEST_F(LifecycleTest, ComponentsCreatedDuringUpdateStartNextFrame) {
   struct Spawner : Component {
     void Update() override {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <map>
 #include <set>
@@ -316,6 +317,98 @@ TEST_F(DrawListTest, ShadowCastersComeFromTheShadowFrustumNotTheView) {
   EXPECT_EQ(lists.visibleRenderers, 3);
   Run(Cull(false));
   EXPECT_TRUE(lists.casters.empty()) << "no shadow map, no casters";
+}
+
+TEST_F(DrawListTest, EveryPartTheViewSeesIsDrawnWhetherItsTreeIsWhollyInsideOrAcrossAnEdge) {
+  // Trees of turning parts (each drawn alone) laid across the side, top, near and far edges of the view
+  // and well inside it; the parts spread out from their root, small ones too.
+  const Frustum frustum(proj * view);
+  const float halfWidth = std::tan(glm::radians(30.0f)) * 16.0f / 9.0f;
+  uint64_t root = 1000;
+  for (float z : {0.2f, 0.35f, 5.0f, 40.0f, 499.0f, 500.5f})
+    for (float across : {0.0f, 0.5f, 0.98f, 1.0f, 1.02f, 1.3f}) {
+      const Vector3 at{across * halfWidth * z, across * 0.3f * z, z};
+      for (int p = 0; p < 5; ++p) {
+        const float d = static_cast<float>(p) - 2;
+        DrawItem& it = Add(root, at, {d * 0.4f, d * 0.05f, d * 0.3f}, &red, static_cast<uint64_t>(p + 1), false);
+        it.bounds.extents = Vector3{1, 1, 1} * (p == 0 ? 0.001f : 0.5f);
+      }
+      ++root;
+    }
+  int expected = 0;
+  for (size_t first = 0; first < items.size(); first += 5) {
+    Bounds all = items[first].bounds;
+    for (size_t k = first + 1; k < first + 5; ++k)
+      all = Bounds::FromMinMax(Vector3::Min(all.min(), items[k].bounds.min()), Vector3::Max(all.max(), items[k].bounds.max()));
+    if (!frustum.Sees(all)) continue;
+    for (size_t k = first; k < first + 5; ++k) expected += frustum.Sees(items[k].bounds) ? 1 : 0;
+  }
+  ASSERT_GT(expected, 20);
+  ASSERT_LT(expected, static_cast<int>(items.size()) - 20) << "some parts must fall outside for the case to mean anything";
+  Run(Cull());
+  EXPECT_EQ(lists.visibleRenderers, expected);
+  uint32_t copies = 0;
+  for (const DrawBatch& b : lists.opaque) copies += b.instanceCount;
+  EXPECT_EQ(copies, static_cast<uint32_t>(expected));
+}
+
+TEST_F(DrawListTest, ABuilderKeptFromFrameToFrameDrawsWhatAFreshOneDraws) {
+  // Forty cars of three kinds with merged bodies, turning wheels and glass pass each other and the
+  // camera; now and then cars leave, come back, or the renderers come in another order, and two parts
+  // share an id. Each frame the kept builder must give exactly the lists a new builder gives.
+  glass.transparent = true;
+  std::vector<Material> paints = {Material("A"), Material("B"), Material("C")};
+  auto same = [](const DrawLists& a, const DrawLists& b) {
+    auto batches = [](const std::vector<DrawBatch>& x, const std::vector<DrawBatch>& y) {
+      if (x.size() != y.size()) return false;
+      for (size_t i = 0; i < x.size(); ++i)
+        if (x[i].geometry != y[i].geometry || x[i].material != y[i].material || x[i].firstInstance != y[i].firstInstance ||
+            x[i].instanceCount != y[i].instanceCount || x[i].distance != y[i].distance || x[i].triangles != y[i].triangles)
+          return false;
+      return true;
+    };
+    if (!batches(a.opaque, b.opaque) || !batches(a.transparent, b.transparent) || !batches(a.casters, b.casters)) return false;
+    if (a.instances.size() != b.instances.size() || a.visibleRenderers != b.visibleRenderers) return false;
+    for (size_t i = 0; i < a.instances.size(); ++i)
+      if (std::memcmp(&a.instances[i], &b.instances[i], sizeof(InstanceData)) != 0) return false;
+    return true;
+  };
+  DrawListBuilder kept;
+  uint32_t seed = 12345;
+  auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+  for (int frame = 0; frame < 90; ++frame) {
+    items.clear();
+    for (int car = 0; car < 40; ++car) {
+      if ((car * 7 + frame / 10) % 13 == 0) continue;  // away for a while
+      const float lane = static_cast<float>(car % 4) * 3 - 4.5f;
+      const float speed = car % 2 ? 0.9f : -1.3f;
+      const Vector3 at{lane, 0, std::fmod(static_cast<float>(car) * 23 + speed * static_cast<float>(frame) + 600.0f, 300.0f) - 40.0f};
+      const uint64_t root = 500 + static_cast<uint64_t>(car);
+      const Material* paint = &paints[static_cast<size_t>(car) % paints.size()];
+      const uint32_t base = static_cast<uint32_t>(car) * 8;
+      const auto mesh = [&](uint64_t m) { return static_cast<uint64_t>(car % 3) * 10 + m; };
+      Add(root, at, {0, 0, 0}, paint, mesh(1)).id = base;
+      Add(root, at, {0, 1, 0}, paint, mesh(2)).id = base + 1;
+      Add(root, at, {0, 1, 0.5f}, &glass, mesh(3)).id = base + 2;
+      for (int w = 0; w < 4; ++w) {
+        DrawItem& wheel = Add(root, at, {w % 2 ? 1.0f : -1.0f, -0.5f, w < 2 ? 1.5f : -1.5f}, &blue, 9, false);
+        wheel.part = next();  // a turning wheel's place in its tree is new each frame
+        wheel.id = base + 3 + static_cast<uint32_t>(w);
+      }
+    }
+    if (frame % 17 == 5) std::rotate(items.begin(), items.begin() + 11, items.end());
+    if (frame % 23 == 7) items[5].id = items[9].id;
+    const ViewCull cull = Cull(true);
+    kept.Build(items, cull, true, lists);
+    DrawListBuilder fresh;
+    DrawLists fromFresh;
+    fresh.Build(items, cull, true, fromFresh);
+    ASSERT_TRUE(same(lists, fromFresh)) << "frame " << frame;
+    ASSERT_EQ(kept.geometry().size(), fresh.geometry().size()) << "frame " << frame;
+  }
+  EXPECT_GT(lists.opaque.size(), 3u);
+  EXPECT_FALSE(lists.transparent.empty());
+  EXPECT_FALSE(lists.casters.empty());
 }
 
 TEST(ParticleQuadsTest, AlphaSpritesFarToNearAdditiveApartAndNothingBehindTheNearPlane) {

@@ -31,8 +31,11 @@ struct DrawItem {
   const glm::mat4* rootWorld = nullptr;    // its root's object to world
   const glm::mat4* localToRoot = nullptr;  // its own to its root's space; null for the root itself
   uint64_t mesh = 0, meshVersion = 0;    // its own geometry
-  uint64_t part = 0;  // its mesh and its place in the tree, hashed
+  uint64_t part = 0;  // its mesh and its place in the tree, hashed; names merged geometry (still parts)
   int triangles = 0;
+  /// The same from frame to frame while its renderer lives (its slot): sorting the copies starts from
+  /// last frame's order by it. Any value draws the same; a small one keeps the look-up table small.
+  uint32_t id = 0;
 };
 
 struct ViewCull {
@@ -51,8 +54,8 @@ struct GeometryUse {
 
 class DrawListBuilder {
  public:
-  /// Fills `out` (batches and their instance matrices) and the geometry they draw. Without
-  /// `withInstances` the matrices are left out (a backend that only counts).
+  /// Fills `out` (batches and their instance matrices) and the geometry they draw (each once, in the
+  /// order first drawn). Without `withInstances` the matrices are left out (a backend that only counts).
   void Build(const std::vector<DrawItem>& items, const ViewCull& cull, bool withInstances, DrawLists& out);
   const std::vector<GeometryUse>& geometry() const { return geometry_; }
   /// Item indices of the merged geometries' parts.
@@ -72,6 +75,7 @@ class DrawListBuilder {
     const glm::mat4* local = nullptr;  // when set, drawn at matrix times this
     float distance = 0;
     int triangles = 0;
+    uint32_t id = 0;  // the id of the item it was made from (the first, when merged)
   };
   void AddTree(const std::vector<DrawItem>& items, size_t first, size_t last, const ViewCull& cull);
   void Emit(std::vector<DrawBatch>& out, std::vector<uint32_t>& order, bool casters, bool farToNear,
@@ -97,11 +101,25 @@ class DrawListBuilder {
   };
   std::vector<ItemKey> itemKeys_;
   std::vector<CopyKey> copyKeys_;
+  // A frame sorts its copies much as the one before, so each sort starts from last build's sorted
+  // order, kept as the copies' item ids per draw list (opaque, transparent, casters).
+  template <class Key, class IdOf, class KeyOf>
+  void SortFromLast(std::vector<Key>& keys, size_t count, std::vector<uint32_t>& last, IdOf idOf, KeyOf keyOf);
+  std::vector<uint32_t> lastCopies_[3];
+  std::vector<uint32_t> placeOfId_;  // by id: its entry's place in the list being laid out
+  std::vector<uint8_t> laid_;
 
   std::vector<uint32_t> order_;  // items by tree, then material
   std::vector<Copy> copies_;
   std::vector<uint32_t> opaque_, transparent_, casters_;  // copy indices
   std::vector<GeometryUse> geometry_;
+  // The geometry keys this build has listed, by open addressing; a slot is taken when its build matches.
+  void AddGeometry(const GeometryUse& use);
+  bool Seen(uint64_t key);  // lists key if new
+  void Rehash(size_t atLeast);
+  std::vector<uint64_t> seenKeys_;
+  std::vector<uint64_t> seenBuild_;
+  uint64_t build_ = 0;
   std::vector<uint32_t> parts_;
   int visible_ = 0;
 };

@@ -28,6 +28,17 @@ struct Frustum {
     }
     return true;
   }
+  /// True only when the box lies wholly inside every plane, by a margin wider than rounding: every box
+  /// within it then passes Sees.
+  bool Holds(const Bounds& b) const {
+    for (const auto& p : planes) {
+      const float r = b.extents.x * std::abs(p.x) + b.extents.y * std::abs(p.y) + b.extents.z * std::abs(p.z);
+      const float margin = 1e-5f * (std::abs(p.x * b.center.x) + std::abs(p.y * b.center.y) +
+                                     std::abs(p.z * b.center.z) + std::abs(p.w) + r);
+      if (p.x * b.center.x + p.y * b.center.y + p.z * b.center.z + p.w - r <= margin) return false;
+    }
+    return true;
+  }
 };
 
 }  // namespace vq

@@ -31,7 +31,7 @@ struct RendererState {
   Bounds bounds;                // world space
   Bounds rootBounds;            // in its root's space: a move of the root alone moves this box
   uint64_t rootOffset = 0;      // its transform's version less its root's: moves when it moves in its tree
-  uint64_t part = 0;            // its mesh and its place in its tree, hashed (names merged geometry)
+  uint64_t part = 0;            // its mesh and its place in its tree, hashed (names merged geometry); 0 until still
 };
 
 class RenderWorld : public EngineService {
