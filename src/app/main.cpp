@@ -9,6 +9,7 @@
 #include "content/audio/GameClips.h"
 #include "game/race/autopilot/AutoplaySettings.h"
 #include "content/scenes/Scenes.h"
+#include "content/ui/SpritesAhead.h"
 #include "content/bike/BikeInput.h"
 #include "content/bike/BikeTemplates.h"
 #include "game/config/RacingGameConfig.h"
@@ -86,6 +87,9 @@ int main(int argc, char** argv) {
   const std::string dataDir = opt.dataDir.empty() ? Application::DefaultDataPath() : opt.dataDir;
   if (!DataDirLock::AcquireOrExplain(dataDir)) return 4;
   Log::Init(dataDir, opt.logLevel);
+  // The home screen's pictures are painted on other cores while this thread opens the window.
+  const bool replaying = opt.replayId || !opt.replayFile.empty();
+  if (!replaying && (opt.scene == content::BOOT_SCENE || opt.scene == content::HOME_SCENE)) content::PaintSpritesAhead();
   Engine engine;
   Application::SetPersistentDataPath(dataDir);
   Application::SetHeadless(opt.headless);
@@ -126,7 +130,7 @@ int main(int argc, char** argv) {
   lo.maxFps = opt.maxFps;
   lo.screenshot = opt.screenshot;
   std::shared_ptr<RaceReplay> replay;
-  if (opt.replayId || !opt.replayFile.empty()) {
+  if (replaying) {
     replay = LoadReplay(opt);
     if (!replay) return 6;
   }

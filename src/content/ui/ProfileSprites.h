@@ -14,5 +14,7 @@ inline constexpr const char* SPRITE_MEDAL = "UI/Profile/medal";
 void PaintAvatar(Painter& p, float s, int id);
 /// Registers the achievement icons and the panels' icons (once per process).
 void RegisterProfileSprites();
+/// Draws that atlas without registering anything.
+Atlas PaintProfileSprites();
 
 }  // namespace vq::content

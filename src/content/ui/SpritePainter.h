@@ -173,7 +173,8 @@ class Painter {
 
 /// Cells of a fixed size in one texture, filled left to right, top to bottom. The texture starts one row
 /// of cells tall and grows, up to `height`, only as far down as the pictures reach, so a half-empty atlas
-/// costs only the rows it uses.
+/// costs only the rows it uses. Painting touches nothing outside the atlas (it may run on a worker
+/// thread); `Publish` then registers the sprites under their paths.
 struct Atlas {
   Atlas(int width, int height, int cell)
       : tex(std::make_shared<UiTexture>(width, std::min(cell, height))), w(width), cellSize(cell) {
@@ -182,7 +183,9 @@ struct Atlas {
   std::shared_ptr<UiTexture> tex;
   int w, cellSize;
   int next = 0;
-  /// Paints a size x size picture centred in the next cell and registers it as a sprite (border: nine-slice).
+  /// The pictures painted so far, in order.
+  std::vector<std::shared_ptr<Sprite>> sprites;
+  /// Paints a size x size picture centred in the next cell and keeps it as a sprite (border: nine-slice).
   template <class F>
   std::shared_ptr<Sprite> Add(const std::string& path, int size, F&& paint, float border = 0) {
     const int cols = w / cellSize;
@@ -209,6 +212,8 @@ struct Atlas {
     return Register(path, cx + ox, cy + oy, width, height, border);
   }
   std::shared_ptr<Sprite> Register(const std::string& path, int x, int y, int width, int height, float border);
+  /// Registers every sprite painted into the atlas under its path (main thread).
+  void Publish() const;
   /// Makes the texture tall enough for rows down to `bottom`, in whole cells.
   void Reach(int bottom) {
     const int rows = (std::max(bottom, cellSize) + cellSize - 1) / cellSize;

@@ -1,0 +1,17 @@
+// Painting the interface pictures while the window opens: at start-up the home screen's atlases are
+// drawn on worker threads, and the register functions take a finished atlas instead of painting it.
+#pragma once
+#include "content/ui/SpritePainter.h"
+
+namespace vq::content {
+
+enum class SpriteSet { Ui, Profile, HomeIcons, HomeCards };
+
+/// Starts painting every set on worker threads (once a process; the game calls it before it opens
+/// the window). Without threads the sets are simply painted when asked for.
+void PaintSpritesAhead();
+/// The set's atlas: the one painted ahead (each is handed out once), or else painted now. The first
+/// call waits for every worker, so none is still painting (or reading the font) while a scene builds.
+Atlas PaintedSet(SpriteSet set);
+
+}  // namespace vq::content
