@@ -173,8 +173,7 @@ class Painter {
 
 /// Cells of a fixed size in one texture, filled left to right, top to bottom. The texture starts one row
 /// of cells tall and grows, up to `height`, only as far down as the pictures reach, so a half-empty atlas
-/// costs only the rows it uses. Painting touches nothing outside the atlas (it may run on a worker
-/// thread); `Publish` then registers the sprites under their paths.
+/// costs only the rows it uses.
 struct Atlas {
   Atlas(int width, int height, int cell)
       : tex(std::make_shared<UiTexture>(width, std::min(cell, height))), w(width), cellSize(cell) {
@@ -183,9 +182,7 @@ struct Atlas {
   std::shared_ptr<UiTexture> tex;
   int w, cellSize;
   int next = 0;
-  /// The pictures painted so far, in order.
-  std::vector<std::shared_ptr<Sprite>> sprites;
-  /// Paints a size x size picture centred in the next cell and keeps it as a sprite (border: nine-slice).
+  /// Paints a size x size picture centred in the next cell and registers it as a sprite (border: nine-slice).
   template <class F>
   std::shared_ptr<Sprite> Add(const std::string& path, int size, F&& paint, float border = 0) {
     const int cols = w / cellSize;
@@ -212,7 +209,9 @@ struct Atlas {
     return Register(path, cx + ox, cy + oy, width, height, border);
   }
   std::shared_ptr<Sprite> Register(const std::string& path, int x, int y, int width, int height, float border);
-  /// Registers every sprite painted into the atlas under its path (main thread).
+  /// The sprites so far, in order. `Register` only keeps them here and touches nothing outside the atlas,
+  /// so an atlas can be made on a worker thread; `Publish` puts them under their paths (main thread).
+  std::vector<std::shared_ptr<Sprite>> sprites;
   void Publish() const;
   /// Makes the texture tall enough for rows down to `bottom`, in whole cells.
   void Reach(int bottom) {

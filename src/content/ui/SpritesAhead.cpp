@@ -39,7 +39,10 @@ Atlas Paint(SpriteSet set) {
 
 Painted PaintAll(std::vector<SpriteSet> sets) {
   Painted out;
-  for (SpriteSet s : sets) out.emplace_back(s, Paint(s));
+  for (SpriteSet s : sets) {
+    out.emplace_back(s, Paint(s));
+    out.back().second.tex->pixels();  // an atlas that leaves its painting for later paints here and now
+  }
   return out;
 }
 
