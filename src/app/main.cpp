@@ -87,7 +87,8 @@ int main(int argc, char** argv) {
   const std::string dataDir = opt.dataDir.empty() ? Application::DefaultDataPath() : opt.dataDir;
   if (!DataDirLock::AcquireOrExplain(dataDir)) return 4;
   Log::Init(dataDir, opt.logLevel);
-  // The home screen's pictures are painted on other cores while this thread opens the window.
+  // The sounds, and the home screen's pictures, are made on other cores while this thread opens the window.
+  content::SynthesizeGameClipsAhead();
   const bool replaying = opt.replayId || !opt.replayFile.empty();
   if (!replaying && (opt.scene == content::BOOT_SCENE || opt.scene == content::HOME_SCENE)) content::PaintSpritesAhead();
   Engine engine;
@@ -109,7 +110,6 @@ int main(int argc, char** argv) {
             opt.headless ? ", headless" : "");
 
   InputService::SetDefaultTiltEmulation(ParseTiltEmulation(opt.tilt).value_or(TiltEmulation::None));
-  content::RegisterGameClips();
   PrefsFlush prefsFlush;
   engine.AddModule(&prefsFlush);
   content::RegisterScenes(engine);
@@ -135,6 +135,7 @@ int main(int argc, char** argv) {
     if (!replay) return 6;
   }
   if (!loop.Open(lo)) return 3;
+  content::RegisterGameClips();
   if (replay) {
     ReplayStage& stage = engine.service<ReplayStage>();
     stage.returnScene.clear();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <future>
+#include <system_error>
 
 #include "content/audio/GameSounds.h"
 #include "platform/services/Log.h"
@@ -50,11 +51,40 @@ std::vector<std::shared_ptr<AudioClip>> SynthesizeAllClips() {
   return out;
 }
 
+namespace {
+
+std::vector<std::future<std::shared_ptr<AudioClip>>>& ahead() {
+  static std::vector<std::future<std::shared_ptr<AudioClip>>> jobs;
+  return jobs;
+}
+
+/// The clips started ahead, once all of them could be started; none otherwise.
+std::vector<std::shared_ptr<AudioClip>> TakeAhead() {
+  std::vector<std::shared_ptr<AudioClip>> out;
+  for (auto& j : ahead()) out.push_back(j.get());
+  if (out.size() != GameClipNames().size()) out.clear();
+  ahead().clear();
+  return out;
+}
+
+}  // namespace
+
+void SynthesizeGameClipsAhead() {
+  if (!ahead().empty()) return;
+  try {
+    for (const std::string& n : GameClipNames()) ahead().push_back(std::async(std::launch::async, SynthesizeClip, n));
+  } catch (const std::system_error& e) {
+    Log::debug("Audio: no worker thread for the sounds ({}); making them when asked", e.what());
+  }
+}
+
 void RegisterGameClips() {
   static bool done = false;
   if (done) return;
   done = true;
-  for (const auto& c : SynthesizeAllClips()) Resources::Register<AudioClip>("Sounds/" + c->name(), c);
+  std::vector<std::shared_ptr<AudioClip>> made = TakeAhead();
+  if (made.empty()) made = SynthesizeAllClips();
+  for (const auto& c : made) Resources::Register<AudioClip>("Sounds/" + c->name(), c);
   Log::debug("Audio: {} game sounds made", GameClipNames().size());
 }
 
