@@ -87,11 +87,12 @@ int main(int argc, char** argv) {
   const std::string dataDir = opt.dataDir.empty() ? Application::DefaultDataPath() : opt.dataDir;
   if (!DataDirLock::AcquireOrExplain(dataDir)) return 4;
   Log::Init(dataDir, opt.logLevel);
-  // The sounds, and the home screen's pictures, are made on other cores while this thread opens the window.
+  Engine engine;
+  // The sounds, and the home screen's pictures, are made on other cores while this thread opens the
+  // window (once the engine has set up the heap the workers share).
   content::SynthesizeGameClipsAhead();
   const bool replaying = opt.replayId || !opt.replayFile.empty();
   if (!replaying && (opt.scene == content::BOOT_SCENE || opt.scene == content::HOME_SCENE)) content::PaintSpritesAhead();
-  Engine engine;
   Application::SetPersistentDataPath(dataDir);
   Application::SetHeadless(opt.headless);
   Prefs::Open(dataDir);

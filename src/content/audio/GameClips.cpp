@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "content/audio/GameSounds.h"
+#include "platform/services/Application.h"
 #include "platform/services/Log.h"
 #include "platform/services/Resources.h"
 
@@ -26,8 +27,11 @@ bool IsLoopClip(const std::string& name) {
   return std::find(loops.begin(), loops.end(), name) != loops.end();
 }
 
-std::shared_ptr<AudioClip> SynthesizeClip(const std::string& name) {
-  using Recipe = synth::Buffer (*)();
+namespace {
+
+using Recipe = synth::Buffer (*)();
+
+Recipe RecipeOf(const std::string& name) {
   static const std::pair<const char*, Recipe> recipes[] = {
       {clips::IdleEngine, sounds::IdleEngine}, {clips::LowEngine, sounds::LowEngine},
       {clips::HighEngine, sounds::HighEngine}, {clips::Nitro, sounds::Nitro},
@@ -39,31 +43,41 @@ std::shared_ptr<AudioClip> SynthesizeClip(const std::string& name) {
       {clips::GameOver, sounds::GameOver},     {clips::ClaimReward, sounds::ClaimReward},
   };
   for (auto [n, make] : recipes)
-    if (name == n) return AudioClip::Create(name, synth::kRate, 1, make());
+    if (name == n) return make;
   return nullptr;
 }
 
+}  // namespace
+
+std::shared_ptr<AudioClip> SynthesizeClip(const std::string& name) {
+  const Recipe make = RecipeOf(name);
+  return make ? AudioClip::Create(name, synth::kRate, 1, make()) : nullptr;
+}
+
 std::vector<std::shared_ptr<AudioClip>> SynthesizeAllClips() {
-  std::vector<std::future<std::shared_ptr<AudioClip>>> jobs;
-  for (const std::string& n : GameClipNames()) jobs.push_back(std::async(std::launch::async, SynthesizeClip, n));
+  // The threads only compute samples; the clips that keep them are made here, so what stays lives in
+  // this thread's heap and the workers' scratch memory can all be handed back.
+  std::vector<std::future<synth::Buffer>> jobs;
+  for (const std::string& n : GameClipNames()) jobs.push_back(std::async(std::launch::async, RecipeOf(n)));
   std::vector<std::shared_ptr<AudioClip>> out;
-  for (auto& j : jobs) out.push_back(j.get());
+  for (size_t i = 0; i < jobs.size(); ++i) out.push_back(AudioClip::Create(GameClipNames()[i], synth::kRate, 1, jobs[i].get()));
   return out;
 }
 
 namespace {
 
-std::vector<std::future<std::shared_ptr<AudioClip>>>& ahead() {
-  static std::vector<std::future<std::shared_ptr<AudioClip>>> jobs;
+std::vector<std::future<synth::Buffer>>& ahead() {
+  static std::vector<std::future<synth::Buffer>> jobs;
   return jobs;
 }
 
-/// The clips started ahead, once all of them could be started; none otherwise.
+/// The clips made from the samples computed ahead, once every one of them could be started; none otherwise.
 std::vector<std::shared_ptr<AudioClip>> TakeAhead() {
-  std::vector<std::shared_ptr<AudioClip>> out;
-  for (auto& j : ahead()) out.push_back(j.get());
-  if (out.size() != GameClipNames().size()) out.clear();
+  std::vector<std::future<synth::Buffer>> jobs = std::move(ahead());
   ahead().clear();
+  std::vector<std::shared_ptr<AudioClip>> out;
+  if (jobs.size() != GameClipNames().size()) return out;
+  for (size_t i = 0; i < jobs.size(); ++i) out.push_back(AudioClip::Create(GameClipNames()[i], synth::kRate, 1, jobs[i].get()));
   return out;
 }
 
@@ -72,7 +86,7 @@ std::vector<std::shared_ptr<AudioClip>> TakeAhead() {
 void SynthesizeGameClipsAhead() {
   if (!ahead().empty()) return;
   try {
-    for (const std::string& n : GameClipNames()) ahead().push_back(std::async(std::launch::async, SynthesizeClip, n));
+    for (const std::string& n : GameClipNames()) ahead().push_back(std::async(std::launch::async, RecipeOf(n)));
   } catch (const std::system_error& e) {
     Log::debug("Audio: no worker thread for the sounds ({}); making them when asked", e.what());
   }
@@ -84,7 +98,12 @@ void RegisterGameClips() {
   done = true;
   std::vector<std::shared_ptr<AudioClip>> made = TakeAhead();
   if (made.empty()) made = SynthesizeAllClips();
-  for (const auto& c : made) Resources::Register<AudioClip>("Sounds/" + c->name(), c);
+  const bool heard = !Application::isHeadless();
+  for (const auto& c : made) {
+    // A headless run plays nothing: the clips keep their lengths and make their samples again if asked.
+    if (!heard) c->ReleaseSamples(RecipeOf(c->name()));
+    Resources::Register<AudioClip>("Sounds/" + c->name(), c);
+  }
   Log::debug("Audio: {} game sounds made", GameClipNames().size());
 }
 

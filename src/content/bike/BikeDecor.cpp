@@ -19,17 +19,20 @@ namespace {
 constexpr uint32_t kBodyColours[] = {0xC8102E, 0xFF7A00, 0xF2C21B, 0x7CC242, 0x14B8A6, 0x2F5BD0, 0x7C3AED, 0xE8E8EE, 0x151515};
 constexpr uint32_t kWheelColours[] = {0xC9CCD2, 0xD4A017, 0xD02020, 0x1E90FF, 0x111111};
 
-/// The decal's picture, cut from its interface icon (rows flipped: textures count from the bottom).
+/// The decal's picture, cut from its interface icon (rows flipped: textures count from the bottom) the
+/// first time the decal is drawn, so a bike's list of decals does not paint the interface's pictures.
 std::shared_ptr<Texture2D> DecalTexture(int id) {
   std::shared_ptr<Sprite> icon = UiSprite("UI/Modify/decals/decal_" + std::to_string(id));
   if (!icon || !icon->texture) return nullptr;
   auto tex = std::make_shared<Texture2D>(icon->width, icon->height);
-  std::vector<uint8_t> rgba(static_cast<size_t>(icon->width) * static_cast<size_t>(icon->height) * 4);
-  for (int y = 0; y < icon->height; ++y) {
-    const uint8_t* row = icon->texture->pixel(icon->x, icon->y + y);
-    std::copy(row, row + icon->width * 4, &rgba[static_cast<size_t>(icon->height - 1 - y) * static_cast<size_t>(icon->width) * 4]);
-  }
-  tex->SetPixels(std::move(rgba));
+  tex->MakeLater([icon] {
+    std::vector<uint8_t> rgba(static_cast<size_t>(icon->width) * static_cast<size_t>(icon->height) * 4);
+    for (int y = 0; y < icon->height; ++y) {
+      const uint8_t* row = icon->texture->pixel(icon->x, icon->y + y);
+      std::copy(row, row + icon->width * 4, &rgba[static_cast<size_t>(icon->height - 1 - y) * static_cast<size_t>(icon->width) * 4]);
+    }
+    return rgba;
+  });
   tex->wrapMode = Texture2D::WrapMode::Clamp;
   return tex;
 }

@@ -15,7 +15,7 @@ void RegisterHomeSprites();
 void RegisterHomeIcons();
 /// The card art of the race modes and sceneries, drawn only when one is asked for (a race never is).
 void RegisterHomeCards();
-/// The two atlases drawn without registering anything.
+/// The two atlases with their sprites, registering nothing (painted when their pixels are first read).
 Atlas PaintHomeIcons();
 Atlas PaintHomeCards();
 

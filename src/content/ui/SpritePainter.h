@@ -3,6 +3,7 @@
 #pragma once
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -173,16 +174,23 @@ class Painter {
 
 /// Cells of a fixed size in one texture, filled left to right, top to bottom. The texture starts one row
 /// of cells tall and grows, up to `height`, only as far down as the pictures reach, so a half-empty atlas
-/// costs only the rows it uses.
+/// costs only the rows it uses. The pictures are painted the first time the texture's pixels are needed
+/// (drawn, or read), not when they are added: a screen that is built but never shown costs no pixels.
 struct Atlas {
   Atlas(int width, int height, int cell)
-      : tex(std::make_shared<UiTexture>(width, std::min(cell, height))), w(width), cellSize(cell) {
-    tex->ReserveRows(height);
+      : tex(std::make_shared<UiTexture>(width, 1)), w(width), cellSize(cell),
+        jobs(std::make_shared<std::vector<std::function<void(UiTexture&)>>>()) {
+    // The jobs go with the paint once it has run (the image lets it go), so they cost nothing after.
+    tex->PaintLater([jobs = jobs](OverlayImage& image) {
+      for (auto& job : *jobs) job(static_cast<UiTexture&>(image));
+    });
+    tex->Grow(width, std::min(cell, height));
   }
   std::shared_ptr<UiTexture> tex;
   int w, cellSize;
   int next = 0;
   /// Paints a size x size picture centred in the next cell and registers it as a sprite (border: nine-slice).
+  /// `paint` runs later, so it keeps copies of what it draws from.
   template <class F>
   std::shared_ptr<Sprite> Add(const std::string& path, int size, F&& paint, float border = 0) {
     const int cols = w / cellSize;
@@ -190,8 +198,7 @@ struct Atlas {
     ++next;
     const int off = (cellSize - size) / 2;
     Reach(cy + off + size);
-    Painter p(*tex, cx + off, cy + off, size, size);
-    paint(p, static_cast<float>(size));
+    Later(cx + off, cy + off, size, size, [paint = std::forward<F>(paint), size](Painter& p) { paint(p, static_cast<float>(size)); });
     return Register(path, cx + off, cy + off, size, size, border);
   }
   /// The same for a picture of any size, in as many cells as it needs along the row.
@@ -204,8 +211,9 @@ struct Atlas {
     next += span;
     const int ox = (span * cellSize - width) / 2, oy = (cellSize - std::min(height, cellSize)) / 2;
     Reach(cy + oy + height);
-    Painter p(*tex, cx + ox, cy + oy, width, height);
-    paint(p, static_cast<float>(width), static_cast<float>(height));
+    Later(cx + ox, cy + oy, width, height, [paint = std::forward<F>(paint), width, height](Painter& p) {
+      paint(p, static_cast<float>(width), static_cast<float>(height));
+    });
     return Register(path, cx + ox, cy + oy, width, height, border);
   }
   std::shared_ptr<Sprite> Register(const std::string& path, int x, int y, int width, int height, float border);
@@ -218,6 +226,21 @@ struct Atlas {
     const int rows = (std::max(bottom, cellSize) + cellSize - 1) / cellSize;
     tex->Grow(w, rows * cellSize);
   }
+
+ private:
+  template <class F>
+  void Later(int x, int y, int width, int height, F&& paint) {
+    if (tex->painted()) {  // already shown: paint now, as a texture that is drawn must be whole
+      Painter p(*tex, x, y, width, height);
+      paint(p);
+      return;
+    }
+    jobs->push_back([x, y, width, height, paint = std::forward<F>(paint)](UiTexture& t) mutable {
+      Painter p(t, x, y, width, height);
+      paint(p);
+    });
+  }
+  std::shared_ptr<std::vector<std::function<void(UiTexture&)>>> jobs;
 };
 
 Color Hsv(float h, float s, float v);

@@ -52,9 +52,9 @@ void PaintSpritesAhead() {
   Ahead& a = ahead();
   if (a.started) return;
   a.started = true;
-  // Both sets that draw glyphs go on one worker: the font is not made to be read from two threads.
-  const std::vector<std::vector<SpriteSet>> split = {
-      {SpriteSet::Ui, SpriteSet::Profile}, {SpriteSet::HomeCards}, {SpriteSet::HomeIcons}};
+  // The sets the first home frame draws; the others are painted when a panel first shows them. Only
+  // one worker reads the font, which is not made to be read from two threads.
+  const std::vector<std::vector<SpriteSet>> split = {{SpriteSet::Ui}, {SpriteSet::HomeIcons}};
   try {
     for (const auto& sets : split) a.workers.push_back(std::async(std::launch::async, PaintAll, sets));
   } catch (const std::system_error& e) {

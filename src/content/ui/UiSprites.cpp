@@ -133,8 +133,8 @@ Atlas PaintUiSprites() {
     a.Add("UI/Avatar/" + std::to_string(i), 120, [i](Painter& p, float s) { PaintAvatar(p, s, i); });
   const uint32_t rankColors[3] = {0xF6C343, 0xC0C7D1, 0xCD7F32};
   for (int i = 1; i <= 3; ++i)
-    a.Add("UI/Rank/rank_" + std::to_string(i), 112, [&, i](Painter& p, float s) {
-      Color c = Color::Hex(rankColors[i - 1]);
+    a.Add("UI/Rank/rank_" + std::to_string(i), 112, [rank = rankColors[i - 1], i](Painter& p, float s) {
+      Color c = Color::Hex(rank);
       p.Polygon({{s * .15f, s * .75f}, {s * .15f, s * .3f}, {s * .33f, s * .5f}, {s * .5f, s * .2f}, {s * .67f, s * .5f},
                  {s * .85f, s * .3f}, {s * .85f, s * .75f}},
                 c);

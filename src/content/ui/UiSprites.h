@@ -16,7 +16,7 @@ inline constexpr int UI_ITEM_COUNT = 10;
 
 /// Draws the atlas and registers every sprite (once per process; later calls only return).
 void RegisterUiSprites();
-/// Draws the atlas without registering anything.
+/// The atlas with its sprites, registering nothing (its pictures are painted when its pixels are first read).
 Atlas PaintUiSprites();
 /// A registered sprite, or null; registers the set first if needed, and the home set when the path is not in it.
 std::shared_ptr<Sprite> UiSprite(const std::string& path);

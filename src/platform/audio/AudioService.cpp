@@ -32,6 +32,7 @@ AudioService* AudioService::current() {
 }
 
 AudioService::AudioService() {
+  sources_.reserve(256);  // a race's sources, so one first heard mid-race does not grow the list
   const Choice c = DefaultChoice();
   if (c == Choice::OpenAL || (c == Choice::Auto && !Application::isHeadless())) backend_ = MakeOpenALBackend();
   if (!backend_) {
@@ -99,7 +100,7 @@ void AudioService::Adopt(AudioSource& s) {
   if (s.service_) s.service_->Release(s);
   s.service_ = this;
   sources_.push_back(&s);
-  s.oneShots_.reserve(4);  // a first one-shot mid-race allocates nothing
+  s.oneShots_.reserve(4);
 }
 
 void AudioService::Play(AudioSource& s) {

@@ -30,6 +30,7 @@ bool AudioSource::isPlaying() const { return service_ && service_->IsPlaying(*th
 float AudioSource::time() const { return service_ ? service_->Time(*this) : 0; }
 
 void AudioSource::OnEnable() {
+  oneShots_.reserve(4);  // made with its scene, so a first one-shot mid-race allocates nothing
   if (playOnAwake && clip) Play();
 }
 

@@ -3,12 +3,15 @@
 #include <algorithm>
 
 #include "platform/services/Log.h"
+#include "platform/services/Memory.h"
 
 namespace vq {
 
 Engine* Engine::current_ = nullptr;
 
 Engine::Engine() {
+  // Before any worker thread: the game's few workers share the main heap instead of keeping their own.
+  Memory::ShareOneHeap();
   current_ = this;
   active_ = std::make_unique<Scene>();
   active_->name = "Untitled";

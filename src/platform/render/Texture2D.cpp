@@ -33,6 +33,7 @@ std::shared_ptr<Texture2D> Texture2D::Load(const std::string& path) {
 
 void Texture2D::SetPixel(int x, int y, Color c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  Made();
   uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
   p[0] = byte(c.r); p[1] = byte(c.g); p[2] = byte(c.b); p[3] = byte(c.a);
 }
@@ -40,17 +41,33 @@ void Texture2D::SetPixel(int x, int y, Color c) {
 Color Texture2D::GetPixel(int x, int y) const {
   x = std::clamp(x, 0, width_ - 1);
   y = std::clamp(y, 0, height_ - 1);
-  const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+  const uint8_t* p = &Made()[(static_cast<size_t>(y) * width_ + x) * 4];
   return Color::FromBytes(p[0], p[1], p[2], p[3]);
 }
 
 void Texture2D::SetPixels(std::vector<uint8_t> rgba) {
-  if (rgba.size() != pixels_.size()) {
+  if (rgba.size() != static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4) {
     Log::warn("Texture2D.SetPixels: {} bytes for a {}x{} texture, ignored", rgba.size(), width_, height_);
     return;
   }
+  make_ = nullptr;
   pixels_ = std::move(rgba);
   Apply();
+}
+
+void Texture2D::MakeLater(std::function<std::vector<uint8_t>()> make) {
+  make_ = std::move(make);
+  std::vector<uint8_t>().swap(pixels_);
+  Apply();
+}
+
+void Texture2D::MakeNow() const {
+  auto make = std::move(make_);
+  make_ = nullptr;
+  pixels_ = make();
+  // A maker that gives the wrong size leaves the texture as a new one would be: white.
+  if (pixels_.size() != static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4)
+    pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 255);
 }
 
 }  // namespace vq

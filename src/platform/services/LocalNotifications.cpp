@@ -61,12 +61,15 @@ LocalNotifications::~LocalNotifications() {
 }
 
 std::string LocalNotifications::NowText() {
+  char buf[32];
+  return std::string(NowInto(buf));
+}
+
+std::string_view LocalNotifications::NowInto(char (&buf)[32]) {
   const std::time_t now = std::time(nullptr);
   std::tm tm{};
   localtime_r(&now, &tm);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
-  return buf;
+  return {buf, std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm)};
 }
 
 void LocalNotifications::Load() {
@@ -176,7 +179,9 @@ void LocalNotifications::Show(const LocalNotification& n) {
 }
 
 void LocalNotifications::ShowDue() {
-  const std::string now = NowText();
+  // Checked once a second through a race: the time is read into the stack, and nothing is made unless due.
+  char buf[32];
+  const std::string_view now = NowInto(buf);
   std::vector<LocalNotification> due;
   // Fire times are local wall-clock texts of one fixed form, so they compare as text.
   for (const LocalNotification& n : scheduled_)

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -74,6 +75,8 @@ class LocalNotifications : public EngineService, public EngineModule {
   void BeginFrame() override;
 
  private:
+  /// NowText written into `buf`, without making a string.
+  static std::string_view NowInto(char (&buf)[32]);
   void Load();
   void Save() const;
   void ShowDue();

@@ -10,7 +10,10 @@
 
 namespace vq {
 namespace {
-constexpr int kAtlasStart = 1024;
+// The atlas starts a few rows tall and grows taller into room set aside, so text a screen never
+// shows costs no memory; a race's labels fill only a fraction of a full atlas.
+constexpr int kAtlasWidth = 1024;
+constexpr int kAtlasFirstRows = 128;
 constexpr int kAtlasMax = 2048;
 const char* kRegularPaths[] = {"/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Regular.ttf",
                                "/usr/share/fonts/truetype/roboto/hinted/Roboto-Regular.ttf",
@@ -86,7 +89,8 @@ Font::~Font() = default;
 
 void Font::ResetAtlas() {
   if (!atlas_) {
-    atlas_ = std::make_shared<UiTexture>(kAtlasStart, kAtlasStart, PixelFormat::Alpha8);
+    atlas_ = std::make_shared<UiTexture>(kAtlasWidth, kAtlasFirstRows, PixelFormat::Alpha8);
+    atlas_->ReserveRows(kAtlasMax);
   } else {
     std::fill(atlas_->pixels().begin(), atlas_->pixels().end(), uint8_t{0});
     atlas_->MarkChanged();

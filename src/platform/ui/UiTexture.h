@@ -16,10 +16,10 @@ class UiTexture : public OverlayImage {
  public:
   using OverlayImage::OverlayImage;
   /// The first byte of a pixel (four of them in an RGBA8 image, one in a coverage image).
-  uint8_t* pixel(int x, int y) { return &pixels_[Offset(x, y)]; }
-  const uint8_t* pixel(int x, int y) const { return &pixels_[Offset(x, y)]; }
+  uint8_t* pixel(int x, int y) { return &Painted()[Offset(x, y)]; }
+  const uint8_t* pixel(int x, int y) const { return &Painted()[Offset(x, y)]; }
   /// How opaque a pixel is, whatever the format.
-  uint8_t alpha(int x, int y) const { return pixels_[Offset(x, y) + (format_ == PixelFormat::Rgba8 ? 3 : 0)]; }
+  uint8_t alpha(int x, int y) const { return Painted()[Offset(x, y) + (format_ == PixelFormat::Rgba8 ? 3 : 0)]; }
   /// A process-wide 1x1 white texture that plain-colour images draw with.
   static std::shared_ptr<UiTexture> White();
 

@@ -25,7 +25,9 @@ TEST(UiSpritesTest, AtlasesHoldOnlyTheRowsTheyUseAndHomeCardsAreDrawnOnlyWhenAsk
   auto coin = content::UiSprite("UI/icon_coin"), item = content::UiSprite("UI/Items/1");
   ASSERT_TRUE(coin && item);
   EXPECT_EQ(coin->texture, item->texture);
+  EXPECT_FALSE(coin->texture->painted()) << "pictures no one has drawn or read are not painted yet";
   EXPECT_TRUE(PaintedAtCentre(*coin));
+  EXPECT_TRUE(coin->texture->painted());
   EXPECT_TRUE(PaintedAtCentre(*item));
   EXPECT_LT(coin->texture->height(), 1024) << "grown only as far as the last row of pictures";
   EXPECT_LE(item->y + item->height, coin->texture->height());

@@ -287,6 +287,33 @@ TEST_F(AudioTest, SilentDeviceStillEndsClipsOnTime) {
   }
 }
 
+TEST_F(AudioTest, AClipWithoutItsSamplesKeepsItsLengthAndMakesTheSameSamplesWhenAsked) {
+  // Headless runs let the samples of the game's clips go; a voice must still end on time, and anything
+  // that reads the clip later must get exactly the sound it had.
+  Use(AudioService::Choice::Silent);
+  const auto kept = Tone("beep", 500, 0.5f);
+  auto released = Tone("beep", 500, 0.5f);
+  int remade = 0;
+  released->ReleaseSamples([&] {
+    ++remade;
+    return Tone("beep", 500, 0.5f)->data();
+  });
+  EXPECT_EQ(released->samples(), kept->samples());
+  EXPECT_FLOAT_EQ(released->length(), 0.5f);
+  AudioSource* s = MakeSource(released, false);
+  s->Play();
+  int playing = 0;
+  for (int f = 0; f < 40; ++f) {
+    Frames(1, 0.05f);
+    playing += s->isPlaying();
+  }
+  EXPECT_EQ(playing, 9) << "ends as the whole clip would";
+  EXPECT_EQ(remade, 0) << "the silent device never needs the samples";
+  EXPECT_EQ(released->pcm16(), kept->pcm16());
+  EXPECT_EQ(released->data(), kept->data());
+  EXPECT_EQ(remade, 1) << "made again once";
+}
+
 TEST_F(AudioTest, FinishedOneShotsAreFreed) {
   Use(AudioService::Choice::Silent);
   AudioSource* s = MakeSource(nullptr, false);

@@ -341,6 +341,90 @@ TEST_F(GLRenderTest, SpotLightsLightOnlyTheirConePerPixelAndPerVertex) {
   }
 }
 
+TEST_F(GLRenderTest, EveryDirectionalLightCountsPerPixelAndPerVertexWhereverItComesInTheList) {
+  OPEN_OR_SKIP();
+  RenderSettings& rs = RenderSettings::current();
+  rs.skybox = nullptr;
+  rs.ambientSkyColor = rs.ambientGroundColor = Color::black();
+  QualitySettings::setPixelLightCount(4);
+  GameObject* cam = GameObject::Create("Cam");
+  cam->setTag("MainCamera");
+  cam->transform()->setPosition({0, 20, 0});
+  cam->transform()->setEulerAngles({90, 0, 0});
+  cam->AddComponent<Camera>()->backgroundColor = Color::black();
+  AddMeshRenderer(GameObject::Create("Floor"), Mesh::CreatePlane(80, 80), std::make_shared<Material>("m"));
+  auto sun = [](const char* name, float pitch) {
+    GameObject* go = GameObject::Create(name);
+    go->transform()->setEulerAngles({pitch, 0, 0});
+    Light* l = go->AddComponent<Light>();
+    l->type = LightType::Directional;
+    l->intensity = 0.3f;
+    return l;
+  };
+  // A lamp far off keeps a point light in the list after the directional ones.
+  GameObject* lamp = GameObject::Create("Lamp");
+  lamp->transform()->setPosition({300, 1, 0});
+  lamp->AddComponent<Light>()->type = LightType::Point;
+  sun("First", 90);
+  Render();
+  const float one = Mean(0.4f, 0.4f, 0.6f, 0.6f).luma();
+  Light* second = sun("Second", 60);  // cos 30 degrees of a straight-down light's share
+  for (LightRenderMode mode : {LightRenderMode::Auto, LightRenderMode::ForceVertex}) {
+    second->renderMode = mode;
+    Render();
+    const float two = Mean(0.4f, 0.4f, 0.6f, 0.6f).luma();
+    const char* kind = mode == LightRenderMode::Auto ? "per pixel" : "per vertex";
+    EXPECT_GT(one, 0.2f);
+    EXPECT_NEAR(two, one * (1.0f + std::cos(Mathf::Deg2Rad * 30.0f)), 0.03f) << kind;
+  }
+}
+
+TEST_F(GLRenderTest, AVertexLampLightsEveryCopyInItsReachAndLeavesTheRestAlone) {
+  OPEN_OR_SKIP();
+  RenderSettings& rs = RenderSettings::current();
+  rs.skybox = nullptr;
+  rs.ambientSkyColor = rs.ambientGroundColor = Color(0.05f, 0.05f, 0.05f);
+  GameObject* cam = GameObject::Create("Cam");
+  cam->setTag("MainCamera");
+  cam->transform()->setPosition({0, 20, 0});
+  cam->transform()->setEulerAngles({90, 0, 0});
+  cam->AddComponent<Camera>()->backgroundColor = Color::black();
+  MeshBuilder strip;  // four cells in a row, fine enough for per-vertex light to show
+  for (int x = 0; x < 4; ++x) strip.AddPlane(1, 1, Color::white(), {static_cast<float>(x) - 1.5f, 0, 0});
+  auto mesh = strip.Build("strip");
+  auto mat = std::make_shared<Material>("m");
+  // Copies of one mesh in one batch: under the lamp, far from it, and one stretched from far away
+  // until its end lies under the lamp (its middle is well out of the lamp's reach).
+  auto copy = [&](const char* name, Vector3 at, float stretch) {
+    GameObject* go = GameObject::Create(name);
+    go->transform()->setPosition(at);
+    go->transform()->setLocalScale({stretch, 1, 1});
+    AddMeshRenderer(go, mesh, mat);
+  };
+  copy("Near", {-8, 0, -4}, 1);
+  copy("Far", {8, 0, -4}, 1);
+  copy("Stretched", {4, 0, 4}, 5);  // x from -6 to 14
+  for (Vector3 at : {Vector3{-8, 1, -4}, Vector3{-6, 1, 4}}) {
+    GameObject* lamp = GameObject::Create("Lamp");
+    lamp->transform()->setPosition(at);
+    Light* l = lamp->AddComponent<Light>();
+    l->type = LightType::Point;
+    l->renderMode = LightRenderMode::ForceVertex;
+    l->range = 3;
+    l->intensity = 2;
+  }
+  Render();
+  const float halfWidth = 20.0f * std::tan(Mathf::Deg2Rad * 30.0f) * kW / kH;
+  auto at = [&](float worldX, float worldZ) {
+    const float fx = 0.5f + worldX / (2.0f * halfWidth), fy = 0.5f - worldZ / (2.0f * 20.0f * std::tan(Mathf::Deg2Rad * 30.0f));
+    return Mean(fx - 0.005f, fy - 0.01f, fx + 0.005f, fy + 0.01f).luma();
+  };
+  EXPECT_GT(at(-8, -4), 0.3f) << "the copy under the lamp";
+  EXPECT_LT(at(8, -4), 0.1f) << "the copy beyond its reach";
+  EXPECT_GT(at(-6, 4), 0.3f) << "the end of the stretched copy under the other lamp";
+  EXPECT_LT(at(8, 4), 0.1f) << "the rest of the stretched copy";
+}
+
 TEST_F(GLRenderTest, TexturesAreSampledTheRightWayRound) {
   OPEN_OR_SKIP();
   RenderSettings::current().skybox = nullptr;

@@ -31,8 +31,8 @@ TEST(FontAtlasTest, CoverageOnlyAtlasStartsSmallAndGrowsKeepingEveryGlyphInPlace
   ASSERT_NE(font, nullptr);
   ASSERT_EQ(font->atlas()->format(), PixelFormat::Alpha8);
   EXPECT_EQ(font->atlas()->width(), 1024);
-  EXPECT_EQ(font->atlas()->height(), 1024);
-  EXPECT_EQ(font->atlas()->pixels().size(), 1024u * 1024u) << "one byte a texel";
+  EXPECT_EQ(font->atlas()->height(), 128);
+  EXPECT_EQ(font->atlas()->pixels().size(), 1024u * 128u) << "one byte a texel";
   EXPECT_EQ(font->atlas()->alpha(0, 0), 255) << "the white texel plain quads sample";
 
   std::vector<Placed> placed;
@@ -49,9 +49,8 @@ TEST(FontAtlasTest, CoverageOnlyAtlasStartsSmallAndGrowsKeepingEveryGlyphInPlace
       placed.push_back({c, px, g, CoverageOf(*font, g)});
     }
   }
-  ASSERT_GE(sizes.size(), 2u);
-  EXPECT_EQ(sizes[0], std::make_pair(1024, 2048)) << "taller first";
-  EXPECT_EQ(sizes[1], std::make_pair(2048, 2048)) << "then wider";
+  const std::vector<std::pair<int, int>> grown = {{1024, 256}, {1024, 512}, {1024, 1024}, {1024, 2048}, {2048, 2048}};
+  EXPECT_EQ(sizes, grown) << "taller first, doubling, then wider";
   EXPECT_GT(font->atlasGeneration(), firstGeneration) << "labels rebuild with the new coordinates";
 
   // Every glyph placed before or after a growth still reads the same, at the coordinates it has now.

@@ -49,9 +49,12 @@ uint32_t Of(const RaceContext& race) {
     }
   }
   if (const PlayerController* rider = race.rider.get()) d.I(rider->nearMisses);
-  for (GameObject* car : GameObject::FindGameObjectsWithTag("Traffic Car"))
-    if (car->activeInHierarchy()) d.V(car->transform()->position());
-  if (Engine* e = Engine::current()) d.I(static_cast<int64_t>(e->random().Fingerprint()));
+  if (Engine* e = Engine::current()) {
+    // The active traffic cars in the scene's order, walked in place: a checkpoint frame makes no list.
+    for (const auto& car : e->objects())
+      if (car->activeInHierarchy() && car->tag() == "Traffic Car") d.V(car->transform()->position());
+    d.I(static_cast<int64_t>(e->random().Fingerprint()));
+  }
   return d.h;
 }
 

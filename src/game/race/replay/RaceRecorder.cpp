@@ -58,6 +58,12 @@ void RaceRecorder::Begin(RaceContext& race, const RaceChoices& choices, uint64_t
   replay_.clock = atLoad;
   replay_.quality = race.QualityLevel();
   frameBase_ = atLoad.frameCount;
+  // Room for a quarter of an hour set aside now, so the recording does not grow (and copy) mid-race;
+  // room never written costs no resident memory.
+  constexpr size_t kFrames = 15 * 60 * 60;
+  replay_.steps.reserve(kFrames);
+  replay_.checkpoints.reserve(kFrames / RaceReplay::CHECKPOINT_FRAMES + 1);
+  replay_.controls.reserve(kFrames / 4);
   keepGhost_ = choices.mode == kDistanceMode || choices.mode == kMarathonMode;
 
   UseFixedQuality(race, replay_.quality);

@@ -25,6 +25,7 @@ ALCcontext*& BoundContext() {
 class OpenALBackend final : public AudioBackend {
  public:
   OpenALBackend(ALCdevice* device, ALCcontext* context) : device_(device), context_(context) {
+    voices_.reserve(64);  // the voices a race has at once: an overlapping one-shot allocates nothing
     Bind();
     alDistanceModel(AL_LINEAR_DISTANCE_CLAMPED);
   }
@@ -180,10 +181,7 @@ class OpenALBackend final : public AudioBackend {
   ALuint BufferFor(const std::shared_ptr<AudioClip>& clip) {
     auto it = buffers_.find(clip->id());
     if (it != buffers_.end()) return it->second.buffer;
-    std::vector<int16_t> pcm(clip->data().size());
-    std::transform(clip->data().begin(), clip->data().end(), pcm.begin(), [](float f) {
-      return static_cast<int16_t>(std::lround(std::clamp(f, -1.0f, 1.0f) * 32767.0f));
-    });
+    const std::vector<int16_t>& pcm = clip->pcm16();
     ALuint b = 0;
     alGetError();
     alGenBuffers(1, &b);

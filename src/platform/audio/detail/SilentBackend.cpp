@@ -11,6 +11,8 @@ namespace {
 
 class SilentBackend final : public AudioBackend {
  public:
+  // Room for the voices a race has at once, so an overlapping one-shot mid-race allocates nothing.
+  SilentBackend() { voices_.reserve(64); }
   const char* name() const override { return "silent"; }
 
   int CreateVoice() override {

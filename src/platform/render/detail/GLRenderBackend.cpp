@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <unordered_map>
@@ -31,6 +32,8 @@ struct GpuGeometry {
   uint64_t version = 0;
   GLsizei count = 0;
   int64_t lastUsed = 0;
+  Vector3 center{};  // a sphere round every vertex, in the geometry's own space
+  float radius = 0;
 };
 
 /// A lit draw's features; each combination is its own program.
@@ -40,13 +43,20 @@ struct LitVariant {
   bool unlit = false;
   int fog = 0;      // 0 none, 1 linear, 2 exponential, 3 exponential squared
   bool glossy = false;  // works out the way to the eye for highlights; most surfaces are matte
-  int index() const { return shadows | (textured ? 4 : 0) | (unlit ? 8 : 0) | (fog << 4) | (glossy ? 64 : 0); }
+  bool sun = false;     // pixel light 0 is a directional light
+  int points = 0;       // pixel lights after it (0..4), each a lamp or a further directional light
+  int index() const {
+    return shadows | (textured ? 4 : 0) | (unlit ? 8 : 0) | (fog << 4) | (glossy ? 64 : 0) | (sun ? 128 : 0) |
+           (points << 8);
+  }
   std::string defines() const {
     return "#define SHADOWS " + std::to_string(shadows) + "\n#define TEXTURED " + (textured ? "1" : "0") +
            "\n#define UNLIT " + (unlit ? "1" : "0") + "\n#define FOG " + std::to_string(fog) + "\n#define GLOSSY " +
-           (glossy ? "1" : "0") + "\n";
+           (glossy ? "1" : "0") + "\n#define SUN " + (sun ? "1" : "0") + "\n#define POINTS " + std::to_string(points) +
+           "\n" + glsl::kLightShare;
   }
 };
+constexpr size_t kLitVariants = 8 * 256;
 
 constexpr GLuint kInstanceAttrib = 4;  // 4..6 the model rows, 7..9 the normals' rows
 
@@ -117,6 +127,7 @@ class GLRenderBackend : public RenderBackend {
   Program* Lit(const LitVariant& v);
   Program* Sky(bool stars, bool fog);
   Program* Particle(int fog, bool additive);
+  /// aa: 0 none, 1 the plain pixels of the edge smoothing, 2 its edges.
   Program* Post(int aa, bool grade, bool blend);
   GLuint TextureOf(const Texture2D& t);
   void EnsureTarget(Target& t, int w, int h, bool withDepth);
@@ -124,9 +135,16 @@ class GLRenderBackend : public RenderBackend {
   void DrawInstances(const DrawBatch& b);
   void DrawShadowMap(const ViewData& view, const DrawLists& lists);
   void DrawSky(const ViewData& view);
+  /// One full-screen pass of the post effects into the bound target.
+  void DrawPost(const PostEffects& post, int aa, bool blend);
   void SetViewUniforms(Program& p, const ViewData& view, const LitVariant& v);
-  void SetLightUniforms(Program& p, const ViewData& view, int layer);
-  void DrawBatches(const ViewData& view, const std::vector<DrawBatch>& batches, bool transparent);
+  /// Packs the layer's pixel lights and those of its vertex lights the mask names (bit k: the k-th that reaches the layer).
+  void SetLightUniforms(Program& p, const ViewData& view, int layer, unsigned vertexMask);
+  unsigned VertexLightsReaching(const ViewData& view, const DrawBatch& b, const std::vector<InstanceData>& instances) const;
+  /// Which pixel lights a layer gets in this view, as the lit variant needs to know them.
+  void PixelLightsOf(const ViewData& view, int layer, LitVariant& v);
+  void DrawBatches(const ViewData& view, const std::vector<DrawBatch>& batches,
+                   const std::vector<InstanceData>& instances, bool transparent);
   void DrawParticles(const ViewData& view, const ParticleBatch& pb);
   void PruneGeometry();
 
@@ -136,10 +154,12 @@ class GLRenderBackend : public RenderBackend {
   float renderScale_ = 1;
   int64_t frame_ = 0;
   int64_t viewSerial_ = 0;  // which view a program's per-view uniforms were last set for
+  std::array<int64_t, 32> layerLightsView_{};  // per layer: the view its pixel light layout was worked out for
+  std::array<std::pair<bool, int>, 32> layerLights_{};
   Program shadow_;
-  std::array<Program, 128> lit_;
-  std::array<int64_t, 128> litView_{};
-  std::array<bool, 128> litTried_{};
+  std::array<Program, kLitVariants> lit_;
+  std::array<int64_t, kLitVariants> litView_{};
+  std::array<bool, kLitVariants> litTried_{};
   std::array<Program, 4> sky_;
   std::array<Program, 8> particle_;
   std::array<Program, 12> post_;
@@ -158,6 +178,8 @@ class GLRenderBackend : public RenderBackend {
   Target savedScene_;
   int savedW_ = 0, savedH_ = 0, savedSceneW_ = 0, savedSceneH_ = 0;
   Target history_[2];
+  /// The graded frame at the scene's size, when that is smaller than the window.
+  Target graded_;
   int historyIndex_ = 0;
   bool historyValid_ = false;
   GLuint shadowFbo_ = 0, shadowTex_ = 0;
@@ -173,7 +195,7 @@ GLRenderBackend::~GLRenderBackend() {
     glDeleteBuffers(1, &g.ibo);
   }
   for (auto& [k, t] : textures_) glDeleteTextures(1, &t.id);
-  for (Target* t : {&scene_, &picture_, &history_[0], &history_[1]}) {
+  for (Target* t : {&scene_, &picture_, &history_[0], &history_[1], &graded_}) {
     glDeleteFramebuffers(1, &t->fbo);
     glDeleteTextures(1, &t->color);
     glDeleteRenderbuffers(1, &t->depth);
@@ -221,7 +243,11 @@ Program* GLRenderBackend::Lit(const LitVariant& v) {
   const auto i = static_cast<size_t>(v.index());
   if (!litTried_[i]) {
     litTried_[i] = true;
+    const auto t0 = std::chrono::steady_clock::now();
     if (!Link(lit_[i], v.defines(), glsl::kLitVertex, glsl::kLitFragment, "lit")) lit_[i].id = 0;
+    // A variant first met mid-race costs a frame its build; the log shows which and when.
+    Log::debug("Renderer: lit variant {} built in {:.1f} ms (frame {})", i,
+               std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count(), frame_);
   }
   return lit_[i].id ? &lit_[i] : nullptr;
 }
@@ -247,7 +273,7 @@ Program* GLRenderBackend::Particle(int fog, bool additive) {
 }
 
 Program* GLRenderBackend::Post(int aa, bool grade, bool blend) {
-  const size_t i = static_cast<size_t>(std::clamp(aa, 0, 2)) * 4 + (grade ? 1 : 0) + (blend ? 2 : 0);
+  const size_t i = static_cast<size_t>(std::clamp(aa, 0, 2)) * 4 + (grade ? 1u : 0u) + (blend ? 2u : 0u);
   if (!variantTried_[12 + i]) {
     variantTried_[12 + i] = true;
     const std::string d = "#define AA " + std::to_string(std::clamp(aa, 0, 2)) + "\n#define GRADE " + (grade ? "1" : "0") +
@@ -284,15 +310,24 @@ void GLRenderBackend::UploadGeometry(uint64_t key, uint64_t version, const std::
   g.version = version;
   g.count = static_cast<GLsizei>(indices.size());
   g.lastUsed = frame_;
+  Vector3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+  for (const RenderVertex& rv : vertices) {
+    lo = Vector3::Min(lo, {rv.px, rv.py, rv.pz});
+    hi = Vector3::Max(hi, {rv.px, rv.py, rv.pz});
+  }
+  g.center = vertices.empty() ? Vector3{} : (lo + hi) * 0.5f;
+  g.radius = 0;
+  for (const RenderVertex& rv : vertices) g.radius = std::max(g.radius, Vector3::Distance({rv.px, rv.py, rv.pz}, g.center));
 }
 
 void GLRenderBackend::EnsureTarget(Target& t, int w, int h, bool withDepth) {
-  if (t.fbo && t.w == w && t.h == h) return;
+  if (t.fbo && t.w == w && t.h == h && (!withDepth || t.depth)) return;
   if (!t.fbo) {
     glGenFramebuffers(1, &t.fbo);
     glGenTextures(1, &t.color);
-    if (withDepth) glGenRenderbuffers(1, &t.depth);
   }
+  if (withDepth && !t.depth) glGenRenderbuffers(1, &t.depth);
+  withDepth = t.depth != 0;
   t.w = w;
   t.h = h;
   glBindTexture(GL_TEXTURE_2D, t.color);
@@ -444,13 +479,14 @@ void GLRenderBackend::DrawSky(const ViewData& view) {
   glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
-void GLRenderBackend::SetLightUniforms(Program& p, const ViewData& view, int layer) {
-  auto pack = [&](const LightList& lights, const char* posName, const char* colName, const char* spotName,
-                  const char* countName) {
+void GLRenderBackend::SetLightUniforms(Program& p, const ViewData& view, int layer, unsigned vertexMask) {
+  auto pack = [&](const LightList& lights, unsigned mask, const char* posName, const char* colName,
+                  const char* spotName, const char* countName) {
     float pos[16] = {}, col[16] = {}, spot[16] = {};
-    int n = 0;
+    int n = 0, k = 0;  // n: lights packed; k: lights that reach the layer, in the order masks count them
     for (const LightData& l : lights) {
-      if ((l.cullingMask & (1 << layer)) == 0 || n >= 4) continue;
+      if ((l.cullingMask & (1 << layer)) == 0 || k >= 4) continue;
+      if ((mask & (1u << k++)) == 0) continue;
       const Vector3 toLight = -l.direction.normalized();
       const bool directional = l.type == 0;
       pos[n * 4 + 0] = directional ? toLight.x : l.position.x;
@@ -470,10 +506,56 @@ void GLRenderBackend::SetLightUniforms(Program& p, const ViewData& view, int lay
     glUniform4fv(p[posName], 4, pos);
     glUniform4fv(p[colName], 4, col);
     glUniform4fv(p[spotName], 4, spot);
-    glUniform1i(p[countName], n);
+    if (countName) glUniform1i(p[countName], n);
   };
-  pack(view.pixelLights, "u_plPos", "u_plCol", "u_plSpot", "u_plCount");
-  pack(view.vertexLights, "u_vlPos", "u_vlCol", "u_vlSpot", "u_vlCount");
+  pack(view.pixelLights, 0xfu, "u_plPos", "u_plCol", "u_plSpot", nullptr);
+  pack(view.vertexLights, vertexMask, "u_vlPos", "u_vlCol", "u_vlSpot", "u_vlCount");
+}
+
+unsigned GLRenderBackend::VertexLightsReaching(const ViewData& view, const DrawBatch& b,
+                                               const std::vector<InstanceData>& instances) const {
+  // Every vertex runs the loop over the vertex lights it is given, so a lamp that cannot reach any copy
+  // of this geometry is left out: beyond its range it adds nothing anyway.
+  unsigned mask = 0;
+  int k = 0;
+  const auto g = geometry_.find(b.geometry);
+  for (const LightData& l : view.vertexLights) {
+    if ((l.cullingMask & (1 << b.layer)) == 0 || k >= 4) continue;
+    bool reaches = l.type == 0 || g == geometry_.end();
+    for (uint32_t c = 0; !reaches && c < b.instanceCount; ++c) {
+      const float* m = instances[b.firstInstance + c].model;
+      const GpuGeometry& geo = g->second;
+      const Vector3 at{m[0] * geo.center.x + m[1] * geo.center.y + m[2] * geo.center.z + m[3],
+                       m[4] * geo.center.x + m[5] * geo.center.y + m[6] * geo.center.z + m[7],
+                       m[8] * geo.center.x + m[9] * geo.center.y + m[10] * geo.center.z + m[11]};
+      // The matrix stretches no length by more than its entries' root sum of squares.
+      float stretch = 0;
+      for (int i : {0, 1, 2, 4, 5, 6, 8, 9, 10}) stretch += m[i] * m[i];
+      const float reach = l.range + geo.radius * std::sqrt(stretch);
+      reaches = (at - l.position).sqrMagnitude() < reach * reach;
+    }
+    if (reaches) mask |= 1u << k;
+    ++k;
+  }
+  return mask;
+}
+
+void GLRenderBackend::PixelLightsOf(const ViewData& view, int layer, LitVariant& v) {
+  const auto slot = static_cast<size_t>(layer & 31);
+  if (layerLightsView_[slot] != viewSerial_) {
+    // The same selection SetLightUniforms packs: the lights that reach the layer, four at most.
+    bool sun = false;
+    int n = 0;
+    for (const LightData& l : view.pixelLights) {
+      if ((l.cullingMask & (1 << layer)) == 0 || n >= 4) continue;
+      if (n == 0) sun = l.type == 0;
+      ++n;
+    }
+    layerLights_[slot] = {sun, n - (sun ? 1 : 0)};
+    layerLightsView_[slot] = viewSerial_;
+  }
+  v.sun = layerLights_[slot].first;
+  v.points = layerLights_[slot].second;
 }
 
 void GLRenderBackend::SetViewUniforms(Program& p, const ViewData& view, const LitVariant& v) {
@@ -498,7 +580,8 @@ void GLRenderBackend::SetViewUniforms(Program& p, const ViewData& view, const Li
   }
 }
 
-void GLRenderBackend::DrawBatches(const ViewData& view, const std::vector<DrawBatch>& batches, bool transparent) {
+void GLRenderBackend::DrawBatches(const ViewData& view, const std::vector<DrawBatch>& batches,
+                                  const std::vector<InstanceData>& instances, bool transparent) {
   if (batches.empty()) return;
   if (view.shadows && shadowTex_) {
     glActiveTexture(GL_TEXTURE1);
@@ -519,6 +602,7 @@ void GLRenderBackend::DrawBatches(const ViewData& view, const std::vector<DrawBa
   const int fog = view.fog ? std::clamp(view.fogMode, 0, 3) : 0;
   Program* current = nullptr;
   int lastLayer = -1;
+  unsigned lastMask = 0;
   for (const DrawBatch& b : batches) {
     static const Material fallback;
     const Material& m = b.material ? *b.material : fallback;
@@ -528,6 +612,7 @@ void GLRenderBackend::DrawBatches(const ViewData& view, const std::vector<DrawBa
     v.fog = fog;
     v.glossy = !m.unlit && m.gloss > 0.0f;
     v.shadows = !m.unlit && view.shadows && b.receiveShadows && shadowTex_ ? (view.softShadows ? 2 : 1) : 0;
+    if (!m.unlit) PixelLightsOf(view, b.layer, v);
     Program* p = Lit(v);
     if (!p) continue;
     if (p != current) {
@@ -540,9 +625,13 @@ void GLRenderBackend::DrawBatches(const ViewData& view, const std::vector<DrawBa
         litView_[i] = viewSerial_;
       }
     }
-    if (!v.unlit && b.layer != lastLayer) {
-      SetLightUniforms(*p, view, b.layer);
-      lastLayer = b.layer;
+    if (!v.unlit) {
+      const unsigned mask = view.vertexLights.empty() ? 0u : VertexLightsReaching(view, b, instances);
+      if (b.layer != lastLayer || mask != lastMask) {
+        SetLightUniforms(*p, view, b.layer, mask);
+        lastLayer = b.layer;
+        lastMask = mask;
+      }
     }
     if (m.doubleSided) glDisable(GL_CULL_FACE);
     else glEnable(GL_CULL_FACE);
@@ -605,10 +694,10 @@ void GLRenderBackend::DrawView(const ViewData& view, const DrawLists& lists, con
   } else if (view.clear == 0 || view.clear == 2) {
     glClear(GL_DEPTH_BUFFER_BIT);
   }
-  DrawBatches(view, lists.opaque, false);
+  DrawBatches(view, lists.opaque, lists.instances, false);
   // The sky goes in after the opaque scene, only where nothing was drawn (it sits at the far plane).
   if (view.clear == 0 && view.sky) DrawSky(view);
-  DrawBatches(view, lists.transparent, true);
+  DrawBatches(view, lists.transparent, lists.instances, true);
   for (const ParticleBatch& pb : particles) DrawParticles(view, pb);
   glBindVertexArray(0);
 }
@@ -627,65 +716,87 @@ void GLRenderBackend::PruneGeometry() {
   }
 }
 
+void GLRenderBackend::DrawPost(const PostEffects& post, int aa, bool blend) {
+  Program* pp = Post(aa, post.colorGrading, blend);
+  if (!pp) pp = Post(0, false, false);
+  Program& p = *pp;
+  glUseProgram(p.id);
+  glUniform1i(p["u_scene"], 0);
+  glUniform1i(p["u_history"], 2);
+  glUniform3f(p["u_gain"], post.gain[0], post.gain[1], post.gain[2]);
+  glUniform1f(p["u_contrast"], post.contrast);
+  glUniform1f(p["u_exposure"], post.exposure);
+  glUniform1f(p["u_gamma"], post.gamma);
+  glUniform1f(p["u_saturation"], post.saturation);
+  glUniform2f(p["u_texel"], 1.0f / static_cast<float>(sceneW_), 1.0f / static_cast<float>(sceneH_));
+  glUniform1f(p["u_blend"], std::clamp(post.blurAmount, 0.0f, 1.0f) * 0.85f);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
 void GLRenderBackend::EndFrame(const PostEffects& post) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
   glDepthMask(GL_FALSE);
-  Target* out = nullptr;
-  Target* prev = nullptr;
-  if (post.motionBlur) {
-    // The finished frame is kept so the next one can be blended with it.
-    out = &history_[historyIndex_];
-    prev = &history_[1 - historyIndex_];
-    EnsureTarget(*out, width_, height_, false);
-    EnsureTarget(*prev, width_, height_, false);
-  }
-  const bool needShader = out || post.colorGrading || post.antiAliasing;
+  const bool scaled = sceneW_ != width_ || sceneH_ != height_;
+  const bool needShader = post.motionBlur || post.colorGrading || post.antiAliasing;
   if (!needShader) {
     // Nothing to compute per pixel: a copy (scaled up when the scene was drawn smaller) is far cheaper
     // than a full-screen shader on a software rasteriser.
     historyValid_ = false;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
-                      sceneW_ == width_ && sceneH_ == height_ ? GL_NEAREST : GL_LINEAR);
+    glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, scaled ? GL_LINEAR : GL_NEAREST);
   } else {
-    // Edge smoothing reads the scene's own texels when it is as big as the frame.
-    const int aa = !post.antiAliasing ? 0 : (sceneW_ == width_ && sceneH_ == height_ ? 2 : 1);
-    const bool blend = out && historyValid_ && post.blurAmount > 0;
-    Program* pp = Post(aa, post.colorGrading, blend);
-    if (!pp) pp = Post(0, false, false);
-    Program& p = *pp;
-    glUseProgram(p.id);
-    glUniform1i(p["u_scene"], 0);
-    glUniform1i(p["u_history"], 2);
-    glUniform3f(p["u_gain"], post.gain[0], post.gain[1], post.gain[2]);
-    glUniform1f(p["u_contrast"], post.contrast);
-    glUniform1f(p["u_exposure"], post.exposure);
-    glUniform1f(p["u_gamma"], post.gamma);
-    glUniform1f(p["u_saturation"], post.saturation);
-    glUniform2f(p["u_texel"], 1.0f / static_cast<float>(sceneW_), 1.0f / static_cast<float>(sceneH_));
-    glUniform1f(p["u_blend"], std::clamp(post.blurAmount, 0.0f, 1.0f) * 0.85f);
+    // The effects run at the scene's own resolution: a scene drawn smaller is graded (and blended, and
+    // smoothed) texel for texel, then scaled up by a plain copy, so the per-pixel work shrinks with it.
+    Target* out = nullptr;
+    Target* prev = nullptr;
+    // Edge smoothing marks its plain pixels in the depth buffer of the target it draws into.
+    const bool aa = post.antiAliasing;
+    if (post.motionBlur) {
+      // The finished frame is kept so the next one can be blended with it.
+      out = &history_[historyIndex_];
+      prev = &history_[1 - historyIndex_];
+      EnsureTarget(*out, sceneW_, sceneH_, aa);
+      EnsureTarget(*prev, sceneW_, sceneH_, aa);
+    } else if (scaled) {
+      out = &graded_;
+      EnsureTarget(graded_, sceneW_, sceneH_, aa);
+    }
+    const bool blend = post.motionBlur && historyValid_ && post.blurAmount > 0;
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, prev ? prev->color : scene_.color);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, scene_.color);
     glBindVertexArray(emptyVao_);
-    glViewport(0, 0, width_, height_);
+    glBindFramebuffer(GL_FRAMEBUFFER, out ? out->fbo : 0);
+    glViewport(0, 0, out ? sceneW_ : width_, out ? sceneH_ : height_);
+    if (aa) {
+      // Plain pixels write the far depth, edges leave the cleared near one: the second pass, tested
+      // against it, walks the edges only. Without a depth buffer it runs everywhere, to the same picture.
+      glEnable(GL_DEPTH_TEST);
+      glDepthMask(GL_TRUE);
+      glClearDepthf(0.0f);
+      glClear(GL_DEPTH_BUFFER_BIT);
+      glClearDepthf(1.0f);
+      glDepthFunc(GL_ALWAYS);
+      DrawPost(post, 1, blend);
+      glDepthMask(GL_FALSE);
+      glDepthFunc(GL_GREATER);
+      DrawPost(post, 2, blend);
+      glDisable(GL_DEPTH_TEST);
+      glDepthFunc(GL_LEQUAL);
+    } else {
+      DrawPost(post, 0, blend);
+    }
     if (out) {
-      glBindFramebuffer(GL_FRAMEBUFFER, out->fbo);
-      glDrawArrays(GL_TRIANGLES, 0, 3);
       glBindFramebuffer(GL_READ_FRAMEBUFFER, out->fbo);
       glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-      glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-      historyIndex_ = 1 - historyIndex_;
-      historyValid_ = true;
-    } else {
-      historyValid_ = false;
-      glBindFramebuffer(GL_FRAMEBUFFER, 0);
-      glDrawArrays(GL_TRIANGLES, 0, 3);
+      glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, scaled ? GL_LINEAR : GL_NEAREST);
     }
+    if (post.motionBlur) historyIndex_ = 1 - historyIndex_;
+    historyValid_ = post.motionBlur;
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width_, height_);

@@ -6,6 +6,20 @@
 
 namespace vq::glsl {
 
+// One light's share at a point, the same arithmetic for every kind so that nothing branches per pixel:
+// w of its position is 0 for a directional light (xyz the way towards it) and 1 for a lamp, whose share
+// falls off to nothing at its range and, for a spot, outside its cone.
+inline constexpr const char* kLightShare = R"(
+float lightShare(vec4 pos, vec4 col, vec4 spot, vec3 world, out vec3 L) {
+  vec3 d = pos.xyz - world * pos.w;
+  float dist = length(d);
+  L = d / max(dist, 1e-4);
+  float k = clamp(1.0 - (dist * dist) / (col.a * col.a), 0.0, 1.0);
+  float cone = spot.w > -1.0 ? smoothstep(spot.w, mix(spot.w, 1.0, 0.25), dot(-L, spot.xyz)) : 1.0;
+  return mix(1.0, k * k, pos.w) * cone;
+}
+)";
+
 inline constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_nrm;
@@ -47,17 +61,7 @@ void main() {
   for (int i = 0; i < 4; ++i) {
     if (i >= u_vlCount) break;
     vec3 L;
-    float att = 1.0;
-    if (u_vlPos[i].w < 0.5) {
-      L = u_vlPos[i].xyz;
-    } else {
-      vec3 d = u_vlPos[i].xyz - world;
-      float dist = length(d);
-      L = d / max(dist, 1e-4);
-      float k = clamp(1.0 - (dist * dist) / (u_vlCol[i].a * u_vlCol[i].a), 0.0, 1.0);
-      att = k * k;
-      if (u_vlSpot[i].w > -1.0) att *= smoothstep(u_vlSpot[i].w, mix(u_vlSpot[i].w, 1.0, 0.25), dot(-L, u_vlSpot[i].xyz));
-    }
+    float att = lightShare(u_vlPos[i], u_vlCol[i], u_vlSpot[i], world, L);
     acc += u_vlCol[i].rgb * max(dot(nrm, L), 0.0) * att;
   }
   v_vertexLight = acc;
@@ -83,10 +87,11 @@ uniform sampler2D u_tex;
 in vec3 v_vertexLight;
 uniform vec3 u_ambSky;
 uniform vec3 u_ambGround;
+#if SUN + POINTS > 0
 uniform vec4 u_plPos[4];
 uniform vec4 u_plCol[4];
 uniform vec4 u_plSpot[4];  // xyz the way the spot shines, w cos of half its cone (-1 for none)
-uniform int u_plCount;
+#endif
 #endif
 #if SHADOWS
 in vec4 v_shadow;
@@ -139,28 +144,32 @@ void main() {
   vec3 toEye = normalize(u_camPos - v_world);
   vec3 shine = vec3(0.0);
 #endif
-  for (int i = 0; i < 4; ++i) {
-    if (i >= u_plCount) break;
-    vec3 L;
-    float att = 1.0;
-    if (u_plPos[i].w < 0.5) {
-      L = u_plPos[i].xyz;
+#if SUN
+  {
+    // Pixel light 0 is the sun (or the moon): a direction, and the one light that casts shadows.
+    vec3 L = u_plPos[0].xyz;
 #if SHADOWS
-      if (i == 0) att = shadowFactor();
+    float att = shadowFactor();
+#else
+    float att = 1.0;
 #endif
-    } else {
-      vec3 d = u_plPos[i].xyz - v_world;
-      float dist = length(d);
-      L = d / max(dist, 1e-4);
-      float k = clamp(1.0 - (dist * dist) / (u_plCol[i].a * u_plCol[i].a), 0.0, 1.0);
-      att = k * k;
-      if (u_plSpot[i].w > -1.0) att *= smoothstep(u_plSpot[i].w, mix(u_plSpot[i].w, 1.0, 0.25), dot(-L, u_plSpot[i].xyz));
-    }
+    light += u_plCol[0].rgb * max(dot(n, L), 0.0) * att;
+#if GLOSSY
+    shine += u_plCol[0].rgb * pow(max(dot(n, normalize(L + toEye)), 0.0), 60.0) * att;
+#endif
+  }
+#endif
+#if POINTS > 0
+  // The lamps' count is built into the variant, so the loop is unrolled rather than tested a pixel at a time.
+  for (int i = SUN; i < SUN + POINTS; ++i) {
+    vec3 L;
+    float att = lightShare(u_plPos[i], u_plCol[i], u_plSpot[i], v_world, L);
     light += u_plCol[i].rgb * max(dot(n, L), 0.0) * att;
 #if GLOSSY
     shine += u_plCol[i].rgb * pow(max(dot(n, normalize(L + toEye)), 0.0), 60.0) * att;
 #endif
   }
+#endif
   rgb = albedo.rgb * light;
 #if GLOSSY
   // A wet surface: highlights of the pixel lights, and the sky's light at grazing angles.
@@ -262,7 +271,12 @@ void main() {
   else col = mix(u_horizon, u_ground, min(-h * 45.0, 1.0));
   float s = dot(dir, u_sunDir);
   float disc = smoothstep(u_sunCos - 0.0004, u_sunCos + 0.0004, s);
-  float glow = u_sunGlow * (0.6 * pow(max(s, 0.0), 40.0) + 0.35 * pow(max(s, 0.0), 6.0));
+  // s^6 and s^40 by squaring: two general powers a pixel cost more than the rest of the sky together.
+  float s2 = max(s, 0.0) * max(s, 0.0);
+  float s6 = s2 * s2 * s2;
+  float s8 = s6 * s2;
+  float s32 = s8 * s8 * s8 * s8;
+  float glow = u_sunGlow * (0.6 * s32 * s8 + 0.35 * s6);
 #if STARS
   if (h > 0.0) {
     vec3 cell = floor(dir * 260.0);
@@ -352,24 +366,16 @@ float lum(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 // runs, walk along it to both ends, and sample across it as far as this pixel's place along the step
 // says it is covered; thin details get a share of blur besides.
 vec3 fetch(vec2 uv) { return texture(u_scene, uv).rgb; }
-#if AA == 2
-// The scene is as big as the frame: the neighbourhood is read texel by texel, without filtering, which
-// gives the same values for far less work on a software rasteriser.
+// The effects run at the scene's own size, so the neighbourhood is read texel by texel, without
+// filtering: the same values for far less work on a software rasteriser.
 ivec2 g_px;
 ivec2 g_last;
 float near(vec2 uv, int dx, int dy) { return lum(texelFetch(u_scene, clamp(g_px + ivec2(dx, dy), ivec2(0), g_last), 0).rgb); }
-#else
-float near(vec2 uv, int dx, int dy) { return lum(fetch(uv + vec2(float(dx), float(dy)) * u_texel)); }
-#endif
 vec3 smoothEdges(vec2 uv) {
   vec2 px = u_texel;
-#if AA == 2
   g_px = ivec2(gl_FragCoord.xy);
   g_last = textureSize(u_scene, 0) - 1;
   vec3 rgbM = texelFetch(u_scene, g_px, 0).rgb;
-#else
-  vec3 rgbM = fetch(uv);
-#endif
   float lumaM = lum(rgbM);
   float lumaS = near(uv, 0, -1);
   float lumaE = near(uv, 1, 0);
@@ -378,7 +384,15 @@ vec3 smoothEdges(vec2 uv) {
   float rangeMax = max(max(lumaN, lumaW), max(lumaE, max(lumaS, lumaM)));
   float rangeMin = min(min(lumaN, lumaW), min(lumaE, min(lumaS, lumaM)));
   float range = rangeMax - rangeMin;
-  if (range < max(0.0625, rangeMax * 0.166)) return rgbM;
+  bool edge = range >= max(0.0625, rangeMax * 0.166);
+#if AA == 1
+  // First of two passes: a plain pixel is finished here; an edge is left (unwritten, unmarked) for the
+  // second pass, which the depth test lets run only there, so the walk costs only where edges are.
+  if (edge) discard;
+  return rgbM;
+}
+#else
+  if (!edge) return rgbM;
   float lumaNW = near(uv, -1, 1);
   float lumaSE = near(uv, 1, -1);
   float lumaNE = near(uv, 1, 1);
@@ -429,6 +443,7 @@ vec3 smoothEdges(vec2 uv) {
   if (horzSpan) p.y += offset * lengthSign; else p.x += offset * lengthSign;
   return fetch(p);
 }
+#endif
 #endif
 
 void main() {

@@ -1,6 +1,7 @@
 // Puts a notification on the desktop: through the freedesktop notification service over the session
 // bus (libnotify) when there is one, else nowhere but the log.
 #pragma once
+#include <memory>
 #include <string>
 
 namespace vq::detail {
@@ -18,6 +19,8 @@ class NotificationShower {
   bool onDesktop() const { return connected_; }
 
  private:
+  struct Api;
+  std::unique_ptr<Api> api_;
   bool connected_ = false;
 };
 
