@@ -1,6 +1,8 @@
 // The home screen: a cold start of the game, windowed, from process start to the first home frame that
-// takes input (through the boot scene, and straight into "Garage"), and the cost of one home frame at
-// quality levels 1, 3 and 5 through the real GL backend (and of the showroom without the screen). Run: xvfb-run -a build/bench/home_bench
+// takes input (through the boot scene, and straight into "Garage"), and to that frame on the screen (it
+// is drawn after the home takes input, and the driver builds its shaders on the first draws), and the
+// cost of one home frame at quality levels 1, 3 and 5 through the real GL backend (and of the showroom
+// without the screen). Run: xvfb-run -a build/bench/home_bench
 #include <benchmark/benchmark.h>
 
 #include <signal.h>
@@ -35,9 +37,12 @@ using clock_type = std::chrono::steady_clock;
 
 std::string GameBinary() { return (fs::read_symlink("/proc/self/exe").parent_path() / "../src/velquora").string(); }
 
-/// Starts the game and returns the seconds until its log says the home screen is ready (negative on
-/// failure); the game is then stopped.
-double TimeToHome(const std::string& dataDir, const std::string& scene) {
+constexpr const char* kHomeReady = "MainMenu: home screen ready";
+constexpr const char* kFirstFrameShown = "GameLoop: first frame shown";
+
+/// Starts the game and returns the seconds until its log says the home screen is ready, or, at debug
+/// level, that the first frame was shown (negative on failure); the game is then stopped.
+double TimeToHome(const std::string& dataDir, const std::string& scene, bool toFirstFrame) {
   int out[2];
   if (pipe(out) != 0) return -1;
   const auto t0 = clock_type::now();
@@ -47,7 +52,7 @@ double TimeToHome(const std::string& dataDir, const std::string& scene) {
     close(out[0]);
     const std::string exe = GameBinary();
     execl(exe.c_str(), exe.c_str(), "--scene", scene.c_str(), "--frames", "2000", "--data-dir", dataDir.c_str(),
-          "--log-level", "info", static_cast<char*>(nullptr));
+          "--log-level", toFirstFrame ? "debug" : "info", static_cast<char*>(nullptr));
     _exit(127);
   }
   close(out[1]);
@@ -55,7 +60,7 @@ double TimeToHome(const std::string& dataDir, const std::string& scene) {
   double seconds = -1;
   char line[1024];
   while (in && fgets(line, sizeof line, in)) {
-    if (std::string(line).find("MainMenu: home screen ready") != std::string::npos) {
+    if (std::string(line).find(toFirstFrame ? kFirstFrameShown : kHomeReady) != std::string::npos) {
       seconds = std::chrono::duration<double>(clock_type::now() - t0).count();
       break;
     }
@@ -79,7 +84,7 @@ const std::string& PreparedData() {
   return dir;
 }
 
-void ColdStart(benchmark::State& state, const char* scene) {
+void ColdStart(benchmark::State& state, const char* scene, bool toFirstFrame) {
   if (!std::getenv("DISPLAY")) {
     state.SkipWithError("run under a display: xvfb-run -a build/bench/home_bench");
     return;
@@ -92,7 +97,7 @@ void ColdStart(benchmark::State& state, const char* scene) {
     fs::remove_all(dir);
     fs::copy(base, dir, fs::copy_options::recursive);
     state.ResumeTiming();
-    const double s = TimeToHome(dir, scene);
+    const double s = TimeToHome(dir, scene, toFirstFrame);
     state.PauseTiming();
     fs::remove_all(dir);
     if (s < 0) state.SkipWithError("the home screen never said it was ready");
@@ -100,8 +105,9 @@ void ColdStart(benchmark::State& state, const char* scene) {
     state.ResumeTiming();
   }
 }
-BENCHMARK_CAPTURE(ColdStart, boot, "Boot")->Iterations(1)->Repetitions(10)->UseManualTime()->Unit(benchmark::kMillisecond)->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(ColdStart, straight_home, "Garage")->Iterations(1)->Repetitions(10)->UseManualTime()->Unit(benchmark::kMillisecond)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(ColdStart, boot, "Boot", false)->Iterations(1)->Repetitions(10)->UseManualTime()->Unit(benchmark::kMillisecond)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(ColdStart, straight_home, "Garage", false)->Iterations(1)->Repetitions(10)->UseManualTime()->Unit(benchmark::kMillisecond)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(ColdStart, straight_home_shown, "Garage", true)->Iterations(1)->Repetitions(10)->UseManualTime()->Unit(benchmark::kMillisecond)->ReportAggregatesOnly(true);
 
 double ProcessCpuSeconds() {
   rusage u{};

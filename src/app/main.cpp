@@ -9,6 +9,7 @@
 #include "content/audio/GameClips.h"
 #include "game/race/autopilot/AutoplaySettings.h"
 #include "content/scenes/Scenes.h"
+#include "content/ui/SpritesAhead.h"
 #include "content/bike/BikeInput.h"
 #include "content/bike/BikeTemplates.h"
 #include "game/config/RacingGameConfig.h"
@@ -87,6 +88,11 @@ int main(int argc, char** argv) {
   if (!DataDirLock::AcquireOrExplain(dataDir)) return 4;
   Log::Init(dataDir, opt.logLevel);
   Engine engine;
+  // The sounds, and the home screen's pictures, are made on other cores while this thread opens the
+  // window (once the engine has set up the heap the workers share).
+  content::SynthesizeGameClipsAhead();
+  const bool replaying = opt.replayId || !opt.replayFile.empty();
+  if (!replaying && (opt.scene == content::BOOT_SCENE || opt.scene == content::HOME_SCENE)) content::PaintSpritesAhead();
   Application::SetPersistentDataPath(dataDir);
   Application::SetHeadless(opt.headless);
   Prefs::Open(dataDir);
@@ -105,7 +111,6 @@ int main(int argc, char** argv) {
             opt.headless ? ", headless" : "");
 
   InputService::SetDefaultTiltEmulation(ParseTiltEmulation(opt.tilt).value_or(TiltEmulation::None));
-  content::RegisterGameClips();
   PrefsFlush prefsFlush;
   engine.AddModule(&prefsFlush);
   content::RegisterScenes(engine);
@@ -126,11 +131,12 @@ int main(int argc, char** argv) {
   lo.maxFps = opt.maxFps;
   lo.screenshot = opt.screenshot;
   std::shared_ptr<RaceReplay> replay;
-  if (opt.replayId || !opt.replayFile.empty()) {
+  if (replaying) {
     replay = LoadReplay(opt);
     if (!replay) return 6;
   }
   if (!loop.Open(lo)) return 3;
+  content::RegisterGameClips();
   if (replay) {
     ReplayStage& stage = engine.service<ReplayStage>();
     stage.returnScene.clear();

@@ -201,7 +201,10 @@ TEST_F(GarageShotsTest, EveryBikesPictureIsPhotographedFromItsModelOnceAndKept) 
   if (!Open(640, 360)) GTEST_SKIP() << "no GL context could be opened here; run under xvfb-run or with Mesa's EGL";
   BikePictures::Reset();
   engine->LoadScene(content::HOME_SCENE);
-  Run(3);
+  Run(1);
+  // The garage opened on the first frame, before the photographs could all be taken a frame at a
+  // time: the list that shows holds every picture.
+  ButtonNamed("GarageButton")->Click();
   ASSERT_TRUE(BikePictures::Rendered());
   std::vector<std::vector<uint8_t>> seen;
   for (const BikeConfig& bike : RacingGameConfig::instance->BikesConfig()) {
@@ -229,6 +232,21 @@ TEST_F(GarageShotsTest, EveryBikesPictureIsPhotographedFromItsModelOnceAndKept) 
   engine->LoadScene(content::HOME_SCENE);
   Run(3);
   EXPECT_EQ(BikePictures::Picture(1), first);
+}
+
+TEST_F(GarageShotsTest, BikePicturesAreTakenWhileTheHomeScreenShowsWithoutTheList) {
+  if (!Open(640, 360)) GTEST_SKIP() << "no GL context could be opened here; run under xvfb-run or with Mesa's EGL";
+  BikePictures::Reset();
+  engine->LoadScene(content::HOME_SCENE);
+  const size_t bikes = RacingGameConfig::instance->BikesConfig().size();
+  Run(static_cast<int>(bikes) + 2);
+  ASSERT_TRUE(BikePictures::Rendered()) << "the photographs are finished within a frame a bike";
+  std::shared_ptr<Sprite> picture = BikePictures::Picture(RacingGameConfig::instance->BikesConfig().back().id);
+  ASSERT_TRUE(picture);
+  int opaque = 0;
+  for (int y = 0; y < picture->height; ++y)
+    for (int x = 0; x < picture->width; ++x) opaque += picture->texture->pixel(picture->x + x, picture->y + y)[3] > 200;
+  EXPECT_GT(opaque, picture->width * picture->height / 8) << "the last bike was photographed too";
 }
 
 TEST_F(GarageShotsTest, At1280x720) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <future>
+#include <system_error>
 
 #include "content/audio/GameSounds.h"
 #include "platform/services/Application.h"
@@ -63,12 +64,42 @@ std::vector<std::shared_ptr<AudioClip>> SynthesizeAllClips() {
   return out;
 }
 
+namespace {
+
+std::vector<std::future<synth::Buffer>>& ahead() {
+  static std::vector<std::future<synth::Buffer>> jobs;
+  return jobs;
+}
+
+/// The clips made from the samples computed ahead, once every one of them could be started; none otherwise.
+std::vector<std::shared_ptr<AudioClip>> TakeAhead() {
+  std::vector<std::future<synth::Buffer>> jobs = std::move(ahead());
+  ahead().clear();
+  std::vector<std::shared_ptr<AudioClip>> out;
+  if (jobs.size() != GameClipNames().size()) return out;
+  for (size_t i = 0; i < jobs.size(); ++i) out.push_back(AudioClip::Create(GameClipNames()[i], synth::kRate, 1, jobs[i].get()));
+  return out;
+}
+
+}  // namespace
+
+void SynthesizeGameClipsAhead() {
+  if (!ahead().empty()) return;
+  try {
+    for (const std::string& n : GameClipNames()) ahead().push_back(std::async(std::launch::async, RecipeOf(n)));
+  } catch (const std::system_error& e) {
+    Log::debug("Audio: no worker thread for the sounds ({}); making them when asked", e.what());
+  }
+}
+
 void RegisterGameClips() {
   static bool done = false;
   if (done) return;
   done = true;
+  std::vector<std::shared_ptr<AudioClip>> made = TakeAhead();
+  if (made.empty()) made = SynthesizeAllClips();
   const bool heard = !Application::isHeadless();
-  for (const auto& c : SynthesizeAllClips()) {
+  for (const auto& c : made) {
     // A headless run plays nothing: the clips keep their lengths and make their samples again if asked.
     if (!heard) c->ReleaseSamples(RecipeOf(c->name()));
     Resources::Register<AudioClip>("Sounds/" + c->name(), c);

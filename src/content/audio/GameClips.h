@@ -37,6 +37,9 @@ bool IsLoopClip(const std::string& name);
 std::vector<std::shared_ptr<AudioClip>> SynthesizeAllClips();
 /// Synthesizes every clip (the first call only) and registers each under "Sounds/<name>".
 void RegisterGameClips();
+/// Starts synthesizing every clip on worker threads, for RegisterGameClips to take later: the game
+/// calls it first thing, so the sounds are made while the window opens.
+void SynthesizeGameClipsAhead();
 /// The registered clip of that name (after RegisterGameClips), or null.
 std::shared_ptr<AudioClip> GameClip(const std::string& name);
 /// Builds one clip afresh, without registering it; null for an unknown name.

@@ -1,6 +1,7 @@
 #include "content/ui/HomeSprites.h"
 
 #include "content/ui/SpritePainter.h"
+#include "content/ui/SpritesAhead.h"
 #include "game/config/GameTypes.h"
 #include "platform/services/Resources.h"
 
@@ -342,6 +343,10 @@ void RegisterHomeSprites() {
 void RegisterHomeIcons() {
   if (g_icons && Resources::Has<Sprite>(SPRITE_LOCK)) return;
   g_icons = true;
+  PaintedSet(SpriteSet::HomeIcons).Publish();
+}
+
+Atlas PaintHomeIcons() {
   Atlas icons(2048, 512, 128);
   icons.Add(SPRITE_FOCUS, 64, [](Painter& p, float s) {
     p.Fill(Color::white(), [&](float x, float y) {
@@ -370,17 +375,23 @@ void RegisterHomeIcons() {
     icons.Add("UI/Way/" + EnumName(w), 112, [w](Painter& p, float s) { Way(p, s, w); });
   for (int m = 0; m < 3; ++m) icons.Add("UI/Steer/" + std::to_string(m), 112, [m](Painter& p, float s) { Steer(p, s, m); });
   icons.tex->MarkChanged();
+  return icons;
 }
 
 void RegisterHomeCards() {
   if (g_cards && Resources::Has<Sprite>(kLastCard)) return;
   g_cards = true;
+  PaintedSet(SpriteSet::HomeCards).Publish();
+}
+
+Atlas PaintHomeCards() {
   Atlas cards(2048, 1024, 256);
   for (PlaySceneType scene : ALL_PLAY_SCENES)
     cards.AddRect("UI/Scene/" + EnumName(scene), 448, 252, [scene](Painter& p, float w, float h) { SceneArt(p, w, h, scene); });
   for (const char* word : {"endless", "time", "distance", "marathon", "free"})
     cards.AddRect(std::string("UI/Level/card_") + word, 448, 252, [word](Painter& p, float w, float h) { ModeArt(p, w, h, word); });
   cards.tex->MarkChanged();
+  return cards;
 }
 
 }  // namespace vq::content

@@ -2,6 +2,7 @@
 // lock badge, weather, traffic and steering icons, the focus frame, and the card art of every race mode
 // ("UI/Level/card_distance") and scenery ("UI/Scene/Desert").
 #pragma once
+#include "content/ui/SpritePainter.h"
 
 namespace vq::content {
 
@@ -14,5 +15,8 @@ void RegisterHomeSprites();
 void RegisterHomeIcons();
 /// The card art of the race modes and sceneries, drawn only when one is asked for (a race never is).
 void RegisterHomeCards();
+/// The two atlases with their sprites, registering nothing (painted when their pixels are first read).
+Atlas PaintHomeIcons();
+Atlas PaintHomeCards();
 
 }  // namespace vq::content

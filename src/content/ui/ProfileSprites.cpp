@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/ui/SpritesAhead.h"
 #include "platform/services/Resources.h"
 
 namespace vq::content {
@@ -135,6 +136,10 @@ void PaintAvatar(Painter& p, float s, int id) {
 void RegisterProfileSprites() {
   if (g_done && Resources::Has<Sprite>(SPRITE_EDIT)) return;
   g_done = true;
+  PaintedSet(SpriteSet::Profile).Publish();
+}
+
+Atlas PaintProfileSprites() {
   Atlas icons(2048, 256, 128);
   for (const char* which : {"bike", "upgrade", "endless", "endless_total", "time", "time_total", "distance",
                             "distance_num", "marathon", "marathon_num"})
@@ -149,6 +154,7 @@ void RegisterProfileSprites() {
   });
   icons.Add(SPRITE_MEDAL, 112, [](Painter& p, float s) { Trophy(p, s, Color::white()); });
   icons.tex->MarkChanged();
+  return icons;
 }
 
 }  // namespace vq::content

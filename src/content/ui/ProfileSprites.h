@@ -14,5 +14,7 @@ inline constexpr const char* SPRITE_MEDAL = "UI/Profile/medal";
 void PaintAvatar(Painter& p, float s, int id);
 /// Registers the achievement icons and the panels' icons (once per process).
 void RegisterProfileSprites();
+/// That atlas with its sprites, registering nothing (painted when its pixels are first read).
+Atlas PaintProfileSprites();
 
 }  // namespace vq::content

@@ -13,8 +13,12 @@ std::shared_ptr<Sprite> Atlas::Register(const std::string& path, int x, int y, i
   s->width = width;
   s->height = height;
   s->borderLeft = s->borderRight = s->borderTop = s->borderBottom = border;
-  Resources::Register<Sprite>(path, s);
+  sprites.push_back(s);
   return s;
+}
+
+void Atlas::Publish() const {
+  for (const auto& s : sprites) Resources::Register<Sprite>(s->name, s);
 }
 
 Color Hsv(float h, float s, float v) {

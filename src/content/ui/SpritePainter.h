@@ -217,6 +217,10 @@ struct Atlas {
     return Register(path, cx + ox, cy + oy, width, height, border);
   }
   std::shared_ptr<Sprite> Register(const std::string& path, int x, int y, int width, int height, float border);
+  /// The sprites so far, in order. `Register` only keeps them here and touches nothing outside the atlas,
+  /// so an atlas can be made on a worker thread; `Publish` puts them under their paths (main thread).
+  std::vector<std::shared_ptr<Sprite>> sprites;
+  void Publish() const;
   /// Makes the texture tall enough for rows down to `bottom`, in whole cells.
   void Reach(int bottom) {
     const int rows = (std::max(bottom, cellSize) + cellSize - 1) / cellSize;

@@ -7,6 +7,7 @@
 #include "content/ui/HomeSprites.h"
 #include "content/ui/ProfileSprites.h"
 #include "content/ui/SpritePainter.h"
+#include "content/ui/SpritesAhead.h"
 #include "platform/math/Color.h"
 #include "platform/services/Resources.h"
 #include "platform/ui/Font.h"
@@ -101,9 +102,7 @@ bool g_registered = false;
 
 }  // namespace
 
-void RegisterUiSprites() {
-  if (g_registered && Resources::Has<Sprite>("UI/icon_coin")) return;
-  g_registered = true;
+Atlas PaintUiSprites() {
   Atlas a(kAtlasW, kAtlasH, kCell);
   a.Add(SPRITE_PANEL, 64, [](Painter& p, float s) { p.RoundRect(0, 0, s, s, 22, Color::white()); }, 24);
   a.Add(SPRITE_BUTTON, 64, [](Painter& p, float s) {
@@ -151,6 +150,13 @@ void RegisterUiSprites() {
   for (int i = 1; i <= UI_ITEM_COUNT; ++i)
     a.Add("UI/Items/" + std::to_string(i), 112, [i](Painter& p, float s) { ItemIcon(p, s, i); });
   a.tex->MarkChanged();
+  return a;
+}
+
+void RegisterUiSprites() {
+  if (g_registered && Resources::Has<Sprite>("UI/icon_coin")) return;
+  g_registered = true;
+  PaintedSet(SpriteSet::Ui).Publish();
 }
 
 std::shared_ptr<Sprite> UiSprite(const std::string& path) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "content/ui/SpritePainter.h"
 #include "platform/ui/UiTexture.h"
 
 namespace vq::content {
@@ -15,6 +16,8 @@ inline constexpr int UI_ITEM_COUNT = 10;
 
 /// Draws the atlas and registers every sprite (once per process; later calls only return).
 void RegisterUiSprites();
+/// The atlas with its sprites, registering nothing (its pictures are painted when its pixels are first read).
+Atlas PaintUiSprites();
 /// A registered sprite, or null; registers the set first if needed, and the home set when the path is not in it.
 std::shared_ptr<Sprite> UiSprite(const std::string& path);
 

@@ -21,6 +21,8 @@ void BikeListItem::OnEnable() {
   bus->Register(NotificationCenter::BIKE_SELECT, DelegateNoti::bind<&BikeListItem::OnBikeEvent>(this));
   bus->Register(NotificationCenter::BIKE_BUY, DelegateNoti::bind<&BikeListItem::OnBikeEvent>(this));
   Refresh();
+  // A list that shows shows every picture: the photographs still waiting are taken now.
+  if (bikeId != 0) BikePictures::RenderAll();
 }
 
 void BikeListItem::OnDisable() {
@@ -32,6 +34,7 @@ void BikeListItem::OnDisable() {
 void BikeListItem::InitWithId(int id) {
   bikeId = id;
   if (Image* img = sceneRefs.image.get()) img->setSprite(BikePictures::Picture(id));
+  if (gameObject()->activeInHierarchy()) BikePictures::RenderAll();
   const BikeConfig* bike = RacingGameConfig::instance ? RacingGameConfig::instance->GetBikeConfig(id) : nullptr;
   if (Text* t = sceneRefs.nameText.get(); t && bike) t->setText(bike->name);
   Refresh();

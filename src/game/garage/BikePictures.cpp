@@ -25,9 +25,24 @@ constexpr int kColumns = 4;
 // Far below the showroom floor, drawn only by the picture camera's layer.
 const Vector3 kStudio{0, -500, 0};
 
-std::map<int, std::shared_ptr<Sprite>>& rendered() {
-  static std::map<int, std::shared_ptr<Sprite>> s;
+/// This session's pictures: the atlas, each bike's sprite in it, and the bikes whose photograph is
+/// still to be taken (catalogue order).
+struct Session {
+  std::shared_ptr<UiTexture> atlas;
+  std::map<int, std::shared_ptr<Sprite>> pictures;
+  /// The painted icons the pictures stand in for, shown instead where a photograph fails.
+  std::map<int, std::shared_ptr<Sprite>> painted;
+  std::vector<int> waiting;
+};
+
+Session& session() {
+  static Session s;
   return s;
+}
+
+bool CanRender() {
+  Engine* engine = Engine::current();
+  return engine && RacingGameConfig::instance && !engine->service<RenderSystem>().isNull();
 }
 
 Bounds MeshBounds(GameObject* go) {
@@ -62,29 +77,38 @@ void CopyInto(UiTexture& atlas, const Texture2D& shot, int cellX, int cellY) {
   }
 }
 
-}  // namespace
-
-bool BikePictures::Rendered() { return !rendered().empty(); }
-
-void BikePictures::Reset() { rendered().clear(); }
-
-std::shared_ptr<Sprite> BikePictures::Picture(int bikeId) {
-  if (rendered().empty()) RenderAll();
-  if (auto it = rendered().find(bikeId); it != rendered().end()) {
-    // Registered again if something cleared the resources since (a new engine, a test).
-    if (Resources::Load<Sprite>(Path(bikeId)) != it->second) Resources::Register<Sprite>(Path(bikeId), it->second);
-    return it->second;
+/// Gives every catalogue bike that has a model its cell and registers the pictures, not yet photographed.
+void LayOut() {
+  Session& ses = session();
+  if (ses.atlas) return;
+  const std::vector<BikeConfig>& bikes = RacingGameConfig::instance->BikesConfig();
+  const int rows = (static_cast<int>(bikes.size()) + kColumns - 1) / kColumns;
+  ses.atlas = std::make_shared<UiTexture>(BikePictures::WIDTH * kColumns, BikePictures::HEIGHT * std::max(1, rows));
+  for (size_t i = 0; i < bikes.size(); ++i) {
+    const int id = bikes[i].id;
+    if (!RacingGameConfig::instance->GetBikePrefabById(id)) continue;
+    auto sprite = std::make_shared<Sprite>();
+    sprite->name = BikePictures::Path(id);
+    sprite->texture = ses.atlas;
+    sprite->x = static_cast<int>(i) % kColumns * BikePictures::WIDTH;
+    sprite->y = static_cast<int>(i) / kColumns * BikePictures::HEIGHT;
+    sprite->width = BikePictures::WIDTH;
+    sprite->height = BikePictures::HEIGHT;
+    if (Resources::Has<Sprite>(sprite->name)) ses.painted[id] = Resources::Load<Sprite>(sprite->name);
+    Resources::Register<Sprite>(sprite->name, sprite);
+    ses.pictures[id] = sprite;
+    ses.waiting.push_back(id);
   }
-  return Resources::Has<Sprite>(Path(bikeId)) ? Resources::Load<Sprite>(Path(bikeId)) : nullptr;
 }
 
-int BikePictures::RenderAll() {
+/// Photographs the bikes into their cells, from a studio made for the purpose and removed after.
+void Photograph(const std::vector<int>& ids) {
   Engine* engine = Engine::current();
   RacingGameConfig* cfg = RacingGameConfig::instance;
-  if (!engine || !cfg || engine->service<RenderSystem>().isNull()) return 0;
+  Session& ses = session();
   RenderSystem& renderer = engine->service<RenderSystem>();
-  if (LayerMask::NameToLayer(LAYER_NAME) < 0) LayerMask::Define(LAYER, LAYER_NAME);
-  const int mask = 1 << LAYER;
+  if (LayerMask::NameToLayer(BikePictures::LAYER_NAME) < 0) LayerMask::Define(BikePictures::LAYER, BikePictures::LAYER_NAME);
+  const int mask = 1 << BikePictures::LAYER;
 
   GameObject* studio = GameObject::Create("BikePictureStudio");
   studio->transform()->setPosition(kStudio);
@@ -101,36 +125,64 @@ int BikePictures::RenderAll() {
   key->intensity = 1.15f;
   key->cullingMask = mask;
 
-  const std::vector<BikeConfig>& bikes = cfg->BikesConfig();
-  const int rows = (static_cast<int>(bikes.size()) + kColumns - 1) / kColumns;
-  auto atlas = std::make_shared<UiTexture>(WIDTH * kColumns, HEIGHT * std::max(1, rows));
-  std::map<int, std::shared_ptr<Sprite>> made;
-  for (size_t i = 0; i < bikes.size(); ++i) {
-    const Prefab* prefab = cfg->GetBikePrefabById(bikes[i].id);
-    if (!prefab) continue;
-    GameObject* bike = Instantiate(*prefab, kStudio, Quaternion::identity(), studio->transform());
-    DisplayBike::MakeShowOnly(bike, bikes[i].id, LAYER_NAME);
-    Frame(cam, MeshBounds(bike));
-    std::shared_ptr<Texture2D> shot = renderer.RenderToTexture(cam, WIDTH, HEIGHT);
-    engine->DestroyImmediate(bike);
-    if (!shot) continue;
-    const int cx = static_cast<int>(i) % kColumns * WIDTH, cy = static_cast<int>(i) / kColumns * HEIGHT;
-    CopyInto(*atlas, *shot, cx, cy);
-    auto sprite = std::make_shared<Sprite>();
-    sprite->name = Path(bikes[i].id);
-    sprite->texture = atlas;
-    sprite->x = cx;
-    sprite->y = cy;
-    sprite->width = WIDTH;
-    sprite->height = HEIGHT;
-    made[bikes[i].id] = sprite;
+  for (int id : ids) {
+    const std::shared_ptr<Sprite>& sprite = ses.pictures[id];
+    const Prefab* prefab = cfg->GetBikePrefabById(id);
+    std::shared_ptr<Texture2D> shot;
+    if (prefab) {
+      GameObject* bike = Instantiate(*prefab, kStudio, Quaternion::identity(), studio->transform());
+      DisplayBike::MakeShowOnly(bike, id, BikePictures::LAYER_NAME);
+      Frame(cam, MeshBounds(bike));
+      shot = renderer.RenderToTexture(cam, BikePictures::WIDTH, BikePictures::HEIGHT);
+      engine->DestroyImmediate(bike);
+    }
+    if (shot) {
+      CopyInto(*ses.atlas, *shot, sprite->x, sprite->y);
+    } else if (auto it = ses.painted.find(id); it != ses.painted.end()) {
+      *sprite = *it->second;  // the list already holds this sprite: it now shows the painted icon
+    }
   }
   engine->DestroyImmediate(studio);
-  atlas->MarkChanged();
-  for (auto& [id, sprite] : made) Resources::Register<Sprite>(Path(id), sprite);
-  rendered() = std::move(made);
-  Log::info("BikePictures: {} bikes photographed", rendered().size());
-  return static_cast<int>(rendered().size());
+  ses.atlas->MarkChanged();
+}
+
+void PhotographWaiting(size_t most) {
+  Session& ses = session();
+  if (ses.waiting.empty() || !CanRender()) return;
+  const size_t n = std::min(most, ses.waiting.size());
+  const std::vector<int> ids(ses.waiting.begin(), ses.waiting.begin() + static_cast<std::ptrdiff_t>(n));
+  ses.waiting.erase(ses.waiting.begin(), ses.waiting.begin() + static_cast<std::ptrdiff_t>(n));
+  Photograph(ids);
+  if (ses.waiting.empty()) Log::info("BikePictures: {} bikes photographed", ses.pictures.size());
+}
+
+}  // namespace
+
+bool BikePictures::Rendered() { return !session().pictures.empty() && session().waiting.empty(); }
+
+void BikePictures::Reset() { session() = Session{}; }
+
+std::shared_ptr<Sprite> BikePictures::Picture(int bikeId) {
+  if (!session().atlas && CanRender()) LayOut();
+  if (auto it = session().pictures.find(bikeId); it != session().pictures.end()) {
+    // Registered again if something cleared the resources since (a new engine, a test).
+    if (Resources::Load<Sprite>(Path(bikeId)) != it->second) Resources::Register<Sprite>(Path(bikeId), it->second);
+    return it->second;
+  }
+  return Resources::Has<Sprite>(Path(bikeId)) ? Resources::Load<Sprite>(Path(bikeId)) : nullptr;
+}
+
+bool BikePictures::PhotographNext() {
+  if (session().waiting.empty()) return false;
+  PhotographWaiting(1);
+  return true;
+}
+
+int BikePictures::RenderAll() {
+  if (!CanRender()) return 0;
+  LayOut();
+  PhotographWaiting(session().waiting.size());
+  return static_cast<int>(session().pictures.size());
 }
 
 }  // namespace vq

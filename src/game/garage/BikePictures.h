@@ -1,7 +1,9 @@
 // The bike pictures of the garage list ("UI/Bikes/" + id), rendered from the bikes' own models: the
-// first time a picture is asked for, every catalogue bike is photographed once, three-quarter on, into
-// one atlas that is kept for the rest of the session, so a new bike needs no artwork. Where nothing
-// can be rendered (no GPU) the painted icon under the same path is used.
+// first time a picture is asked for, every catalogue bike gets a cell of one atlas that is kept for the
+// rest of the session, so a new bike needs no artwork. The photographs themselves (three-quarter on)
+// are taken later, one a frame while the list is hidden, or all at once when it shows, so opening the
+// home screen does not wait for them. Where nothing can be rendered (no GPU) the painted icon under the
+// same path is used.
 #pragma once
 #include <memory>
 #include <string>
@@ -18,11 +20,15 @@ class BikePictures {
   static constexpr const char* LAYER_NAME = "BikePicture";
 
   static std::string Path(int bikeId) { return "UI/Bikes/" + std::to_string(bikeId); }
-  /// The bike's picture, rendering all of them first if that has not been done this session.
+  /// The bike's picture, laying out (and registering) every bike's cell first if that has not been done
+  /// this session; its photograph may still be waiting to be taken.
   static std::shared_ptr<Sprite> Picture(int bikeId);
-  /// Renders every catalogue bike now and registers the pictures; the number rendered (0 without a GPU).
+  /// Takes one waiting photograph; false when none was waiting.
+  static bool PhotographNext();
+  /// Takes every waiting photograph now (laying the pictures out first when needed); the number of
+  /// pictures this session holds (0 without a GPU).
   static int RenderAll();
-  /// Whether this session's pictures were rendered from the models.
+  /// Whether this session's pictures were rendered from the models (every photograph taken).
   static bool Rendered();
   /// Forgets the rendered pictures (tests).
   static void Reset();

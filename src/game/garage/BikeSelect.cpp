@@ -7,6 +7,7 @@
 #include "game/frontend/RowScroll.h"
 #include "game/garage/BikeDecorConfig.h"
 #include "game/garage/BikeListItem.h"
+#include "game/garage/BikePictures.h"
 #include "game/garage/DisplayBike.h"
 #include "game/garage/GarageHome.h"
 #include "platform/core/Engine.h"
@@ -52,6 +53,11 @@ void BikeSelect::Start() {
   selectedBike = -1;
   SelectBike(Prefs::GetInt(SELECTED_BIKE_KEY, RacingGameConfig::DEFAULT_BIKE_ID));
   FillList();
+}
+
+void BikeSelect::Update() {
+  // The list's photographs are taken one a frame from the second frame on, so the first is not held up.
+  if (++framesShown_ > 1) BikePictures::PhotographNext();
 }
 
 void BikeSelect::FillList() {

@@ -63,6 +63,7 @@ class BikeSelect : public Component {
   void OnEnable() override;
   void OnDisable() override;
   void Start() override;
+  void Update() override;
 
  private:
   void RebuildDisplayBike();
@@ -71,6 +72,7 @@ class BikeSelect : public Component {
   GarageStore* store() const;
 
   Ref<HomeContext> ctx_;
+  int framesShown_ = 0;
 };
 
 }  // namespace vq

@@ -107,6 +107,7 @@ int GameLoop::Run() {
     // The back buffer is undefined after a swap, so the picture is taken before it.
     if (lastFrame && !options_.screenshot.empty()) screenshotWritten = rs.SaveScreenshot(options_.screenshot);
     if (w) w->SwapBuffers();
+    if (frame == 0) Log::debug("GameLoop: first frame shown");
     // Deterministic runs (and a replay without a window) go as fast as they can, or as the cap allows;
     // otherwise pace to the target rate.
     const int fps = options_.maxFps > 0 ? options_.maxFps : QualitySettings::targetFrameRate();
