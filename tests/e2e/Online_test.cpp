@@ -51,6 +51,8 @@ class ServerProcess {
     if (!tls.empty()) args.insert(args.end(), {"--cert", tls + "/cert.pem", "--key", tls + "/key.pem"});
     pid_ = fork();
     if (pid_ == 0) {
+      // Its own process group: faketime runs the server as its child, and stopping must reach both.
+      setpgid(0, 0);
       const int log = ::open((dir + "/server.log").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
       dup2(log, 1);
       dup2(log, 2);
@@ -60,6 +62,7 @@ class ServerProcess {
       execvp(argv[0], argv.data());
       _exit(127);
     }
+    if (pid_ > 0) setpgid(pid_, pid_);
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (std::chrono::steady_clock::now() < until) {
       std::ifstream in(portFile);
@@ -75,14 +78,15 @@ class ServerProcess {
   ~ServerProcess() { Stop(); }
   void Stop() {
     if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
+    kill(-pid_, SIGTERM);
     int status = 0;
     for (int i = 0; i < 250 && waitpid(pid_, &status, WNOHANG) == 0; ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     if (waitpid(pid_, &status, WNOHANG) == 0) {
-      kill(pid_, SIGKILL);
+      kill(-pid_, SIGKILL);
       waitpid(pid_, &status, 0);
     }
+    kill(-pid_, SIGKILL);  // a server left behind by a wrapper that has already gone
     pid_ = -1;
   }
   bool up() const { return pid_ > 0 && port_ > 0; }
