@@ -22,7 +22,7 @@ struct QualityLevel {
   float particleBudget;
   /// The 3D scene is drawn at this fraction of the screen's resolution and scaled up (the UI is not).
   float renderScale;
-  /// Edges smoothed in the final pass (level 5 only: nine extra texture reads a pixel).
+  /// Edges smoothed in the final pass (level 5 only: a contrast test at every pixel, a walk along each edge found).
   bool antiAliasing;
 };
 
