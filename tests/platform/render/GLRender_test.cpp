@@ -99,6 +99,22 @@ class GLRenderTest : public test::EngineTest {
     m.b /= static_cast<float>(n);
     return m;
   }
+  /// A main camera 20 units over the origin looking straight down (60° high view), no sky, and the
+  /// given ambient light from above and below.
+  static void LookDownFromAbove(Color ambient) {
+    RenderSettings& rs = RenderSettings::current();
+    rs.skybox = nullptr;
+    rs.ambientSkyColor = rs.ambientGroundColor = ambient;
+    GameObject* cam = GameObject::Create("Cam");
+    cam->setTag("MainCamera");
+    cam->transform()->setPosition({0, 20, 0});
+    cam->transform()->setEulerAngles({90, 0, 0});
+    cam->AddComponent<Camera>()->backgroundColor = Color::black();
+  }
+  /// Where a point of the ground (y 0) shows in that view, in fractions of the picture (y from the top).
+  static float GroundX(float worldX) { return 0.5f + worldX / (2.0f * GroundHalfHeight() * kW / kH); }
+  static float GroundY(float worldZ) { return 0.5f - worldZ / (2.0f * GroundHalfHeight()); }
+  static float GroundHalfHeight() { return 20.0f * std::tan(Mathf::Deg2Rad * 30.0f); }
   static float Distance(Rgb a, Color b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
 
   Window* window = nullptr;
@@ -228,14 +244,7 @@ TEST_F(GLRenderTest, ColourGradingAndMotionBlurChangeTheFinalImage) {
 
 TEST_F(GLRenderTest, PointLightsReachTheirRangeTransparencyBlendsAndUnlitGlows) {
   OPEN_OR_SKIP();
-  RenderSettings& rs = RenderSettings::current();
-  rs.skybox = nullptr;
-  rs.ambientSkyColor = rs.ambientGroundColor = Color(0.1f, 0.1f, 0.1f);
-  GameObject* cam = GameObject::Create("Cam");
-  cam->setTag("MainCamera");
-  cam->transform()->setPosition({0, 20, 0});
-  cam->transform()->setEulerAngles({90, 0, 0});
-  cam->AddComponent<Camera>()->backgroundColor = Color::black();
+  LookDownFromAbove(Color(0.1f, 0.1f, 0.1f));
   auto grey = std::make_shared<Material>("grey", Color(0.8f, 0.8f, 0.8f));
   AddMeshRenderer(GameObject::Create("Floor"), Mesh::CreatePlane(80, 80), grey);
   // A lamp over the left part of the floor, 6 units of reach.
@@ -260,8 +269,7 @@ TEST_F(GLRenderTest, PointLightsReachTheirRangeTransparencyBlendsAndUnlitGlows) 
   Render();
 
   auto at = [&](float worldX) {
-    const float halfWidth = 20.0f * std::tan(Mathf::Deg2Rad * 30.0f) * kW / kH;
-    const float fx = 0.5f + worldX / (2.0f * halfWidth);
+    const float fx = GroundX(worldX);
     return Mean(fx - 0.01f, 0.48f, fx + 0.01f, 0.52f);
   };
   const Rgb underLamp = at(-8), pastRange = at(-15), underPane = at(8), onTile = at(0);
@@ -307,14 +315,7 @@ TEST_F(GLRenderTest, ACameraRendersIntoATextureWithAClearBackground) {
 
 TEST_F(GLRenderTest, SpotLightsLightOnlyTheirConePerPixelAndPerVertex) {
   OPEN_OR_SKIP();
-  RenderSettings& rs = RenderSettings::current();
-  rs.skybox = nullptr;
-  rs.ambientSkyColor = rs.ambientGroundColor = Color(0.05f, 0.05f, 0.05f);
-  GameObject* cam = GameObject::Create("Cam");
-  cam->setTag("MainCamera");
-  cam->transform()->setPosition({0, 20, 0});
-  cam->transform()->setEulerAngles({90, 0, 0});
-  cam->AddComponent<Camera>()->backgroundColor = Color::black();
+  LookDownFromAbove(Color(0.05f, 0.05f, 0.05f));
   MeshBuilder grid;  // fine enough that per-vertex light can show a cone
   for (int x = -20; x < 20; ++x)
     for (int z = -12; z < 12; ++z) grid.AddPlane(1, 1, Color::white(), {static_cast<float>(x) + 0.5f, 0, static_cast<float>(z) + 0.5f});
@@ -327,9 +328,8 @@ TEST_F(GLRenderTest, SpotLightsLightOnlyTheirConePerPixelAndPerVertex) {
   l->spotAngle = 40;  // a disc of about 2.2 units radius on the floor
   l->range = 20;
   l->intensity = 2;
-  const float halfWidth = 20.0f * std::tan(Mathf::Deg2Rad * 30.0f) * kW / kH;
   auto at = [&](float worldX) {
-    const float fx = 0.5f + worldX / (2.0f * halfWidth);
+    const float fx = GroundX(worldX);
     return Mean(fx - 0.005f, 0.49f, fx + 0.005f, 0.51f).luma();
   };
   for (LightRenderMode mode : {LightRenderMode::Auto, LightRenderMode::ForceVertex}) {
@@ -343,15 +343,8 @@ TEST_F(GLRenderTest, SpotLightsLightOnlyTheirConePerPixelAndPerVertex) {
 
 TEST_F(GLRenderTest, EveryDirectionalLightCountsPerPixelAndPerVertexWhereverItComesInTheList) {
   OPEN_OR_SKIP();
-  RenderSettings& rs = RenderSettings::current();
-  rs.skybox = nullptr;
-  rs.ambientSkyColor = rs.ambientGroundColor = Color::black();
   QualitySettings::setPixelLightCount(4);
-  GameObject* cam = GameObject::Create("Cam");
-  cam->setTag("MainCamera");
-  cam->transform()->setPosition({0, 20, 0});
-  cam->transform()->setEulerAngles({90, 0, 0});
-  cam->AddComponent<Camera>()->backgroundColor = Color::black();
+  LookDownFromAbove(Color::black());
   AddMeshRenderer(GameObject::Create("Floor"), Mesh::CreatePlane(80, 80), std::make_shared<Material>("m"));
   auto sun = [](const char* name, float pitch) {
     GameObject* go = GameObject::Create(name);
@@ -381,14 +374,7 @@ TEST_F(GLRenderTest, EveryDirectionalLightCountsPerPixelAndPerVertexWhereverItCo
 
 TEST_F(GLRenderTest, AVertexLampLightsEveryCopyInItsReachAndLeavesTheRestAlone) {
   OPEN_OR_SKIP();
-  RenderSettings& rs = RenderSettings::current();
-  rs.skybox = nullptr;
-  rs.ambientSkyColor = rs.ambientGroundColor = Color(0.05f, 0.05f, 0.05f);
-  GameObject* cam = GameObject::Create("Cam");
-  cam->setTag("MainCamera");
-  cam->transform()->setPosition({0, 20, 0});
-  cam->transform()->setEulerAngles({90, 0, 0});
-  cam->AddComponent<Camera>()->backgroundColor = Color::black();
+  LookDownFromAbove(Color(0.05f, 0.05f, 0.05f));
   MeshBuilder strip;  // four cells in a row, fine enough for per-vertex light to show
   for (int x = 0; x < 4; ++x) strip.AddPlane(1, 1, Color::white(), {static_cast<float>(x) - 1.5f, 0, 0});
   auto mesh = strip.Build("strip");
@@ -414,9 +400,8 @@ TEST_F(GLRenderTest, AVertexLampLightsEveryCopyInItsReachAndLeavesTheRestAlone) 
     l->intensity = 2;
   }
   Render();
-  const float halfWidth = 20.0f * std::tan(Mathf::Deg2Rad * 30.0f) * kW / kH;
   auto at = [&](float worldX, float worldZ) {
-    const float fx = 0.5f + worldX / (2.0f * halfWidth), fy = 0.5f - worldZ / (2.0f * 20.0f * std::tan(Mathf::Deg2Rad * 30.0f));
+    const float fx = GroundX(worldX), fy = GroundY(worldZ);
     return Mean(fx - 0.005f, fy - 0.01f, fx + 0.005f, fy + 0.01f).luma();
   };
   EXPECT_GT(at(-8, -4), 0.3f) << "the copy under the lamp";
