@@ -3,7 +3,6 @@
 // Prints each race's replay size per minute of race and the re-ride's speed against real time (race
 // time over the re-ride's wall time, start-up included, and over its CPU time), then the medians.
 // Usage: replay_bench [race_seconds]   (default 120; distance runs to its finish)
-#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +17,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "FirstCore.h"
 
 namespace {
 
@@ -42,20 +43,7 @@ ProcessCost Run(const std::vector<std::string>& args, bool oneCore) {
   const auto start = clock_type::now();
   const pid_t child = fork();
   if (child == 0) {
-    if (oneCore) {
-      cpu_set_t mine;
-      CPU_ZERO(&mine);
-      if (sched_getaffinity(0, sizeof mine, &mine) == 0) {
-        for (int c = 0; c < CPU_SETSIZE; ++c)
-          if (CPU_ISSET(c, &mine)) {
-            cpu_set_t one;
-            CPU_ZERO(&one);
-            CPU_SET(c, &one);
-            sched_setaffinity(0, sizeof one, &one);
-            break;
-          }
-      }
-    }
+    if (oneCore) vq::bench::HoldToFirstCore();
     std::freopen("/dev/null", "w", stdout);
     std::freopen("/dev/null", "w", stderr);
     execv(exe.c_str(), argv.data());

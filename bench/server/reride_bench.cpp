@@ -4,7 +4,6 @@
 // Prints race time over the wall time from the first upload to the last verdict, and over the
 // children's CPU time, per run and as medians, with the load average.
 // Usage: reride_bench [races] [race_seconds] [runs]   (default 4 races of 60 s, 3 runs)
-#include <sched.h>
 #include <sys/resource.h>
 
 #include <SQLiteCpp/SQLiteCpp.h>
@@ -19,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "../FirstCore.h"
 #include "support/GameRequests.h"
 #include "support/InProcessServer.h"
 
@@ -58,18 +58,7 @@ bool Record(const std::string& game, int seed, int seconds, Race& out) {
 }
 
 void HoldToOneCore() {
-  cpu_set_t mine;
-  CPU_ZERO(&mine);
-  if (sched_getaffinity(0, sizeof mine, &mine) != 0) return;
-  for (int c = 0; c < CPU_SETSIZE; ++c)
-    if (CPU_ISSET(c, &mine)) {
-      cpu_set_t one;
-      CPU_ZERO(&one);
-      CPU_SET(c, &one);
-      sched_setaffinity(0, sizeof one, &one);
-      std::printf("held to core %d\n", c);
-      return;
-    }
+  if (const int c = vq::bench::HoldToFirstCore(); c >= 0) std::printf("held to core %d\n", c);
 }
 
 double ChildrenCpu() {
