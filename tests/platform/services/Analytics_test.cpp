@@ -56,6 +56,23 @@ class AnalyticsTest : public test::EngineTest {
       Frames(1, 0.1f);
     }
   }
+  /// One event stored, `tail` written after it as a crash or a disk would leave it, the game started
+  /// again with one more event, and a second of sending: what reached the uploader.
+  std::shared_ptr<ScriptedUploader> RestartAfterTail(const std::string& tail) {
+    Analytics::LogEvent("update", {{"name", std::string("goto")}, {"version", std::string("2.0")}});
+    Service().Flush();
+    {
+      std::ofstream out(Service().eventFile(), std::ios::app | std::ios::binary);
+      out << tail;
+    }
+    engine.reset();
+    engine = std::make_unique<Engine>();
+    Analytics::LogEvent("update", {{"name", std::string("close")}, {"version", std::string("2.0")}});
+    auto up = std::make_shared<ScriptedUploader>();
+    Service().SetUploader(up);
+    RunSeconds(1);
+    return up;
+  }
 };
 
 TEST_F(AnalyticsTest, EachEventIsOneLineWithItsNameParametersSequenceAndTime) {
@@ -155,18 +172,7 @@ TEST_F(AnalyticsTest, ABatchRefusedWholeIsSplitUntilOnlyTheBadEventIsDropped) {
 }
 
 TEST_F(AnalyticsTest, ALineCutByACrashIsSkippedAndTheRestStillGoes) {
-  Analytics::LogEvent("update", {{"name", std::string("goto")}, {"version", std::string("2.0")}});
-  Service().Flush();
-  {
-    std::ofstream cut(Service().eventFile(), std::ios::app);
-    cut << "{\"id\":2,\"name\":\"lev";
-  }
-  engine.reset();
-  engine = std::make_unique<Engine>();
-  Analytics::LogEvent("update", {{"name", std::string("close")}, {"version", std::string("2.0")}});
-  auto up = std::make_shared<ScriptedUploader>();
-  Service().SetUploader(up);
-  RunSeconds(1);
+  auto up = RestartAfterTail("{\"id\":2,\"name\":\"lev");
   ASSERT_EQ(up->delivered.size(), 2u);
   EXPECT_EQ(up->delivered[0]["params"]["name"], "goto");
   EXPECT_EQ(up->delivered[1]["params"]["name"], "close");
@@ -174,18 +180,8 @@ TEST_F(AnalyticsTest, ALineCutByACrashIsSkippedAndTheRestStillGoes) {
 }
 
 TEST_F(AnalyticsTest, ALineEndingInBytesTheDiskZeroFilledGoesInABatchThatStillParses) {
-  Analytics::LogEvent("update", {{"name", std::string("goto")}, {"version", std::string("2.0")}});
-  Service().Flush();
-  {
-    std::ofstream zeroed(Service().eventFile(), std::ios::app | std::ios::binary);
-    zeroed << "{\"id\":2,\"name\":\"level_start\",\"params\":{\"name\":\"arcade\"}}" << std::string(6, '\0') << '\n';
-  }
-  engine.reset();
-  engine = std::make_unique<Engine>();
-  Analytics::LogEvent("update", {{"name", std::string("close")}, {"version", std::string("2.0")}});
-  auto up = std::make_shared<ScriptedUploader>();
-  Service().SetUploader(up);
-  RunSeconds(1);
+  auto up = RestartAfterTail("{\"id\":2,\"name\":\"level_start\",\"params\":{\"name\":\"arcade\"}}" +
+                             std::string(6, '\0') + '\n');
   ASSERT_EQ(up->delivered.size(), 3u);
   EXPECT_EQ(up->delivered[1]["name"], "level_start");
   EXPECT_EQ(up->delivered[2]["id"], 3);
