@@ -133,6 +133,7 @@ class GLRenderBackend : public RenderBackend {
   void EnsureTarget(Target& t, int w, int h, bool withDepth);
   void EnsureShadowMap(int res);
   void DrawInstances(const DrawBatch& b);
+  void DrawInstances(const DrawBatch& b, GpuGeometry& g);
   void DrawShadowMap(const ViewData& view, const DrawLists& lists);
   void DrawSky(const ViewData& view);
   /// One full-screen pass of the post effects into the bound target.
@@ -140,7 +141,8 @@ class GLRenderBackend : public RenderBackend {
   void SetViewUniforms(Program& p, const ViewData& view, const LitVariant& v);
   /// Packs the layer's pixel lights and those of its vertex lights the mask names (bit k: the k-th that reaches the layer).
   void SetLightUniforms(Program& p, const ViewData& view, int layer, unsigned vertexMask);
-  unsigned VertexLightsReaching(const ViewData& view, const DrawBatch& b, const std::vector<InstanceData>& instances) const;
+  unsigned VertexLightsReaching(const ViewData& view, const DrawBatch& b, const GpuGeometry& geo,
+                                const std::vector<InstanceData>& instances) const;
   /// Which pixel lights a layer gets in this view, as the lit variant needs to know them.
   void PixelLightsOf(const ViewData& view, int layer, LitVariant& v);
   void DrawBatches(const ViewData& view, const std::vector<DrawBatch>& batches,
@@ -411,8 +413,11 @@ void GLRenderBackend::BeginFrame(int width, int height) {
 
 void GLRenderBackend::DrawInstances(const DrawBatch& b) {
   const auto it = geometry_.find(b.geometry);
-  if (it == geometry_.end() || b.instanceCount == 0) return;
-  GpuGeometry& g = it->second;
+  if (it != geometry_.end()) DrawInstances(b, it->second);
+}
+
+void GLRenderBackend::DrawInstances(const DrawBatch& b, GpuGeometry& g) {
+  if (b.instanceCount == 0) return;
   g.lastUsed = frame_;
   glBindVertexArray(g.vao);
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
@@ -512,19 +517,17 @@ void GLRenderBackend::SetLightUniforms(Program& p, const ViewData& view, int lay
   pack(view.vertexLights, vertexMask, "u_vlPos", "u_vlCol", "u_vlSpot", "u_vlCount");
 }
 
-unsigned GLRenderBackend::VertexLightsReaching(const ViewData& view, const DrawBatch& b,
+unsigned GLRenderBackend::VertexLightsReaching(const ViewData& view, const DrawBatch& b, const GpuGeometry& geo,
                                                const std::vector<InstanceData>& instances) const {
   // Every vertex runs the loop over the vertex lights it is given, so a lamp that cannot reach any copy
   // of this geometry is left out: beyond its range it adds nothing anyway.
   unsigned mask = 0;
   int k = 0;
-  const auto g = geometry_.find(b.geometry);
   for (const LightData& l : view.vertexLights) {
     if ((l.cullingMask & (1 << b.layer)) == 0 || k >= 4) continue;
-    bool reaches = l.type == 0 || g == geometry_.end();
+    bool reaches = l.type == 0;
     for (uint32_t c = 0; !reaches && c < b.instanceCount; ++c) {
       const float* m = instances[b.firstInstance + c].model;
-      const GpuGeometry& geo = g->second;
       const Vector3 at{m[0] * geo.center.x + m[1] * geo.center.y + m[2] * geo.center.z + m[3],
                        m[4] * geo.center.x + m[5] * geo.center.y + m[6] * geo.center.z + m[7],
                        m[8] * geo.center.x + m[9] * geo.center.y + m[10] * geo.center.z + m[11]};
@@ -604,6 +607,8 @@ void GLRenderBackend::DrawBatches(const ViewData& view, const std::vector<DrawBa
   int lastLayer = -1;
   unsigned lastMask = 0;
   for (const DrawBatch& b : batches) {
+    const auto geometry = geometry_.find(b.geometry);
+    if (geometry == geometry_.end() || b.instanceCount == 0) continue;
     static const Material fallback;
     const Material& m = b.material ? *b.material : fallback;
     LitVariant v;
@@ -626,7 +631,7 @@ void GLRenderBackend::DrawBatches(const ViewData& view, const std::vector<DrawBa
       }
     }
     if (!v.unlit) {
-      const unsigned mask = view.vertexLights.empty() ? 0u : VertexLightsReaching(view, b, instances);
+      const unsigned mask = view.vertexLights.empty() ? 0u : VertexLightsReaching(view, b, geometry->second, instances);
       if (b.layer != lastLayer || mask != lastMask) {
         SetLightUniforms(*p, view, b.layer, mask);
         lastLayer = b.layer;
@@ -639,7 +644,7 @@ void GLRenderBackend::DrawBatches(const ViewData& view, const std::vector<DrawBa
     glUniform3f((*p)["u_emission"], m.emissionColor.r, m.emissionColor.g, m.emissionColor.b);
     if (v.glossy) glUniform1f((*p)["u_gloss"], m.gloss);
     if (m.mainTexture) TextureOf(*m.mainTexture);
-    DrawInstances(b);
+    DrawInstances(b, geometry->second);
   }
 }
 
